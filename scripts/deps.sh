@@ -1,0 +1,27 @@
+# Sourced by scripts/run and scripts/test: installs the Debian packages the build, the program and the
+# tests need, when some are missing.
+ZORVIX_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libgl-dev libmariadb-dev
+                 mariadb-server mariadb-client libgtest-dev libbenchmark-dev)
+
+zorvix_install_deps() {
+    local missing=()
+    for p in "${ZORVIX_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [[ ${#missing[@]} -eq 0 ]] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [[ $(id -u) -ne 0 ]]; then
+        if command -v sudo >/dev/null; then sudo="sudo"; else
+            echo "Please install as root: apt-get install ${missing[*]}" >&2; return 1
+        fi
+    fi
+    $sudo apt-get update -qq || true
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+zorvix_build() {
+    local root=$1
+    cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$root/build" -j "$(nproc)"
+}

@@ -1,0 +1,55 @@
+# Sourced: starts and stops a private MariaDB server on 127.0.0.1 in a folder of its own.
+
+zorvix_free_port() {
+    python3 - "$@" <<'PY' 2>/dev/null || echo $((20000 + RANDOM % 20000))
+import socket, sys
+prefer = int(sys.argv[1]) if len(sys.argv) > 1 else 0
+for port in ([prefer] if prefer else []) + [0]:
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port)); print(s.getsockname()[1]); break
+    except OSError:
+        pass
+    finally:
+        s.close()
+PY
+}
+
+zorvix_mariadbd() {
+    for c in mariadbd /usr/sbin/mariadbd mysqld /usr/sbin/mysqld; do
+        command -v "$c" >/dev/null && { command -v "$c"; return; }
+    done
+}
+
+# zorvix_db_start DIR PORT: initialises DIR when new and starts the server; the root login works through
+# the socket DIR/mysqld.sock and through TCP on 127.0.0.1:PORT.
+zorvix_db_start() {
+    local dir=$1 port=$2 user
+    user=$(id -un)
+    mkdir -p "$dir"
+    if [[ ! -d $dir/data/mysql ]]; then
+        mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
+            --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; return 1; }
+    fi
+    "$(zorvix_mariadbd)" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --port="$port" \
+        --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --user="$user" --skip-name-resolve \
+        --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --log-error="$dir/error.log" \
+        --innodb-buffer-pool-size=64M --skip-log-bin >/dev/null 2>&1 &
+    for _ in $(seq 1 60); do
+        mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e "SELECT 1" >/dev/null 2>&1 && return 0
+        sleep 0.5
+    done
+    echo "The database server did not start:" >&2
+    tail -n 20 "$dir/error.log" >&2
+    return 1
+}
+
+zorvix_db_stop() {
+    local dir=$1
+    [[ -f $dir/mysqld.pid ]] || return 0
+    local pid
+    pid=$(cat "$dir/mysqld.pid")
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.25; done
+    kill -9 "$pid" 2>/dev/null || true
+}

@@ -1,0 +1,102 @@
+#include "core/app.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QThread>
+
+#include "buildinfo.h"
+#include "core/osname.h"
+#include <QPrinter>
+
+namespace {
+App* theApp = nullptr;
+}
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {
+    theApp = this;
+    setApplicationName(QStringLiteral("Zorvix"));
+    setOrganizationName(QStringLiteral("Zorvix"));
+    setApplicationVersion(QStringLiteral(ZORVIX_VERSION_TEXT));
+    setQuitOnLastWindowClosed(false);
+}
+
+App::~App() { theApp = nullptr; }
+
+App* App::instance() { return theApp; }
+
+QString App::logOKValue() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return logOK_;
+}
+
+void App::setLogOK(const QString& v) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logOK_ = v;
+}
+
+QString App::logProgVersValue() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return logProgVers_;
+}
+
+void App::setLogProgVers(const QString& v) {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logProgVers_ = v;
+}
+
+void App::App02Definitions() {
+    config = Config::load();
+
+    longvers = QStringLiteral("Version 2023 Release 1");
+    itsite = config.linkDownload;
+    emailaddr = QStringLiteral("mailto:") + config.linkSupportMail + QStringLiteral("?subject=Zorvix ") + longvers +
+                QStringLiteral(" Feedback");
+
+    bs = QChar(8);
+    tb = QChar(9);
+    lf = QChar(10);
+    cr = QChar(13);
+    esc = QChar(27);
+    arrowleft = QChar(28);
+    arrowright = QChar(29);
+
+    colwhite = QColor(0xFF, 0xFF, 0xF0);
+    colblack = QColor(0x00, 0x00, 0x0F);
+    coldarkred = QColor(0xC0, 0x00, 0x00);
+    colgrey = QColor(0x60, 0x60, 0x60);
+    colmint = QColor(0xA9, 0xEF, 0xB4);
+    colperu = QColor(0xE8, 0xA0, 0x58);
+    colgreen = QColor(0x00, 0xFF, 0x00);
+    collightblue = QColor(0x10, 0x60, 0xD0);
+    collightgrey = QColor(0x90, 0x90, 0x90);
+
+    zeros = QString(18, QLatin1Char('0'));
+    spaces = QString(65, QLatin1Char(' '));
+
+    cb = QGuiApplication::clipboard();
+
+    osName = getOSversion();
+
+    // The account name is the name of the user's home folder.
+    const QString home = QDir::homePath();
+    if (home.isEmpty()) throw std::runtime_error("The user's home folder cannot be found");
+    osUser = QDir(home).dirName();
+
+    fAdmin = !config.adminAccount.isEmpty() && osUser.compare(config.adminAccount, Qt::CaseInsensitive) == 0;
+
+    prefsname = QStringLiteral("Zorvix Prefs");
+    const QString prefsFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (prefsFolder.isEmpty()) throw std::runtime_error("The user's preferences folder cannot be found");
+    prefsfile = QFileInfo(QDir(prefsFolder).filePath(prefsname));
+
+    static const char* const months[] = {"",     "Januar", "Februar", "März",      "April",   "Mai",     "Juni",
+                                         "Juli", "August", "September", "Oktober", "November", "Dezember"};
+    for (int i = 0; i <= 12; ++i) mttab[i] = QString::fromUtf8(months[i]);
+    statustab = {QStringLiteral("Aktiv"), QStringLiteral("Inaktiv"), QStringLiteral("in Ausbildung"),
+                 QStringLiteral("Planer"), QStringLiteral("Aktiv & Planer")};
+    datadef = QStringLiteral("S2A1W5I1E1L1");
+}
+
+QString App::getOSversion() const { return osname::current(); }
+

@@ -1,0 +1,301 @@
+#pragma once
+// The application object: the one store of the program's shared state, and its operations. Each
+// operation is defined in the folder of the subsystem that owns it.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "core/config.h"
+#include "core/database.h"
+
+class QPrinter;
+class QPainter;
+class QTimer;
+class QWidget;
+class QMenu;
+class QAction;
+
+class MenuBidding;
+class LogThread;
+class WindowMain;
+class WindowPrefs;
+class WindowHints;
+class WindowOptimizer;
+class WindowAbout;
+class WindowSwitching;
+class WindowIntro;
+
+using IntArray20 = std::array<qint64, 21>;  // indexed by operator number 0..20
+using TextArray31 = std::array<QString, 32>; // indexed by day 0..31
+
+class App : public QApplication {
+    Q_OBJECT
+
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    static App* instance();
+
+    // ---- Constants (App02Definitions) ----
+    QString longvers;
+    QString itsite;
+    QString emailaddr;
+    QString bs, tb, lf, cr, esc, arrowleft, arrowright;
+    QColor colwhite, colblack, coldarkred, colgrey, colmint, colperu, colgreen, collightblue, collightgrey;
+    QString zeros;
+    QString spaces;
+    QClipboard* cb = nullptr;
+    QString osName;
+    QString osUser;
+    bool fAdmin = false;
+    QString prefsname;
+    QFileInfo prefsfile;
+    std::array<QString, 13> mttab;
+    std::array<QString, 5> statustab;
+    QString datadef;
+    Config config;
+
+    // ---- Per-operator settings, by operator number (slot 0 stays empty) ----
+    IntArray20 pops{}, radioAmt{}, radioWkd{}, radioInt{}, radioEve{}, checkLang{};
+
+    // ---- Planner working data ----
+    std::array<TextArray31, 21> tab;  // [grid number][day]; row 0 day tags, column 0 operator IDs
+    TextArray31 st;                   // daytime duty per day: grid number as text
+    TextArray31 se;                   // evening or special-show duty per day
+    qint64 bids = 0;
+    bool logpln = false;
+
+    QStringList wintab;  // the Window menu's list of open windows
+
+    // ---- Database ----
+    Database zorviDB;
+    bool fConnect = false;
+    RecordSet rso, rss, rsp, rsw;
+    QString data;
+    bool fCancel = false;
+
+    // ---- Start-up join ----
+    bool fOpenDone = false;
+    bool fIntroDone = false;
+
+    // ---- Current operator and shown month ----
+    QString userid;
+    qint64 usernr = 0;
+    qint64 userrow = 0;
+    bool fPlanner = false;
+    QString ymt;
+    qint64 daynbrs = 0;
+    qint64 userct = 0;
+    bool fBidding = false;
+    bool fRecChanged = false;
+    bool fSolution = false;
+    bool fFIll = false;
+    bool fConf = false;
+
+    // ---- Usage log and version check (shared with the log thread) ----
+    Database logDB;
+    RecordSet rsl;
+    LogThread* logThread = nullptr;
+    QTimer* logTimer = nullptr;
+    QString logOKValue() const;
+    void setLogOK(const QString& v);
+    QString logProgVersValue() const;
+    void setLogProgVers(const QString& v);
+    bool fNewVers = false;
+
+    // ---- Preferences ----
+    bool pDebug = false;
+    bool pUpgrade = false;
+    bool fUpgrade = false;
+    qint64 pVisits = 0;
+    QString pVersion;
+    QString pLast;
+    qint64 pPanel = 0;
+    QString pYearMt;
+    qint64 pSliderA = 0, pSliderE = 0, pSliderL = 0, pSliderN = 0, pSliderW = 0;
+
+    // ---- Printing ----
+    std::unique_ptr<QPrinter> ps;
+    std::unique_ptr<QPageLayout> pss;  // the set-up kept after the page-set-up dialog was confirmed
+    QPainter* pg = nullptr;
+
+    // ---- Windows: open flags and places ----
+    bool wMain = false, wPrefs = false, wHints = false, wOpt = false, wAbout = false, wSwitch = false;
+    qint64 wmt = 0, wml = 0, wmh = 0, wmw = 0;
+    qint64 wpt = 0, wpl = 0, wph = 0, wpw = 0;
+    qint64 wht = 0, whl = 0, whh = 0, whw = 0;
+    qint64 wot = 0, wol = 0, wow = 0, woh = 0;
+    qint64 wst = 0, wsl = 0, wsh = 0, wsw = 0;
+    qint64 wat = 0, wal = 0, wah = 0, waw = 0;
+
+    // ---- Operator list of the preferences window ----
+    bool fOpsEdit = false, fOpsNew = false, fOpsPopup = false;
+    QString spl;
+
+    // ---- Windows: the first reference creates and opens a window ----
+    WindowMain* windowMain();
+    WindowPrefs* windowPrefs();
+    WindowHints* windowHints();
+    WindowOptimizer* windowOptimizer();
+    WindowAbout* windowAbout();
+    WindowSwitching* windowSwitching();
+    WindowIntro* windowIntro();
+    // The window if it exists, without creating it (the windows delete themselves when closed).
+    WindowMain* existingWindowMain() const;
+    WindowPrefs* existingWindowPrefs() const;
+    WindowHints* existingWindowHints() const;
+    WindowOptimizer* existingWindowOptimizer() const;
+    WindowAbout* existingWindowAbout() const;
+    WindowSwitching* existingWindowSwitching() const;
+    WindowIntro* existingWindowIntro() const;
+    QPointer<QWidget> mainWin_, prefsWin_, hintsWin_, optWin_, aboutWin_, switchWin_, introWin_;
+
+    MenuBidding* menuBidding = nullptr;
+
+    // ---- Data core ----
+    void App02Definitions();
+    void errorMsg(const QString& text);
+    QString setSQLout(const QString& text) const;
+    QString setSQLin(const QString& text) const;
+    QString convertEncodeUTF8(const QString& text) const;
+    qint64 count(const QString& text, const QString& pattern) const;
+    QString convertTabData(qint64 n) const;
+    void convertDataTab(qint64 n);
+    void TablesOpen();
+    void TablesCreate();
+    bool TablesDrop();
+    void TablesClose();
+    void App31Import();
+    void App32Export();
+    // The crash report for an exception that nothing handled. Does not return.
+    [[noreturn]] void unhandledException(std::exception_ptr error);
+    // Quotes a value for SQL text (the one quoting function).
+    QString q(const QString& value) const { return zorviDB.quote(value); }
+
+    // ---- Application shell ----
+    void App00Init();
+    void App03Intro();
+    void App10Start();
+    void App11Menuitems();
+    void App20Window();
+    void App90End();
+    void PrefsRead();
+    void PrefsDefaults();
+    void PrefsWrite();
+    QString getWindowCorners(const QString& name, qint64 top, qint64 left, qint64 height, qint64 width);
+    void LogOpen();
+    void LogClose();
+    void LogVersion();
+    void verifyVersion();
+    QString getOSversion() const;
+    void setPopupIcon(QAction* item, const QColor& colour);
+    void enableMenuItems();  // the menu-enabling rules, run before a menu shows and on state changes
+    void quitApp(int code);   // the platform's quit: runs the close path once
+
+    // Menu commands, bound by the item's name to "_" + item name + "_Action"; true when handled.
+    Q_INVOKABLE bool _MenuAppAbout_Action();
+    Q_INVOKABLE bool _MenuAppPrefs_Action();
+    Q_INVOKABLE bool _MenuAppQuit_Action();
+    Q_INVOKABLE bool _MenuFileSave_Action();
+    Q_INVOKABLE bool _MenuFilePlanning_Action();
+    Q_INVOKABLE bool _MenuFileImport_Action();
+    Q_INVOKABLE bool _MenuFileExport_Action();
+    Q_INVOKABLE bool _MenuFileSetup_Action();
+    Q_INVOKABLE bool _MenuFilePrint_Action();
+    Q_INVOKABLE bool _MenuEditCut_Action();
+    Q_INVOKABLE bool _MenuEditCopy_Action();
+    Q_INVOKABLE bool _MenuEditPaste_Action();
+    Q_INVOKABLE bool _MenuEditClear_Action();
+    Q_INVOKABLE bool _MenuEditAll_Action();
+    Q_INVOKABLE bool _MenuEditFree_Action();
+    Q_INVOKABLE bool _MenuEditRandom_Action();
+    Q_INVOKABLE bool _MenuEditSwitch_Action();
+    Q_INVOKABLE bool _MenuEditConfirm_Action();
+    Q_INVOKABLE bool _MenuWindowClose_Action();
+    Q_INVOKABLE bool _MenuWindowShow_Action();
+    Q_INVOKABLE bool _MenuHelpHints_Action();
+    Q_INVOKABLE bool _MenuHelpUpgrade_Action();
+    Q_INVOKABLE bool _MenuHelpFeedback_Action();
+    Q_INVOKABLE bool _MenuHelpDebug_Action();
+
+    // ---- Bidding grid ----
+    void App21Popup();
+    void App22Listbox();
+    void App30Save();
+    void App81Print();
+    qint64 getDaysofMonth(const QString& yearMonth) const;
+
+    // ---- Month planning ----
+    void App40Planning();
+    void App41Store();
+    void optTrace(const QString& line);
+    qint64 getUserNum(const QString& id);
+
+    // ---- Duty swaps ----
+    void App23Check();
+    void App60Request();
+    void App70Confirm();
+
+    // ---- Preferences and operator administration ----
+    void PrefsPrep();
+    void PrefsReset();
+    void PrefsSave();
+
+    // ---- Period administration ----
+    void App50Add();
+    void App51Remove();
+    void App52Unfix();
+    void App53Fix();
+
+    // ---- More state and operations: data core ----
+    // (end of data core)
+
+    // ---- More state and operations: shell: start-up and preferences file ----
+    // (end of shell: start-up and preferences file)
+
+    // ---- More state and operations: shell: menus ----
+    // (end of shell: menus)
+
+    // ---- More state and operations: shell: usage log, help and about ----
+    // (end of shell: usage log, help and about)
+
+    // ---- More state and operations: grid ----
+    // (end of grid)
+
+    // ---- More state and operations: planning ----
+    // (end of planning)
+
+    // ---- More state and operations: swaps ----
+    // (end of swaps)
+
+    // ---- More state and operations: preferences window ----
+    // (end of preferences window)
+
+    // ---- More state and operations: periods ----
+    // (end of periods)
+
+protected:
+    bool notify(QObject* receiver, QEvent* event) override;
+    bool event(QEvent* e) override;
+
+private:
+    friend class LogThread;
+    mutable std::mutex logMutex_;
+    QString logOK_;
+    QString logProgVers_;
+    bool endDone_ = false;
+
+};
+
+inline App* app() { return App::instance(); }

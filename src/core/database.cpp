@@ -1,0 +1,187 @@
+#include "core/database.h"
+
+#include <mysql.h>
+
+#include <QByteArray>
+#include <mutex>
+#include <vector>
+
+namespace {
+std::once_flag libraryInit;
+
+void initLibrary() {
+    std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+}  // namespace
+
+struct RecordSet::Impl {
+    MYSQL_RES* res = nullptr;
+    MYSQL_ROW row = nullptr;
+    unsigned long* lengths = nullptr;
+    std::vector<QString> names;
+
+    ~Impl() {
+        if (res) mysql_free_result(res);
+    }
+    int column(const QString& name) const {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+RecordSet::RecordSet() = default;
+RecordSet::~RecordSet() = default;
+RecordSet::RecordSet(RecordSet&&) noexcept = default;
+RecordSet& RecordSet::operator=(RecordSet&&) noexcept = default;
+
+RecordSet::RecordSet(st_mysql_res* res) : d(std::make_unique<Impl>()) {
+    d->res = res;
+    const unsigned n = mysql_num_fields(res);
+    MYSQL_FIELD* fields = mysql_fetch_fields(res);
+    for (unsigned i = 0; i < n; ++i) d->names.push_back(QString::fromUtf8(fields[i].name));
+    next();
+}
+
+bool RecordSet::isValid() const { return d && d->res; }
+bool RecordSet::eof() const { return !d || !d->row; }
+
+void RecordSet::next() {
+    if (!d || !d->res) return;
+    d->row = mysql_fetch_row(d->res);
+    d->lengths = d->row ? mysql_fetch_lengths(d->res) : nullptr;
+}
+
+qint64 RecordSet::rowCount() const { return d && d->res ? static_cast<qint64>(mysql_num_rows(d->res)) : 0; }
+
+bool RecordSet::hasField(const QString& column) const { return d && d->column(column) >= 0; }
+
+QString RecordSet::field(const QString& column) const {
+    if (eof()) return {};
+    const int i = d->column(column);
+    if (i < 0 || !d->row[i]) return {};
+    return QString::fromUtf8(d->row[i], static_cast<qsizetype>(d->lengths[i]));
+}
+
+qint64 RecordSet::fieldInt(const QString& column) const {
+    // Like a text-to-number conversion: the leading number of the text, 0 when there is none.
+    const QString text = field(column).trimmed();
+    qsizetype end = 0;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    bool ok = false;
+    const qint64 value = text.left(end).toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+Database::Database() { initLibrary(); }
+
+Database::~Database() { close(); }
+
+void Database::setClientError(unsigned code, const QString& message) {
+    lastCode_ = code;
+    lastMessage_ = message;
+}
+
+bool Database::connect(const ConnectionSettings& settings) {
+    close();
+    settings_ = settings;
+    handle_ = mysql_init(nullptr);
+    if (!handle_) {
+        setClientError(2008, QStringLiteral("MySQL client ran out of memory"));
+        return false;
+    }
+    unsigned timeout = static_cast<unsigned>(settings.connectTimeoutSeconds);
+    mysql_options(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(handle_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = settings.host.toUtf8();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const QByteArray database = settings.database.toUtf8();
+    if (!mysql_real_connect(handle_, host.isEmpty() ? nullptr : host.constData(), user.constData(),
+                            password.constData(), database.isEmpty() ? nullptr : database.constData(),
+                            static_cast<unsigned>(settings.port), nullptr, 0)) {
+        unsigned code = mysql_errno(handle_);
+        // MariaDB Connector/C reports a refused TCP connection as 2002; MySQL clients (and the callers here)
+        // know it as 2003, "can't connect to server on host". 2002 stays for a missing local socket.
+        if (code == 2002 && !host.isEmpty() && host != "localhost") code = 2003;
+        setClientError(code, QString::fromUtf8(mysql_error(handle_)));
+        mysql_close(handle_);
+        handle_ = nullptr;
+        return false;
+    }
+    open_ = true;
+    setClientError(0, {});
+    return true;
+}
+
+bool Database::connectAgain() {
+    if (open_ && handle_ && mysql_ping(handle_) == 0) return true;
+    if (settings_.host.isEmpty() && settings_.user.isEmpty()) return false;
+    return connect(settings_);
+}
+
+bool Database::isOpen() const { return open_; }
+
+bool Database::close() {
+    if (handle_) mysql_close(handle_);
+    handle_ = nullptr;
+    open_ = false;
+    return true;
+}
+
+bool Database::execute(const QString& sql) {
+    affected_ = 0;
+    if (!open_) {
+        setClientError(2006, QStringLiteral("MySQL server has gone away"));
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+        return false;
+    }
+    // A statement that returns rows through execute() still has to drain them.
+    if (MYSQL_RES* res = mysql_store_result(handle_)) mysql_free_result(res);
+    affected_ = mysql_affected_rows(handle_);
+    setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+    return lastCode_ == 0;
+}
+
+RecordSet Database::select(const QString& sql) {
+    affected_ = 0;
+    if (!open_) {
+        setClientError(2006, QStringLiteral("MySQL server has gone away"));
+        return {};
+    }
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+        return {};
+    }
+    MYSQL_RES* res = mysql_store_result(handle_);
+    setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+    if (!res) return {};
+    return RecordSet(res);
+}
+
+unsigned Database::errorCode() const { return lastCode_; }
+QString Database::errorMessage() const { return lastMessage_; }
+quint64 Database::affectedRows() const { return affected_; }
+
+QString Database::quote(const QString& value) const {
+    const QByteArray in = value.toUtf8();
+    QByteArray out(in.size() * 2 + 1, '\0');
+    unsigned long n;
+    if (handle_) {
+        n = mysql_real_escape_string(handle_, out.data(), in.constData(), static_cast<unsigned long>(in.size()));
+    } else {
+        // Not connected yet: a throw-away handle set to utf8mb4 gives the same escaping.
+        MYSQL* tmp = mysql_init(nullptr);
+        mysql_options(tmp, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        n = mysql_real_escape_string(tmp, out.data(), in.constData(), static_cast<unsigned long>(in.size()));
+        mysql_close(tmp);
+    }
+    out.truncate(static_cast<qsizetype>(n));
+    return QLatin1Char('\'') + QString::fromUtf8(out) + QLatin1Char('\'');
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A MariaDB/MySQL client connection that owns its MYSQL handle, and the buffered record set of a SELECT.
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+struct st_mysql;
+struct st_mysql_res;
+
+struct ConnectionSettings {
+    QString host;
+    int port = 3306;
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 5;
+};
+
+// Thrown where a database failure cannot be reported through a message (the crash report names it "Database").
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(unsigned code, const std::string& message) : std::runtime_error(message), code_(code) {}
+    unsigned code() const { return code_; }
+
+private:
+    unsigned code_;
+};
+
+// The rows of one SELECT, read into memory (mysql_store_result). Fields are looked up by column name,
+// ignoring case; NULL reads as empty text or 0.
+class RecordSet {
+public:
+    RecordSet();
+    ~RecordSet();
+    RecordSet(RecordSet&&) noexcept;
+    RecordSet& operator=(RecordSet&&) noexcept;
+    RecordSet(const RecordSet&) = delete;
+    RecordSet& operator=(const RecordSet&) = delete;
+
+    bool isValid() const;  // a result was received (possibly without rows)
+    bool eof() const;      // no current row
+    void next();
+    qint64 rowCount() const;
+    QString field(const QString& column) const;
+    qint64 fieldInt(const QString& column) const;
+    bool hasField(const QString& column) const;
+
+private:
+    friend class Database;
+    explicit RecordSet(st_mysql_res* res);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Connects with the given settings (utf8mb4, connect time-out). Returns false on failure; errorCode()
+    // then holds the client's error number unchanged (2002, 2003, 2005, 1045 ...).
+    bool connect(const ConnectionSettings& settings);
+    // True when the connection is usable: open and answering, or openable now with the last settings.
+    bool connectAgain();
+    bool isOpen() const;
+    // Closes the connection; returns true (the client reports no error on close).
+    bool close();
+
+    bool execute(const QString& sql);
+    RecordSet select(const QString& sql);
+
+    unsigned errorCode() const;
+    QString errorMessage() const;
+    quint64 affectedRows() const;
+
+    // The one quoting function: the value escaped with mysql_real_escape_string and put between single
+    // quotes. Works before a connection exists (escaping then follows utf8mb4 rules all the same).
+    QString quote(const QString& value) const;
+
+private:
+    void setClientError(unsigned code, const QString& message);
+    st_mysql* handle_ = nullptr;
+    bool open_ = false;
+    ConnectionSettings settings_;
+    unsigned lastCode_ = 0;
+    QString lastMessage_;
+    quint64 affected_ = 0;
+};

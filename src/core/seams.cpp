@@ -1,0 +1,81 @@
+#include "core/seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+std::unique_ptr<Seams>& current() {
+    static std::unique_ptr<Seams> s = std::make_unique<QtSeams>();
+    return s;
+}
+}  // namespace
+
+Seams& seams() { return *current(); }
+
+std::unique_ptr<Seams> installSeams(std::unique_ptr<Seams> s) {
+    std::unique_ptr<Seams> old = std::move(current());
+    current() = std::move(s);
+    return old;
+}
+
+QtSeams::QtSeams() : state_(QRandomGenerator::system()->generate64() | 1) {}
+
+void QtSeams::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zorvix"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtSeams::question(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvix"), text, QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtSeams::openFileName(const QString& caption, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+}
+
+QString QtSeams::saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) {
+    return QFileDialog::getSaveFileName(nullptr, caption, folder + QLatin1Char('/') + suggestedName);
+}
+
+bool QtSeams::pageSetupDialog(QPrinter& printer) {
+    QPageSetupDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtSeams::printDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtSeams::beep() { QApplication::beep(); }
+
+void QtSeams::openUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+
+void QtSeams::exitProcess(int status) {
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
+QDateTime QtSeams::now() { return QDateTime::currentDateTime(); }
+
+int QtSeams::random(int lo, int hi) {
+    if (hi <= lo) return lo;
+    // xorshift64*, mapped to the range by our own arithmetic.
+    state_ ^= state_ >> 12;
+    state_ ^= state_ << 25;
+    state_ ^= state_ >> 27;
+    const quint64 r = state_ * 2685821657736338717ULL;
+    const quint64 span = static_cast<quint64>(hi) - static_cast<quint64>(lo) + 1;
+    return lo + static_cast<int>(r % span);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Everything that a test must answer or observe goes through this one interface: message boxes, yes/no
+// questions, file, page-set-up and print dialogs, the beep, opening a URL, ending the process, the clock
+// and the random source. The program installs QtSeams; tests install a scripted implementation.
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+class Seams {
+public:
+    virtual ~Seams() = default;
+
+    // A plain modal message box with its OK button.
+    virtual void message(const QString& text) = 0;
+    // A Yes/No question box (question icon, no default button); true for Yes.
+    virtual bool question(const QString& text) = 0;
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) = 0;
+    // Page set-up and print dialogs on the given printer; true when the user confirmed.
+    virtual bool pageSetupDialog(QPrinter& printer) = 0;
+    virtual bool printDialog(QPrinter& printer) = 0;
+    virtual void beep() = 0;
+    virtual void openUrl(const QUrl& url) = 0;
+    // Ends the process at once with the given status; runs no shutdown step. Does not return.
+    [[noreturn]] virtual void exitProcess(int status) = 0;
+    // The current local date and time.
+    virtual QDateTime now() = 0;
+    // A whole number from lo to hi, both included.
+    virtual int random(int lo, int hi) = 0;
+};
+
+// The real dialogs, beep, browser, clock and random source.
+class QtSeams : public Seams {
+public:
+    QtSeams();
+    void message(const QString& text) override;
+    bool question(const QString& text) override;
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) override;
+    bool pageSetupDialog(QPrinter& printer) override;
+    bool printDialog(QPrinter& printer) override;
+    void beep() override;
+    void openUrl(const QUrl& url) override;
+    [[noreturn]] void exitProcess(int status) override;
+    QDateTime now() override;
+    int random(int lo, int hi) override;
+
+private:
+    quint64 state_;
+};
+
+Seams& seams();
+// Installs the implementation every later call uses; returns the one it replaced.
+std::unique_ptr<Seams> installSeams(std::unique_ptr<Seams> s);

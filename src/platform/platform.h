@@ -1,0 +1,24 @@
+#pragma once
+// What the program expects of its desktop platform, over Qt.
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Shows a window, restores it when minimised and brings it to the front.
+void bringToFront(QWidget* w);
+// Whether a window is minimised.
+bool isMinimised(const QWidget* w);
+// The picture of a rectangle of a window (relative to the window); null when none results.
+QPixmap captureWindowArea(QWidget* w, const QRect& area);
+// The main screen's full size and its available area.
+QRect mainScreenGeometry();
+QRect mainScreenAvailable();
+// Whether the palette is a dark one (Qt 6.4 has no colour-scheme query).
+bool isDarkMode();
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+// Start-up and shutdown.
+
+#include <QEvent>
+#include <QTimer>
+
+#include "core/app.h"
+#include "grid/windowmain.h"
+
+void App::App00Init() {
+    App02Definitions();
+    fIntroDone = true;
+    TablesOpen();
+}
+
+void App::App03Intro() {}
+
+void App::App10Start() {
+    if (!(fOpenDone && fIntroDone)) return;
+    if (fConnect) {
+        userid = config.operatorId;
+        fPlanner = config.planner;
+    }
+    App20Window();
+}
+
+void App::App11Menuitems() {}
+
+void App::App20Window() {
+    App21Popup();
+    App22Listbox();
+    App23Check();
+}
+
+void App::App90End() {
+    if (endDone_) return;
+    endDone_ = true;
+    TablesClose();
+}
+
+void App::quitApp(int code) {
+    App90End();
+    exit(code);
+}
+
+bool App::event(QEvent* e) {
+    if (e->type() == QEvent::Quit) App90End();
+    return QApplication::event(e);
+}
+
+void App::PrefsRead() {}
+void App::PrefsDefaults() {}
+void App::PrefsWrite() {}
+QString App::getWindowCorners(const QString&, qint64, qint64, qint64, qint64) { return {}; }
+void App::LogOpen() {}
+void App::LogClose() {}
+void App::LogVersion() {}
+void App::verifyVersion() {}
+void App::setPopupIcon(QAction*, const QColor&) {}
+void App::enableMenuItems() {}
+
+WindowIntro* App::windowIntro() { return nullptr; }
+WindowIntro* App::existingWindowIntro() const { return nullptr; }
+WindowHints* App::windowHints() { return nullptr; }
+WindowHints* App::existingWindowHints() const { return nullptr; }
+WindowAbout* App::windowAbout() { return nullptr; }
+WindowAbout* App::existingWindowAbout() const { return nullptr; }

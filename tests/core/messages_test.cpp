@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+
+#include "core/app.h"
+#include "core/errors.h"
+#include "support/scriptedseams.h"
+
+namespace {
+
+const char* kClosing = "\n\nBitte melden Sie diesen unerwarteten Fehler, danke.\nDas Programm muss abgebrochen werden - Sorry.";
+
+TEST(Messages, OrdinaryAndFatalTexts) {
+    App* a = app();
+    a->App02Definitions();
+    struct Case {
+        QString text;
+        bool fatal;
+    } cases[] = {{"", false}, {"Gespeichert.", false}, {"Achtung! ", false}, {"!", true},
+                 {"Error getting Zorvi Operator data.\n1146: Table missing!", true}};
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        if (c.fatal) {
+            try {
+                a->errorMsg(c.text);
+                ADD_FAILURE() << "a fatal text returned";
+            } catch (const FatalExit& e) {
+                EXPECT_EQ(e.status, 1);
+            }
+            EXPECT_EQ(scripted().beeps, 1);
+            ASSERT_EQ(scripted().messages.size(), 1);
+            EXPECT_EQ(scripted().messages[0], c.text + QString::fromUtf8(kClosing));
+        } else {
+            a->errorMsg(c.text);
+            EXPECT_EQ(scripted().beeps, 0);
+            EXPECT_EQ(scripted().messages, QStringList{c.text});
+        }
+    }
+}
+
+// The real seams end the process: with status 1, after showing the text and the closing lines.
+TEST(MessagesDeathTest, FatalTextEndsTheProcessWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Printing : QtSeams {
+                void message(const QString& text) override { fprintf(stderr, "BOX[%s]\n", qPrintable(text)); }
+            };
+            installSeams(std::make_unique<Printing>());
+            app()->App02Definitions();
+            app()->errorMsg("Error opening Zorvix database.\n1045 / denied!");
+        },
+        ::testing::ExitedWithCode(1), "BOX\\[Error opening Zorvix database.*Das Programm muss abgebrochen werden - Sorry.\\]");
+}
+
+struct Thrower {
+    // An App method that indexes an array out of its bounds.
+    static void outOfBounds() { app()->convertTabData(25); }
+};
+
+void crashWith(bool admin, QString& fatalText, QString& clipboard) {
+    App* a = app();
+    a->App02Definitions();
+    a->fAdmin = admin;
+    QGuiApplication::clipboard()->setText("before");
+    try {
+        try {
+            Thrower::outOfBounds();
+        } catch (...) {
+            a->unhandledException(std::current_exception());
+        }
+        ADD_FAILURE() << "the crash report returned";
+    } catch (const FatalExit& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    fatalText = scripted().messages.value(0);
+    clipboard = QGuiApplication::clipboard()->text();
+    a->fAdmin = false;
+}
+
+TEST(Messages, CrashReportForOutOfRangeInAnAppMethod) {
+    QString text, clip;
+    crashWith(false, text, clip);
+    EXPECT_TRUE(text.startsWith("Zorvix bug in the subroutine 'App.convertTabData':\rOut of bounds exception!\n\n"))
+        << text.toStdString();
+    EXPECT_EQ(clip, "before");
+
+    resetScriptedSeams();
+    crashWith(true, text, clip);
+    EXPECT_TRUE(text.startsWith("Zorvix bug in the subroutine 'App.convertTabData':\rOut of bounds exception!"));
+    EXPECT_TRUE(clip.startsWith("Zorvix methods stack:\n\n")) << clip.toStdString();
+    EXPECT_TRUE(clip.contains("App.convertTabData%(long long) const\n")) << clip.toStdString();
+}
+
+TEST(Messages, CrashKinds) {
+    App* a = app();
+    a->App02Definitions();
+    struct Case {
+        std::function<void()> thrower;
+        const char* kind;
+    } cases[] = {
+        {[] { throw std::bad_alloc(); }, "Out of memory exception!"},
+        {[] { throw DatabaseError(0, "x"); }, "Database exception!"},
+        {[] { throw NilObjectError("x"); }, "Nil object exception!"},
+        {[] { throw std::ios_base::failure("x"); }, "I/O exception!"},
+        {[] { throw std::runtime_error("x"); }, "Unhandled exception!"},
+        {[] { throw 42; }, "Unhandled exception!"},
+    };
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        try {
+            try {
+                c.thrower();
+            } catch (...) {
+                a->unhandledException(std::current_exception());
+            }
+        } catch (const FatalExit&) {
+        }
+        ASSERT_EQ(scripted().messages.size(), 1);
+        EXPECT_TRUE(scripted().messages[0].contains(QString::fromUtf8(c.kind))) << scripted().messages[0].toStdString();
+    }
+}
+
+}  // namespace
