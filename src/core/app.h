@@ -268,6 +268,8 @@ public:
     // (end of shell: menus)
 
     // ---- More state and operations: shell: usage log, help and about ----
+    void ThreadLogRun();   // one pass of the log thread: opens the usage log at start, writes the record at quit
+    void startTimerLog();  // starts the version-check timer (not in debug mode)
     // (end of shell: usage log, help and about)
 
     // ---- More state and operations: grid ----

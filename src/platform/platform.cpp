@@ -38,3 +38,25 @@ bool isDarkMode() {
 }
 
 }  // namespace platform
+
+namespace platform {
+void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
+    int x, y;
+    if (top > 0) {
+        x = static_cast<int>(left);
+        y = static_cast<int>(top);
+    } else {
+        const QRect screen = mainScreenGeometry();
+        const QSize size = w->frameGeometry().size().expandedTo(w->size());
+        x = screen.x() + (screen.width() - size.width()) / 2;
+        y = screen.y() + (screen.height() - size.height()) / 2;
+    }
+    if (y < 45) y = 45;
+    if (x < 0) x = 0;
+    w->move(x, y);
+    top = y;
+    left = x;
+    height = w->height();
+    width = w->width();
+}
+}  // namespace platform

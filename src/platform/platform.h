@@ -22,3 +22,10 @@ QRect mainScreenAvailable();
 bool isDarkMode();
 
 }  // namespace platform
+
+namespace platform {
+// The window-place rule every window uses when it opens: move to the remembered top and left edge when
+// top is above 0, else centre on the main screen; then a top below 45 becomes 45 and a left edge below 0
+// becomes 0. Records top, left, height and width afterwards.
+void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width);
+}  // namespace platform

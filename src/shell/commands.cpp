@@ -2,6 +2,10 @@
 
 #include "core/app.h"
 
+void App::App11Menuitems() {}
+void App::setPopupIcon(QAction*, const QColor&) {}
+void App::enableMenuItems() {}
+
 bool App::_MenuAppAbout_Action() { return true; }
 bool App::_MenuAppPrefs_Action() { return true; }
 bool App::_MenuAppQuit_Action() {

@@ -23,8 +23,6 @@ void App::App10Start() {
     App20Window();
 }
 
-void App::App11Menuitems() {}
-
 void App::App20Window() {
     App21Popup();
     App22Listbox();
@@ -47,20 +45,6 @@ bool App::event(QEvent* e) {
     return QApplication::event(e);
 }
 
-void App::PrefsRead() {}
-void App::PrefsDefaults() {}
-void App::PrefsWrite() {}
-QString App::getWindowCorners(const QString&, qint64, qint64, qint64, qint64) { return {}; }
-void App::LogOpen() {}
-void App::LogClose() {}
-void App::LogVersion() {}
-void App::verifyVersion() {}
-void App::setPopupIcon(QAction*, const QColor&) {}
-void App::enableMenuItems() {}
 
 WindowIntro* App::windowIntro() { return nullptr; }
 WindowIntro* App::existingWindowIntro() const { return nullptr; }
-WindowHints* App::windowHints() { return nullptr; }
-WindowHints* App::existingWindowHints() const { return nullptr; }
-WindowAbout* App::windowAbout() { return nullptr; }
-WindowAbout* App::existingWindowAbout() const { return nullptr; }

@@ -1,0 +1,1 @@
+target_sources(zorvix_gui PRIVATE planning.cpp)
