@@ -259,6 +259,10 @@ public:
     void App53Fix();
 
     // ---- More state and operations: data core ----
+    // Runs the operator SELECT into rso; false when the operator table does not exist (any other error is fatal).
+    bool selectOperators();
+    // The demonstration fallback: the connection closed, "LV" with the default settings the only operator.
+    void startDemonstration();
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----

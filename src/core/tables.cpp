@@ -1,10 +1,88 @@
-// Opening the main database connection and loading the operators.
+// Opening the main database connection, loading the operators, and the schema of the four planning tables.
+
+#include <QThread>
 
 #include "core/app.h"
+#include "core/exchange.h"
+#include "core/seams.h"
+
+namespace {
+
+// MySQL client errors that mean "no server to talk to": no local socket, no answer on the port, unknown host.
+bool serverUnreachable(unsigned code) { return code == 2002 || code == 2003 || code == 2005; }
+
+// Server error: the table does not exist (a database in which the tables were never created).
+constexpr unsigned kNoSuchTable = 1146;
+
+constexpr qint64 kMaxOperators = 20;
+
+}  // namespace
+
+bool App::selectOperators() {
+    rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
+    const unsigned code = zorviDB.errorCode();
+    if (code == kNoSuchTable) return false;
+    if (code != 0)
+        errorMsg(QStringLiteral("Error getting Zorvi Operator data.") + lf + QString::number(code) +
+                 QStringLiteral(" / ") + zorviDB.errorMessage() + QStringLiteral("!"));
+    return true;
+}
 
 void App::TablesOpen() {
-    // Until the data load lands: demonstration mode.
-    fConnect = false;
+    if (!zorviDB.connect(config.connection(fAdmin))) {
+        const unsigned code = zorviDB.errorCode();
+        if (!serverUnreachable(code)) {
+            errorMsg(QStringLiteral("Error opening Zorvix database.") + lf + QString::number(code) +
+                     QStringLiteral(" / ") + zorviDB.errorMessage() + QStringLiteral("!"));
+            return;
+        }
+        errorMsg(QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank! Kein Internet, oder Port 3306 "
+                                "nicht offen?") +
+                 lf + QStringLiteral(" ") + lf +
+                 QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."));
+        startDemonstration();
+        return;
+    }
+    fConnect = true;
+
+    // A missing operator table counts as an empty one: the import creates the tables.
+    if (!selectOperators() || rso.eof()) {
+        App31Import();
+        if (fCancel) {
+            errorMsg(QStringLiteral("Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt "
+                                    "werden!") +
+                     lf + QStringLiteral(" ") + lf +
+                     QStringLiteral("Wir simulieren Zorvix nun halt mit Lena Vossberg..."));
+            startDemonstration();
+            return;
+        }
+        selectOperators();
+    }
+
+    // Operator numbers follow the order of the IDs, from 1; the arrays hold 20 operators.
+    qint64 n = 0;
+    qint64 leftOut = 0;
+    for (; !rso.eof(); rso.next()) {
+        if (n >= kMaxOperators) {
+            ++leftOut;
+            continue;
+        }
+        userid = rso.field(QStringLiteral("ZorviID"));
+        data = setSQLin(rso.field(QStringLiteral("ZorviData")));
+        ++n;
+        convertDataTab(n);
+        QThread::yieldCurrentThread();
+    }
+    if (leftOut > 0)
+        errorMsg(QStringLiteral("Zorvix kann höchstens %1 Operatoren laden.").arg(kMaxOperators) + lf +
+                 QStringLiteral("%1 weitere Operatoren wurden nicht geladen.").arg(leftOut));
+
+    fOpenDone = true;
+    App10Start();
+}
+
+void App::startDemonstration() {
+    TablesClose();
     userid = QStringLiteral("LV");
     usernr = 1;
     data = datadef;
@@ -13,11 +91,29 @@ void App::TablesOpen() {
     App10Start();
 }
 
-void App::TablesCreate() {}
-bool App::TablesDrop() { return false; }
+void App::TablesCreate() {
+    const QStringList& statements = exchange::createStatements();
+    const QStringList& failures = exchange::createFailureSentences();
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        zorviDB.execute(statements[i]);
+        if (zorviDB.errorCode() != 0)
+            errorMsg(failures[i] + lf + QString::number(zorviDB.errorCode()) + QStringLiteral(" / ") +
+                     zorviDB.errorMessage() + QStringLiteral("!"));
+    }
+}
+
+bool App::TablesDrop() {
+    const QString text = QStringLiteral("Achtung! Die Zorvix Datenbank wird gelöscht mit allen gebiddeten Monaten.") +
+                         lf + lf + QStringLiteral("Schon einen Export gemacht?") + lf + lf +
+                         QStringLiteral("Willst du die Datenbank") + lf + QStringLiteral("*wirklich* löschen?");
+    if (!seams().question(convertEncodeUTF8(text))) return false;
+    // A table that does not exist passes silently.
+    for (const QString& sql : exchange::dropStatements()) zorviDB.execute(sql);
+    return true;
+}
+
 void App::TablesClose() {
-    if (zorviDB.isOpen()) zorviDB.close();
+    if (!zorviDB.connectAgain()) return;
+    zorviDB.close();
     fConnect = false;
 }
-void App::App31Import() { fCancel = true; }
-void App::App32Export() {}

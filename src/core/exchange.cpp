@@ -1,0 +1,373 @@
+#include "core/exchange.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "core/sqltext.h"
+
+namespace exchange {
+
+namespace {
+
+const QString kIdentification = QStringLiteral("* Zorvix Data");
+const QString kEndLine = QStringLiteral("/*");
+const QChar kTab = QLatin1Char('\t');
+const QString kLf = QStringLiteral("\n");
+const QString kIgnored = QStringLiteral("Record ignored.");
+
+// Length in characters (code points), not in UTF-16 units.
+qsizetype chars(const QString& s) { return s.toUcs4().size(); }
+
+bool allDigits(const QString& s) {
+    if (s.isEmpty()) return false;
+    for (const QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+// A value of a text column as it goes into a record line. A tab would split the line and a line break would
+// end it: line breaks become the markers "<lf>" and "<cr>", which the import turns back into line breaks;
+// a tab becomes a blank.
+QString textField(const QString& value) {
+    QString s = value;
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\r'), QStringLiteral("<cr>"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("<lf>"));
+    return s;
+}
+
+// A code (ID, month, flag, day) as it goes into a record line: tabs and line breaks become blanks.
+QString codeField(const QString& value) {
+    QString s = value;
+    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')}) s.replace(c, QLatin1Char(' '));
+    return s;
+}
+
+LineOutcome refuse(int lineNumber, const QString& text) {
+    LineOutcome o;
+    o.lineNumber = lineNumber;
+    o.rejection = text;
+    return o;
+}
+
+LineOutcome accept(int lineNumber, Table table, std::vector<std::pair<QString, QString>> columns) {
+    LineOutcome o;
+    o.lineNumber = lineNumber;
+    o.insert = Insert{table, std::move(columns)};
+    return o;
+}
+
+LineOutcome readOperator(const QStringList& f, int n) {
+    if (chars(f[1]) != 2) return refuse(n, QStringLiteral("Operator ID length not 2.") + kLf + kIgnored);
+    if (sqltext::count(f[2], QStringLiteral(" ")) != 1)
+        return refuse(n, QStringLiteral("Operator Name without spacing.") + kLf + kIgnored);
+    if (!f[3].isEmpty() && !(f[3].contains(QLatin1Char('@')) && f[3].contains(QLatin1Char('.'))))
+        return refuse(n, QStringLiteral("Email does not contain an '@' or '.'.") + kLf + kIgnored);
+    if (!f[4].startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
+        return refuse(n, QStringLiteral("Data does not commence with 'S'.") + kLf + kIgnored);
+    return accept(n, Table::Operator,
+                  {{QStringLiteral("ZorviID"), f[1]},
+                   {QStringLiteral("ZorviName"), sqltext::encode(f[2])},
+                   {QStringLiteral("ZorviEmail"), sqltext::encode(f[3])},
+                   {QStringLiteral("ZorviData"), f[4]}});
+}
+
+LineOutcome readPeriod(const QStringList& f, int n) {
+    const QString published = f[2].toUpper();
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Period year/month length not 6.") + kLf + kIgnored);
+    if (chars(published) != 1) return refuse(n, QStringLiteral("Published flag length not 1.") + kLf + kIgnored);
+    if (published != QLatin1String("Y") && published != QLatin1String("N"))
+        return refuse(n, QStringLiteral("Published flag is not Y or N.") + kLf + kIgnored);
+    return accept(n, Table::Period,
+                  {{QStringLiteral("ZorviYearMonth"), f[1]},
+                   {QStringLiteral("ZorviPublished"), published},
+                   {QStringLiteral("ZorviSpecials"), sqltext::encode(f[3])}});
+}
+
+LineOutcome readSchedule(const QStringList& f, int n) {
+    QString field = f[3].toUpper();
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Schedule year/month length is not 6.") + kLf + kIgnored);
+    if (chars(f[2]) != 2) return refuse(n, QStringLiteral("Schedule ID length is not 2.") + kLf + kIgnored);
+    field.replace(QLatin1Char('.'), QLatin1Char('X'));
+    if (!field.endsWith(QLatin1Char('<')))
+        return refuse(n, QStringLiteral("No trailing '<' at end of bidding line.") + kLf + kIgnored);
+    const QString bidding = field.chopped(1);
+    const QString shown = kLf + kIgnored + kLf + QLatin1Char('\'') + bidding + QLatin1Char('\'');
+    if (chars(bidding) < 28) return refuse(n, QStringLiteral("Schedule Bidding days less than 28.") + shown);
+    if (chars(bidding) > 31) return refuse(n, QStringLiteral("Schedule Bidding days more than 31.") + shown);
+    // An "A" (evening) stays an "A": the exchange file gives back what was exported.
+    return accept(n, Table::Schedule,
+                  {{QStringLiteral("ZorviYearMonth"), f[1]},
+                   {QStringLiteral("ZorviID"), f[2]},
+                   {QStringLiteral("ZorviBidding"), sqltext::encode(bidding)}});
+}
+
+LineOutcome readSwitch(const QStringList& f, int n) {
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Switching date length ist not 6.") + kLf + kIgnored);
+    if (!allDigits(f[1])) return refuse(n, QStringLiteral("Switching date isn't numeric.") + kLf + kIgnored);
+    if (chars(f[2]) != 4) return refuse(n, QStringLiteral("Switching partner length not 4.") + kLf + kIgnored);
+    if (!allDigits(f[3].left(2))) return refuse(n, QStringLiteral("Switching dates aren't numeric.") + kLf + kIgnored);
+    // A days field of two characters is a give-away: no day is wanted in exchange.
+    const QString day2 = f[3].size() > 2 ? f[3].right(2) : QString();
+    return accept(n, Table::Switching,
+                  {{QStringLiteral("ZorviYearMonth"), f[1]},
+                   {QStringLiteral("ZorviID1"), f[2].left(2)},
+                   {QStringLiteral("ZorviID2"), f[2].right(2)},
+                   {QStringLiteral("ZorviDay1"), f[3].left(2)},
+                   {QStringLiteral("ZorviDay2"), day2}});
+}
+
+}  // namespace
+
+const QStringList& createStatements() {
+    static const QStringList s = {
+        QStringLiteral("CREATE TABLE ZorviOperatorTable (ZorviID TEXT(2), ZorviName TEXT, ZorviEmail TEXT, "
+                       "ZorviData TEXT)"),
+        QStringLiteral("CREATE TABLE ZorviPeriodTable (ZorviYearMonth TEXT(6), ZorviPublished TEXT(1), "
+                       "ZorviSpecials TEXT)"),
+        QStringLiteral("CREATE TABLE ZorviScheduleTable (ZorviYearMonth TEXT(6), ZorviID TEXT(2), ZorviBidding TEXT)"),
+        QStringLiteral("CREATE TABLE ZorviSwitchingTable (ZorviID1 TEXT(2), ZorviID2 TEXT(2), ZorviYearMonth TEXT(6), "
+                       "ZorviDay1 Text(2), ZorviDay2 TEXT(2))"),
+    };
+    return s;
+}
+
+const QStringList& createFailureSentences() {
+    static const QStringList s = {
+        QStringLiteral("Error creating Zorvi Operator table."),
+        QStringLiteral("Error creating Zorvi Period table."),
+        QStringLiteral("Error creating Zorvi Schedule table."),
+        QStringLiteral("Error creating Zorvi Switching table."),
+    };
+    return s;
+}
+
+const QStringList& dropStatements() {
+    static const QStringList s = {
+        QStringLiteral("DROP TABLE ZorviOperatorTable"),
+        QStringLiteral("DROP TABLE ZorviPeriodTable"),
+        QStringLiteral("DROP TABLE ZorviScheduleTable"),
+        QStringLiteral("DROP TABLE ZorviSwitchingTable"),
+    };
+    return s;
+}
+
+QStringList headerLines(const QDateTime& exported, const QString& notice) {
+    const QDate d = exported.date();
+    const QTime t = exported.time();
+    const QString when = QStringLiteral("%1.%2.%3 %4:%5")
+                             .arg(d.day())
+                             .arg(d.month())
+                             .arg(d.year())
+                             .arg(t.hour())
+                             .arg(t.minute(), 2, 10, QLatin1Char('0'));
+    return {
+        kIdentification,
+        QStringLiteral("* -----------"),
+        QString(),
+        QStringLiteral("* Exported: ") + when,
+        QStringLiteral("* ") + notice,
+        QString(),
+        QStringLiteral("* Syntax:"),
+        QStringLiteral("* Operator  O = Table(1) (tab) ID(2) (tab) Name(nn) (tab) Email (tab) Data(nn)"),
+        QStringLiteral("* Period    P = Table(1) (tab) YearMonth(6) (tab) Published(1) (tab) Specials(nn)"),
+        QStringLiteral("* Schedule  S = Table(1) (tab) YearMonth(6) (tab) ID(2) (tab) Bidding(nn)"),
+        QStringLiteral("* Switching W = Table(1) (tab) YearMonth(6) (tab) IDs(4) (tab) Days(4)"),
+        QStringLiteral("* /*"),
+    };
+}
+
+QString operatorLine(const OperatorRow& r) {
+    return QStringList{QStringLiteral("O"), codeField(r.id), textField(r.name), textField(r.email), textField(r.data)}
+        .join(kTab);
+}
+
+QString periodLine(const PeriodRow& r) {
+    return QStringList{QStringLiteral("P"), codeField(r.yearMonth), codeField(r.published), textField(r.specials)}.join(
+        kTab);
+}
+
+QString scheduleLine(const ScheduleRow& r) {
+    return QStringList{QStringLiteral("S"), codeField(r.yearMonth), codeField(r.id),
+                       textField(r.bidding) + QLatin1Char('<')}
+        .join(kTab);
+}
+
+QString switchLine(const SwitchRow& r) {
+    return QStringList{QStringLiteral("W"), codeField(r.yearMonth), codeField(r.id1 + r.id2),
+                       codeField(r.day1 + r.day2)}
+        .join(kTab);
+}
+
+QString write(const QDateTime& exported, const QString& notice, const Contents& c) {
+    QStringList lines = headerLines(exported, notice);
+    lines << QString();
+    for (const auto& r : c.operators) lines << operatorLine(r);
+    lines << QString();
+    for (const auto& r : c.periods) lines << periodLine(r);
+    lines << QString();
+    QString previous;
+    for (const auto& r : c.schedules) {
+        if (!previous.isEmpty() && previous != r.yearMonth) lines << QString();
+        lines << scheduleLine(r);
+        previous = r.yearMonth;
+    }
+    lines << QString();
+    for (const auto& r : c.switches) lines << switchLine(r);
+    lines << kEndLine;
+    return lines.join(kLf) + kLf;
+}
+
+QString exportedMessage(qint64 count) {
+    return QStringLiteral("Successfully exported ") + QString::number(count) + QStringLiteral(" Zorvix record") +
+           (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("...");
+}
+
+QStringList splitLines(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
+FileCheck check(const QStringList& lines) {
+    if (lines.isEmpty() || lines.first().left(20).compare(kIdentification, Qt::CaseInsensitive) != 0)
+        return FileCheck::WrongFormat;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i] == kEndLine) return FileCheck::Ok;
+    return FileCheck::Corrupted;
+}
+
+QString wrongFormatMessage() {
+    return QStringLiteral("That list has not the required Zorvix format...") + kLf + QStringLiteral("Import aborted.");
+}
+
+QString corruptedMessage() {
+    return QStringLiteral("That file seems to be corrupted...") + kLf + QStringLiteral("Import aborted.");
+}
+
+QString unreadableMessage() {
+    return QStringLiteral("That file cannot be read...") + kLf + QStringLiteral("Import aborted.");
+}
+
+LineOutcome readRecord(const QString& line, int lineNumber) {
+    const QStringList f = line.split(kTab);
+    const QChar kind = line.isEmpty() ? QChar() : line.at(0).toUpper();
+    qsizetype needed = 0;
+    LineOutcome (*reader)(const QStringList&, int) = nullptr;
+    if (kind == QLatin1Char('O')) {
+        needed = 5;
+        reader = readOperator;
+    } else if (kind == QLatin1Char('P')) {
+        needed = 4;
+        reader = readPeriod;
+    } else if (kind == QLatin1Char('S')) {
+        needed = 4;
+        reader = readSchedule;
+    } else if (kind == QLatin1Char('W')) {
+        needed = 4;
+        reader = readSwitch;
+    } else {
+        return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O.") + kLf + kIgnored);
+    }
+    if (f.size() < needed)
+        return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
+    return reader(f, lineNumber);
+}
+
+std::vector<LineOutcome> readRecords(const QStringList& lines) {
+    std::vector<LineOutcome> out;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line == kEndLine) break;
+        if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
+        out.push_back(readRecord(line, static_cast<int>(i + 1)));
+    }
+    return out;
+}
+
+QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote) {
+    QString table;
+    switch (insert.table) {
+        case Table::Operator:
+            table = QStringLiteral("ZorviOperatorTable");
+            break;
+        case Table::Period:
+            table = QStringLiteral("ZorviPeriodTable");
+            break;
+        case Table::Schedule:
+            table = QStringLiteral("ZorviScheduleTable");
+            break;
+        case Table::Switching:
+            table = QStringLiteral("ZorviSwitchingTable");
+            break;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SET ");
+    for (size_t i = 0; i < insert.columns.size(); ++i) {
+        if (i > 0) {
+            // The operator's settings column follows its comma without a blank.
+            const bool tight = insert.table == Table::Operator && insert.columns[i].first == QLatin1String("ZorviData");
+            sql += tight ? QStringLiteral(",") : QStringLiteral(", ");
+        }
+        sql += insert.columns[i].first + QStringLiteral(" = ") + quote(insert.columns[i].second);
+    }
+    return sql;
+}
+
+QString insertFailureSentence(Table table) {
+    switch (table) {
+        case Table::Operator:
+            return QStringLiteral("DB error importing record into Zorvi Operator table.");
+        case Table::Period:
+            return QStringLiteral("DB error importing record into Zorvi Period table.");
+        case Table::Schedule:
+            return QStringLiteral("DB error importing record into Zorvi Schedule table.");
+        case Table::Switching:
+            return QStringLiteral("DB error importing record into Zorvi Switching table.");
+    }
+    return {};
+}
+
+QString importedMessage(qint64 count) {
+    return QStringLiteral("Successfully imported ") + QString::number(count) + QStringLiteral(" Zorvix record") +
+           (count == 1 ? QString() : QStringLiteral("s")) + QStringLiteral("...");
+}
+
+QString fillTemplate(const QString& templateText, const QDate& today) {
+    const QDate first(today.year(), today.month(), 1);
+    static const QRegularExpression month(QStringLiteral("@M([+-]?\\d+)@"));
+    QString text;
+    qsizetype last = 0;
+    for (auto it = month.globalMatch(templateText); it.hasNext();) {
+        const auto m = it.next();
+        text += templateText.mid(last, m.capturedStart() - last);
+        text += first.addMonths(m.captured(1).toInt()).toString(QStringLiteral("yyyyMM"));
+        last = m.capturedEnd();
+    }
+    text += templateText.mid(last);
+    text.replace(QStringLiteral("@EXPORTED@"),
+                 QStringLiteral("%1.%2.%3 8:00").arg(today.day()).arg(today.month()).arg(today.year()));
+
+    // Cut each bidding string to the days of its month.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (!line.startsWith(QLatin1String("S\t"))) continue;
+        QStringList f = line.split(kTab);
+        if (f.size() < 4 || !f[3].endsWith(QLatin1Char('<'))) continue;
+        const QDate d = QDate::fromString(f[1] + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
+        if (!d.isValid()) continue;
+        QString bidding = f[3].chopped(1);
+        if (bidding.size() > d.daysInMonth()) bidding.truncate(d.daysInMonth());
+        f[3] = bidding + QLatin1Char('<');
+        line = f.join(kTab);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace exchange

@@ -1,0 +1,106 @@
+#pragma once
+// The data exchange file: the four planning tables as tab-separated text behind a comment header.
+// Reading and writing only; nothing here touches a database or a window.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace exchange {
+
+// ---- The four planning tables ----
+
+enum class Table { Operator, Period, Schedule, Switching };
+
+// The CREATE TABLE statements in the order in which they run, and the sentence that reports a failure of each.
+const QStringList& createStatements();
+const QStringList& createFailureSentences();
+const QStringList& dropStatements();
+
+// ---- Rows as the program holds them (decoded) ----
+
+struct OperatorRow {
+    QString id, name, email, data;
+};
+struct PeriodRow {
+    QString yearMonth, published, specials;
+};
+struct ScheduleRow {
+    QString yearMonth, id, bidding;
+};
+struct SwitchRow {
+    QString yearMonth, id1, id2, day1, day2;
+};
+
+// ---- Writing ----
+
+// Header lines 1 to 12, each without its line feed.
+QStringList headerLines(const QDateTime& exported, const QString& notice);
+QString operatorLine(const OperatorRow& r);
+QString periodLine(const PeriodRow& r);
+QString scheduleLine(const ScheduleRow& r);
+QString switchLine(const SwitchRow& r);
+
+struct Contents {
+    std::vector<OperatorRow> operators;
+    std::vector<PeriodRow> periods;
+    std::vector<ScheduleRow> schedules;  // ordered by month, then ID
+    std::vector<SwitchRow> switches;
+};
+// The whole file, every line ended by a line feed.
+QString write(const QDateTime& exported, const QString& notice, const Contents& c);
+// "Successfully exported 3 Zorvix records..." (the singular for 0 and 1).
+QString exportedMessage(qint64 count);
+
+// ---- Reading ----
+
+// The lines of a file's bytes: UTF-8 (a file that is not valid UTF-8 is read as Latin-1), a leading byte
+// order mark dropped, a carriage return before each line feed dropped. A final line feed ends the last line.
+QStringList splitLines(const QByteArray& bytes);
+
+enum class FileCheck { Ok, WrongFormat, Corrupted };
+// Line 1 must be the identification line, and an end line "/*" must follow somewhere.
+FileCheck check(const QStringList& lines);
+QString wrongFormatMessage();
+QString corruptedMessage();
+QString unreadableMessage();
+
+// One row to insert: the table and the column values in their stored (encoded) form, in statement order.
+struct Insert {
+    Table table = Table::Operator;
+    std::vector<std::pair<QString, QString>> columns;
+};
+
+// The outcome of one record line: either an insert or the whole message that refuses it.
+struct LineOutcome {
+    int lineNumber = 0;
+    std::optional<Insert> insert;
+    QString rejection;
+};
+
+// The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
+std::vector<LineOutcome> readRecords(const QStringList& lines);
+// Tests one record line by the rules of its kind.
+LineOutcome readRecord(const QString& line, int lineNumber = 0);
+
+// The INSERT statement of a row; every value goes through quote, which adds the quotes itself.
+QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote);
+// "DB error importing record into Zorvi Operator table." and so on.
+QString insertFailureSentence(Table table);
+// "Successfully imported 3 Zorvix records..." (the singular only for 1).
+QString importedMessage(qint64 count);
+
+// ---- The demonstration data set ----
+
+// Fills the demo template for the given day: "@M-1@", "@M0@" and "@M+1@" (any signed offset) become the
+// month that far from today's month, six digits, year first. The bidding string of an "S" line is then cut
+// to the number of days of its month.
+QString fillTemplate(const QString& templateText, const QDate& today);
+
+}  // namespace exchange

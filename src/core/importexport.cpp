@@ -1,0 +1,143 @@
+// Exporting the four planning tables to the data exchange file and importing such a file.
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <ios>
+
+#include "buildinfo.h"
+#include "core/app.h"
+#include "core/exchange.h"
+#include "core/exchangedb.h"
+#include "core/seams.h"
+
+namespace {
+
+QString desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+
+// Writes one line and its line feed, or raises the input/output error that the crash report names.
+void writeLine(QFile& file, const QString& line) {
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    if (file.write(bytes) != bytes.size())
+        throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
+}
+
+}  // namespace
+
+void App::App31Import() {
+    const QString path = seams().openFileName(QStringLiteral("Import all operators and schedules"), desktopFolder(),
+                                              QStringLiteral("All files (*)"));
+    if (path.isEmpty()) {
+        fCancel = true;
+        return;
+    }
+    fCancel = false;
+
+    // The whole file is read and checked before anything in the database changes.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        errorMsg(exchange::unreadableMessage());
+        return;
+    }
+    file.close();
+    const QStringList lines = exchange::splitLines(bytes);
+    switch (exchange::check(lines)) {
+        case exchange::FileCheck::WrongFormat:
+            errorMsg(exchange::wrongFormatMessage());
+            return;
+        case exchange::FileCheck::Corrupted:
+            errorMsg(exchange::corruptedMessage());
+            return;
+        case exchange::FileCheck::Ok:
+            break;
+    }
+
+    if (!TablesDrop()) return;
+    TablesCreate();
+
+    qint64 imported = 0;
+    const auto failure = exchange::storeRecords(
+        zorviDB, exchange::readRecords(lines), [this](const QString& text) { errorMsg(text); }, imported);
+    if (failure) {
+        errorMsg(exchange::insertFailureSentence(failure->table) + lf + QString::number(failure->code) +
+                 QStringLiteral(": ") + failure->message + QStringLiteral("!"));
+        return;
+    }
+    errorMsg(exchange::importedMessage(imported));
+}
+
+void App::App32Export() {
+    // The header names the moment the command was chosen.
+    const QDateTime exported = seams().now();
+    if (!fConnect) return;
+
+    const QString path =
+        seams().saveFileName(QStringLiteral("Zorvix - Export Data"), desktopFolder(), QStringLiteral("Zorvix Data"));
+    if (path.isEmpty()) return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::ios_base::failure("cannot create the export file: " + file.errorString().toStdString());
+
+    for (const QString& line : exchange::headerLines(exported, QString::fromUtf8(ZORVIX_NOTICE))) writeLine(file, line);
+
+    // Reads one table; a failure keeps the lines written so far and ends the program.
+    const auto readAll = [&](RecordSet& rs, const QString& sql, const QString& word) {
+        rs = zorviDB.select(sql);
+        if (zorviDB.errorCode() != 0) {
+            file.flush();
+            errorMsg(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export.") +
+                     lf + QString::number(zorviDB.errorCode()) + QStringLiteral(": ") + zorviDB.errorMessage() +
+                     QStringLiteral("!"));
+        }
+        writeLine(file, QString());
+    };
+    qint64 count = 0;
+    const auto written = [&](const QString& line) {
+        writeLine(file, line);
+        ++count;
+        QThread::yieldCurrentThread();
+    };
+
+    readAll(rso, QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"), QStringLiteral("Operator"));
+    for (; !rso.eof(); rso.next())
+        written(exchange::operatorLine(
+            {rso.field(QStringLiteral("ZorviID")), convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
+             setSQLin(rso.field(QStringLiteral("ZorviEmail"))), setSQLin(rso.field(QStringLiteral("ZorviData")))}));
+
+    readAll(rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviYearMonth"), QStringLiteral("Period"));
+    for (; !rsp.eof(); rsp.next())
+        written(exchange::periodLine({rsp.field(QStringLiteral("ZorviYearMonth")),
+                                      rsp.field(QStringLiteral("ZorviPublished")),
+                                      setSQLin(rsp.field(QStringLiteral("ZorviSpecials")))}));
+
+    readAll(rss, QStringLiteral("SELECT * FROM ZorviScheduleTable ORDER BY ZorviYearMonth, ZorviID"),
+            QStringLiteral("Schedule"));
+    QString previous;
+    for (; !rss.eof(); rss.next()) {
+        const QString month = rss.field(QStringLiteral("ZorviYearMonth"));
+        if (!previous.isEmpty() && previous != month) writeLine(file, QString());
+        written(exchange::scheduleLine(
+            {month, rss.field(QStringLiteral("ZorviID")), setSQLin(rss.field(QStringLiteral("ZorviBidding")))}));
+        previous = month;
+    }
+
+    // Requests of one month and requester keep a fixed order, so that an export of an import is the same file.
+    readAll(rsw,
+            QStringLiteral("SELECT * FROM ZorviSwitchingTable ORDER BY ZorviYearMonth, ZorviID1, ZorviID2, ZorviDay1, "
+                           "ZorviDay2"),
+            QStringLiteral("Switching"));
+    for (; !rsw.eof(); rsw.next())
+        written(exchange::switchLine({rsw.field(QStringLiteral("ZorviYearMonth")),
+                                      rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")),
+                                      rsw.field(QStringLiteral("ZorviDay1")), rsw.field(QStringLiteral("ZorviDay2"))}));
+
+    writeLine(file, QStringLiteral("/*"));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
+    // Exported files get no custom icon on this platform.
+    errorMsg(exchange::exportedMessage(count));
+}

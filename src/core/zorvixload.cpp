@@ -1,0 +1,121 @@
+// zorvix-load: stores an exchange file in the database of a configuration, the way the import command does,
+// without a window and without asking. scripts/run fills a new local database with the demo data set by it.
+//
+//   zorvix-load --config FILE [--template] [--write OUT] [--replace] EXCHANGEFILE
+//
+// --template  the file is the demo template: its months are filled in relative to today's month
+// --write     also writes the (filled) exchange file to OUT, for a later import from the program
+// --replace   replaces operator rows that are already stored (refused otherwise)
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QStringList>
+#include <cstdio>
+
+#include "core/config.h"
+#include "core/database.h"
+#include "core/exchange.h"
+#include "core/exchangedb.h"
+
+namespace {
+
+void say(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+
+int usage() {
+    say(QStringLiteral("usage: zorvix-load --config FILE [--template] [--write OUT] [--replace] EXCHANGEFILE"));
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString configPath, writePath, input;
+    bool isTemplate = false, replace = false;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--config") && i + 1 < args.size())
+            configPath = args[++i];
+        else if (a == QLatin1String("--write") && i + 1 < args.size())
+            writePath = args[++i];
+        else if (a == QLatin1String("--template"))
+            isTemplate = true;
+        else if (a == QLatin1String("--replace"))
+            replace = true;
+        else if (!a.startsWith(QLatin1String("--")) && input.isEmpty())
+            input = a;
+        else
+            return usage();
+    }
+    if (configPath.isEmpty() || input.isEmpty()) return usage();
+
+    QFile in(input);
+    if (!in.open(QIODevice::ReadOnly)) {
+        say(QStringLiteral("Cannot read ") + input + QStringLiteral(": ") + in.errorString());
+        return 1;
+    }
+    QByteArray bytes = in.readAll();
+    if (isTemplate) bytes = exchange::fillTemplate(QString::fromUtf8(bytes), QDate::currentDate()).toUtf8();
+    if (!writePath.isEmpty()) {
+        QFile out(writePath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+            say(QStringLiteral("Cannot write ") + writePath + QStringLiteral(": ") + out.errorString());
+            return 1;
+        }
+    }
+
+    const QStringList lines = exchange::splitLines(bytes);
+    switch (exchange::check(lines)) {
+        case exchange::FileCheck::WrongFormat:
+            say(exchange::wrongFormatMessage());
+            return 2;
+        case exchange::FileCheck::Corrupted:
+            say(exchange::corruptedMessage());
+            return 2;
+        case exchange::FileCheck::Ok:
+            break;
+    }
+
+    const Config config = Config::load(configPath);
+    const bool admin = !config.adminUser.isEmpty();
+    Database db;
+    if (!db.connect(config.connection(admin))) {
+        say(QStringLiteral("Cannot connect: %1 / %2").arg(db.errorCode()).arg(db.errorMessage()));
+        return 1;
+    }
+    if (!replace) {
+        RecordSet rs = db.select(QStringLiteral("SELECT COUNT(*) AS n FROM ZorviOperatorTable"));
+        if (db.errorCode() == 0 && rs.fieldInt(QStringLiteral("n")) > 0) {
+            say(QStringLiteral("The database holds operators already; nothing was loaded (--replace replaces them)."));
+            return 3;
+        }
+    }
+
+    for (const QString& sql : exchange::dropStatements())
+        db.execute(QStringLiteral("DROP TABLE IF EXISTS") + sql.mid(10));
+    const QStringList& create = exchange::createStatements();
+    for (qsizetype i = 0; i < create.size(); ++i) {
+        if (!db.execute(create[i])) {
+            say(exchange::createFailureSentences()[i] +
+                QStringLiteral(" %1 / %2").arg(db.errorCode()).arg(db.errorMessage()));
+            return 1;
+        }
+    }
+    qint64 imported = 0, refused = 0;
+    const auto failure = exchange::storeRecords(
+        db, exchange::readRecords(lines),
+        [&refused](const QString& text) {
+            ++refused;
+            say(text);
+        },
+        imported);
+    if (failure) {
+        say(exchange::insertFailureSentence(failure->table) +
+            QStringLiteral(" %1: %2").arg(failure->code).arg(failure->message));
+        return 1;
+    }
+    say(exchange::importedMessage(imported));
+    return refused > 0 ? 4 : 0;
+}

@@ -1,0 +1,606 @@
+// Opening the database, loading the operators, importing and exporting the exchange file, against the real
+// test server.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/app.h"
+#include "core/errors.h"
+#include "core/exchange.h"
+#include "support/scriptedseams.h"
+#include "support/testdb.h"
+
+namespace {
+
+const QString kDemoMessage = QStringLiteral(
+    "Ein Fehler beim Zugriff auf die Zorvix Datenbank! Kein Internet, oder Port 3306 nicht offen?\n \n"
+    "Wir machen Demo-mässig weiter mit 'Lena Vossberg'...");
+const QString kNoImportMessage = QStringLiteral(
+    "Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt werden!\n \n"
+    "Wir simulieren Zorvix nun halt mit Lena Vossberg...");
+const QString kImportDialog = QStringLiteral("open: Import all operators and schedules");
+const QString kWrongFormat = QStringLiteral("That list has not the required Zorvix format...\nImport aborted.");
+const QString kCorrupted = QStringLiteral("That file seems to be corrupted...\nImport aborted.");
+
+// A fresh state of the application object pointed at the given database. The splash is not over, so the
+// start-up join waits and the tests see the load alone.
+void prepare(const Config& config) {
+    App* a = app();
+    a->App02Definitions();
+    a->config = config;
+    a->zorviDB.close();
+    a->fConnect = false;
+    a->fAdmin = false;
+    a->fOpenDone = false;
+    a->fIntroDone = false;
+    a->fCancel = false;
+    a->userid.clear();
+    a->usernr = 0;
+    for (IntArray20* arr : {&a->pops, &a->radioAmt, &a->radioWkd, &a->radioInt, &a->radioEve, &a->checkLang})
+        arr->fill(0);
+}
+
+void connectTo(TestDatabase& t) {
+    prepare(t.config());
+    ASSERT_TRUE(app()->zorviDB.connect(t.settings()));
+    app()->fConnect = true;
+}
+
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QString demoFile(const QDate& today = QDate::currentDate()) {
+    return exchange::fillTemplate(
+        QString::fromUtf8(readFile(QStringLiteral(ZORVIX_SOURCE_DIR "/data/demo-template.txt"))), today);
+}
+
+// Every row of the four tables in their stored form, in a fixed order.
+QStringList dump(TestDatabase& t) {
+    QStringList rows;
+    const struct {
+        const char* table;
+        const char* columns;
+    } tables[] = {
+        {"ZorviOperatorTable", "ZorviID, ZorviName, ZorviEmail, ZorviData"},
+        {"ZorviPeriodTable", "ZorviYearMonth, ZorviPublished, ZorviSpecials"},
+        {"ZorviScheduleTable", "ZorviYearMonth, ZorviID, ZorviBidding"},
+        {"ZorviSwitchingTable", "ZorviYearMonth, ZorviID1, ZorviID2, ZorviDay1, ZorviDay2"},
+    };
+    for (const auto& tb : tables) {
+        const QString sql =
+            QStringLiteral("SELECT CONCAT_WS('|', %1) AS v FROM %2 ORDER BY v").arg(tb.columns, tb.table);
+        RecordSet rs = t.db().select(sql);
+        if (t.db().errorCode() != 0) {
+            rows << QStringLiteral("%1: missing").arg(tb.table);
+            continue;
+        }
+        for (; !rs.eof(); rs.next()) rows << QStringLiteral("%1: %2").arg(tb.table, rs.field("v"));
+    }
+    return rows;
+}
+
+qint64 rowCount(TestDatabase& t, const char* table) {
+    RecordSet rs = t.db().select(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table);
+    return t.db().errorCode() == 0 ? rs.fieldInt("n") : -1;
+}
+
+// Imports a file through the import command, answering Yes to the drop question.
+void importBytes(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "import.txt", bytes));
+    scripted().answers.push_back(true);
+    app()->App31Import();
+}
+
+QString exportToString() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvix Data");
+    scripted().fileNames.push_back(path);
+    app()->App32Export();
+    return QString::fromUtf8(readFile(path));
+}
+
+// ---- Opening the database and loading the operators ----
+
+TEST(TablesOpen, OperatorsFillSlotsInIdOrderWhateverTheirStatus) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.createPlanningTables();
+    t.exec(
+        "INSERT INTO ZorviOperatorTable VALUES ('EF', 'Eva F', '', 'S0A3W2I5E5L4'), "
+        "('AB', 'Anna B', '', 'S2A1W5I1E1L1'), ('GH', 'Gina H', '', 'S3A5W1I2E2L7'), "
+        "('CD', 'Carl D', '', 's4a2w1i1e2l2')");
+    prepare(t.config());
+    app()->TablesOpen();
+    App* a = app();
+    EXPECT_TRUE(a->fConnect);
+    EXPECT_TRUE(a->fOpenDone);
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(scripted().dialogs.isEmpty());
+    const IntArray20 pops{0, 2, 4, 0, 3}, amt{0, 1, 2, 3, 5}, wkd{0, 5, 1, 2, 1}, eve{0, 1, 2, 5, 2},
+        lang{0, 1, 2, 4, 7};
+    EXPECT_EQ(a->pops, pops);
+    EXPECT_EQ(a->radioAmt, amt);
+    EXPECT_EQ(a->radioWkd, wkd);
+    EXPECT_EQ(a->radioEve, eve);
+    EXPECT_EQ(a->checkLang, lang);
+    EXPECT_EQ(a->userid, "GH");  // the last row's ID until the current operator is settled
+}
+
+TEST(TablesOpen, AtMostTwentyOperatorsAreLoaded) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.createPlanningTables();
+    for (int i = 0; i < 23; ++i)
+        t.exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES ('%1%2', 'X Y', '', 'S0A%3W1I1E1L0')")
+                   .arg(QChar('A' + i / 10))
+                   .arg(i % 10)
+                   .arg(i < 20 ? 1 : 2));
+    prepare(t.config());
+    app()->TablesOpen();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].contains("3 weitere")) << scripted().messages[0].toStdString();
+    EXPECT_FALSE(scripted().messages[0].endsWith('!'));
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(app()->radioAmt[n], 1) << n;  // the 21st (amount 2) is not loaded
+    EXPECT_EQ(app()->userid, "B9");
+    EXPECT_TRUE(app()->fConnect);
+}
+
+TEST(TablesOpen, UnreachableServerGivesTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    const QByteArray oldSocket = qgetenv("MYSQL_UNIX_PORT");
+    qputenv("MYSQL_UNIX_PORT", "/nonexistent/zorvix-test.sock");
+    const struct {
+        const char* what;
+        QString host;
+        int port;
+    } cases[] = {
+        {"closed port on loopback", QStringLiteral("127.0.0.1"), closedPort()},
+        {"missing local socket", QStringLiteral("localhost"), 3306},
+    };
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        Config config = TestDatabase().config();
+        config.host = c.host;
+        config.port = c.port;
+        prepare(config);
+        app()->pops[1] = 4;
+        app()->TablesOpen();
+        App* a = app();
+        EXPECT_EQ(scripted().messages, QStringList{kDemoMessage}) << c.what;
+        EXPECT_FALSE(a->fConnect) << c.what;
+        EXPECT_TRUE(a->fOpenDone) << c.what;
+        EXPECT_EQ(a->userid, "LV") << c.what;
+        EXPECT_EQ(a->usernr, 1) << c.what;
+        EXPECT_EQ(a->convertTabData(1), a->datadef) << c.what;
+    }
+    if (oldSocket.isNull())
+        qunsetenv("MYSQL_UNIX_PORT");
+    else
+        qputenv("MYSQL_UNIX_PORT", oldSocket);
+}
+
+TEST(TablesOpen, WrongPasswordIsFatal) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    Config config = t.config();
+    config.password = QStringLiteral("not-the-password");
+    prepare(config);
+    EXPECT_THROW(app()->TablesOpen(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith("Error opening Zorvix database.\n1045 / "))
+        << scripted().messages[0].toStdString();
+    EXPECT_EQ(scripted().beeps, 1);
+    EXPECT_FALSE(app()->fOpenDone);
+}
+
+TEST(TablesOpen, AdministratorModeUsesTheAdministratorLogin) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.createPlanningTables();
+    t.exec("INSERT INTO ZorviOperatorTable VALUES ('AB', 'Anna B', '', 'S2A1W5I1E1L1')");
+    Config config = t.config();
+    config.user = QStringLiteral("nobody-here");
+    config.password = QStringLiteral("wrong");
+    prepare(config);
+    app()->fAdmin = true;
+    app()->TablesOpen();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST(TablesOpen, EmptyOperatorTableAndImportCancelledGivesTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.createPlanningTables();
+    prepare(t.config());
+    app()->TablesOpen();
+    EXPECT_EQ(scripted().dialogs, QStringList{kImportDialog});
+    EXPECT_EQ(scripted().messages, QStringList{kNoImportMessage});
+    EXPECT_TRUE(app()->fCancel);
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_FALSE(app()->zorviDB.isOpen());
+    EXPECT_EQ(app()->userid, "LV");
+    EXPECT_TRUE(app()->fOpenDone);
+}
+
+TEST(TablesOpen, MissingOperatorTableOffersTheImportWhichCreatesTheTables) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;  // a database without any table
+    prepare(t.config());
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
+    scripted().answers.push_back(true);
+    app()->TablesOpen();
+    EXPECT_EQ(scripted().dialogs, QStringList{kImportDialog});
+    EXPECT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.value(0).startsWith("Successfully imported "));
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 8);
+    EXPECT_EQ(app()->pops[2], 4);  // BM, second by ID
+    EXPECT_EQ(app()->pops[8], 3);  // SB, the planner without a grid row
+}
+
+TEST(TablesOpen, ImportAnsweredNoLeavesTheRunConnectedWithoutOperators) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.createPlanningTables();
+    prepare(t.config());
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
+    scripted().answers.push_back(false);
+    app()->TablesOpen();
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_FALSE(app()->fCancel);
+    EXPECT_EQ(app()->pops, IntArray20{});
+}
+
+TEST(TablesCreateDrop, CreateOnAnExistingTableIsFatalAndDropAnsweredNoChangesNothing) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.exec("CREATE TABLE ZorviPeriodTable (x TEXT)");
+    connectTo(t);
+    EXPECT_THROW(app()->TablesCreate(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith("Error creating Zorvi Period table.\n1050 / "));
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);  // created before the failure
+
+    resetScriptedSeams();
+    EXPECT_FALSE(app()->TablesDrop());
+    ASSERT_EQ(scripted().questions.size(), 1);
+    EXPECT_EQ(scripted().questions[0], QStringLiteral("Achtung! Die Zorvix Datenbank wird gelöscht mit allen "
+                                                      "gebiddeten Monaten.\n\nSchon einen Export gemacht?\n\n"
+                                                      "Willst du die Datenbank\n*wirklich* löschen?"));
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);
+
+    // Yes drops what exists (two tables) and passes over what does not (the other two).
+    scripted().answers.push_back(true);
+    EXPECT_TRUE(app()->TablesDrop());
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), -1);
+    EXPECT_EQ(rowCount(t, "ZorviPeriodTable"), -1);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+// ---- Import ----
+
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDatabase::available()) GTEST_SKIP() << "no test database server";
+        t.createPlanningTables();
+        t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', 'z@example%46org', 'S2A1W5I1E1L1')");
+        t.exec("INSERT INTO ZorviPeriodTable VALUES ('202301', 'Y', '')");
+        t.exec("INSERT INTO ZorviScheduleTable VALUES ('202301', 'ZZ', '1111111111111111111111111111111')");
+        t.exec("INSERT INTO ZorviSwitchingTable VALUES ('ZZ', '--', '202301', '05', '')");
+        connectTo(t);
+        before = dump(t);
+    }
+    TestDatabase t;
+    QStringList before;
+};
+
+TEST_F(Import, RefusedFilesLeaveEveryRowInPlace) {
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"empty file", "", kWrongFormat},
+        {"other first line", "* Other Data\n/*\n", kWrongFormat},
+        {"identification followed by a blank", "* Zorvix Data \n/*\n", kWrongFormat},
+        {"no end line", "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\n", kCorrupted},
+        {"last line a comment", "* Zorvix Data\nP\t202301\tN\t\n* /*\n", kCorrupted},
+        {"last line empty", "* Zorvix Data\nP\t202301\tN\t\n\n", kCorrupted},
+        {"end line with a blank", "* Zorvix Data\n/* \n", kCorrupted},
+        {"binary", QByteArray("\x00\x01\x02\xFF\xFE", 5), kWrongFormat},
+    };
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        scripted().fileNames.push_back(writeFile(dir, "f", c.bytes));
+        scripted().answers.push_back(true);
+        app()->App31Import();
+        EXPECT_EQ(scripted().messages, QStringList{c.message}) << c.what;
+        EXPECT_TRUE(scripted().questions.isEmpty()) << c.what;
+        EXPECT_FALSE(app()->fCancel) << c.what;
+        EXPECT_EQ(dump(t), before) << c.what;
+    }
+
+    // A file that cannot be read.
+    resetScriptedSeams();
+    scripted().fileNames.push_back(dir.filePath("does-not-exist"));
+    app()->App31Import();
+    EXPECT_EQ(scripted().messages, QStringList{"That file cannot be read...\nImport aborted."});
+    EXPECT_EQ(dump(t), before);
+    resetScriptedSeams();
+    const QString unreadable = writeFile(dir, "locked", "* Zorvix Data\n/*\n");
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    scripted().fileNames.push_back(unreadable);
+    app()->App31Import();
+    if (::geteuid() != 0) {
+        EXPECT_EQ(scripted().messages, QStringList{"That file cannot be read...\nImport aborted."});
+    }
+    EXPECT_EQ(dump(t).size(), before.size());
+}
+
+TEST_F(Import, CancelAndAnswerNoChangeNothing) {
+    app()->App31Import();
+    EXPECT_TRUE(app()->fCancel);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_TRUE(scripted().questions.isEmpty());
+    EXPECT_EQ(scripted().lastFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "f", "* Zorvix Data\n/*\n"));
+    scripted().answers.push_back(false);
+    app()->App31Import();
+    EXPECT_FALSE(app()->fCancel);
+    EXPECT_EQ(scripted().questions.size(), 1);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(dump(t), before);
+}
+
+TEST_F(Import, CountMessageTakesTheSingularOnlyForOne) {
+    const struct {
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"* Zorvix Data\n/*\n", "Successfully imported 0 Zorvix records..."},
+        {"* zorvix DATA\n\nP\t202301\tN\t\n/*\n", "Successfully imported 1 Zorvix record..."},
+        {"* Zorvix Data\r\nP\t202301\tN\t\r\nP\t202302\tN\t\r\n/*\r\n", "Successfully imported 2 Zorvix records..."},
+    };
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        importBytes(c.bytes);
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+    }
+    // The tables were replaced: the sentinel rows are gone.
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);
+    EXPECT_EQ(rowCount(t, "ZorviPeriodTable"), 2);
+}
+
+TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
+    const QByteArray file =
+        "* Zorvix Data\n"
+        "O\tAB\tAnna Beispiel\t\tS2A1W5I1E1L1\n"
+        "o\tCD\tO'Brien Carl\tc.o'brien@example.org\tS0A2W1I1E1L0\textra\n"
+        "O\tEF\tEva Maria Frei\t\tS2A1W5I1E1L1\n"
+        "O\tGH\tGina\tHuber\tgina@example.org\tS2A1W5I1E1L1\n"  // a tab inside the name
+        "O\tIJ\tBack\\slash Ivo\t\tS2A1W5I1E1L1\n"
+        "O\t'; DROP TABLE ZorviOperatorTable; --\tX Y\t\tS2A1W5I1E1L1\n"
+        "O\tK'\tKim O\t\tS2'); DROP TABLE ZorviPeriodTable; --\n"
+        "O\tLM\tL M\n"
+        "\n"
+        "P\t202301\ty\t05E12 \n"
+        "P\t202302\tNN\t\n"
+        "S\t202301\tAB\tx./ wft1ag.....................<\n"
+        "S\t202301\tCD\t<\n"
+        "S\t202301\tEF\t\n"
+        "S\t2023'1\tAB\t1234567890123456789012345678\\<\n"
+        "W\t202301\tAB--\t05\n"
+        "W\t202301\tCDAB\t07xy\n"
+        " W\t202301\tCDAB\t0712\n"
+        "* a comment\n"
+        "/*\n"
+        "O\tZZ\tAfter End\t\tS2A1W5I1E1L1\n";
+    importBytes(file);
+    const QString ignored = QStringLiteral("\nRecord ignored.");
+    const QStringList expected = {
+        "Operator Name without spacing." + ignored,
+        "Operator Name without spacing." + ignored,
+        "Operator ID length not 2." + ignored,
+        "Import record has too few fields." + ignored,
+        "Published flag length not 1." + ignored,
+        "Schedule Bidding days less than 28.\nRecord ignored.\n''",
+        "No trailing '<' at end of bidding line." + ignored,
+        "Import record does not commence with P, S, or O." + ignored,
+        "Successfully imported 9 Zorvix records...",
+    };
+    EXPECT_EQ(scripted().messages, expected);
+    const QStringList rows = dump(t);
+    const QStringList stored = {
+        "ZorviOperatorTable: AB|Anna Beispiel||S2A1W5I1E1L1",
+        "ZorviOperatorTable: CD|O%39Brien Carl|c%46o%39brien@example%46org|S0A2W1I1E1L0",
+        "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
+        "ZorviOperatorTable: K'|Kim O||S2'); DROP TABLE ZorviPeriodTable; --",
+        "ZorviPeriodTable: 202301|Y|05E12 ",
+        "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
+        "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
+        "ZorviSwitchingTable: 202301|AB|--|05|",
+        "ZorviSwitchingTable: 202301|CD|AB|07|xy",
+    };
+    EXPECT_EQ(rows, stored);
+}
+
+TEST_F(Import, FailedInsertRollsBackAndIsFatal) {
+    // A special-show list longer than its column can hold.
+    const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t" + QByteArray(70000, '1') +
+                            "\nP\t202302\tN\t\n/*\n";
+    EXPECT_THROW(importBytes(file), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith("DB error importing record into Zorvi Period table.\n1406: "))
+        << scripted().messages[0].toStdString();
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);  // rolled back
+    EXPECT_EQ(rowCount(t, "ZorviPeriodTable"), 0);
+}
+
+// ---- Export ----
+
+TEST_F(Import, ExportWritesTheTablesAndCountsTheRecords) {
+    scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+    const QString text = exportToString();
+    EXPECT_EQ(scripted().dialogs, QStringList{"save: Zorvix - Export Data"});
+    EXPECT_EQ(scripted().lastFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
+    const QStringList lines = text.split('\n');
+    EXPECT_EQ(lines[3], "* Exported: 5.3.2023 9:07");
+    EXPECT_EQ(lines.mid(12),
+              (QStringList{"", "O\tZZ\tZora Z\tz@example.org\tS2A1W5I1E1L1", "", "P\t202301\tY\t", "",
+                           "S\t202301\tZZ\t1111111111111111111111111111111<", "", "W\t202301\tZZ--\t05", "/*", ""}));
+}
+
+TEST_F(Import, ExportOfEmptyTablesAndTheSilentCases) {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "existing", QByteArray(5000, 'x'));
+    t.exec("DELETE FROM ZorviOperatorTable");
+    t.exec("DELETE FROM ZorviPeriodTable");
+    t.exec("DELETE FROM ZorviScheduleTable");
+    t.exec("DELETE FROM ZorviSwitchingTable");
+    scripted().fileNames.push_back(path);
+    app()->App32Export();
+    const QStringList lines = QString::fromUtf8(readFile(path)).split('\n');
+    EXPECT_EQ(lines.size(), 18);  // replaced: twelve header lines, four empty lines, the end line
+    EXPECT_EQ(lines.mid(12), (QStringList{"", "", "", "", "/*", ""}));
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 0 Zorvix record..."});
+
+    // Cancelled dialog: no file, no message.
+    resetScriptedSeams();
+    app()->App32Export();
+    EXPECT_EQ(scripted().dialogs.size(), 1);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+
+    // Not connected: nothing at all.
+    resetScriptedSeams();
+    app()->fConnect = false;
+    scripted().fileNames.push_back(dir.filePath("never"));
+    app()->App32Export();
+    EXPECT_TRUE(scripted().dialogs.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("never")));
+}
+
+TEST_F(Import, ExportReadFailureIsFatalAndLeavesAFileWithoutEndLine) {
+    t.exec("DROP TABLE ZorviScheduleTable");
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(dir.filePath("partial"));
+    EXPECT_THROW(app()->App32Export(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith("DB error reading all Zorvix Schedule records for export.\n1146: "));
+    const QByteArray partial = readFile(dir.filePath("partial"));
+    EXPECT_TRUE(partial.contains("P\t202301\tY\t"));
+    EXPECT_FALSE(partial.endsWith("\n/*\n"));
+}
+
+// ---- The demo data set and the round trip ----
+
+TEST_F(Import, DemoDataSetImportsWithoutRejectionAndSurvivesTheRoundTrip) {
+    importBytes(demoFile().toUtf8());
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith("Successfully imported ")) << scripted().messages[0].toStdString();
+    const QStringList firstRows = dump(t);
+
+    const QString first = exportToString();
+    resetScriptedSeams();
+    importBytes(first.toUtf8());
+    EXPECT_EQ(scripted().messages.size(), 1);
+    EXPECT_EQ(dump(t), firstRows);  // the stored form is unchanged
+    resetScriptedSeams();
+    scripted().clock = QDateTime(QDate(2031, 1, 2), QTime(3, 4));
+    const QString second = exportToString();
+
+    QStringList a = first.split('\n'), b = second.split('\n');
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_NE(a[3], b[3]);
+    a.removeAt(3);
+    b.removeAt(3);
+    EXPECT_EQ(a, b);
+    // Evening marks, give-away requests and e-mail-less operators are among what survives.
+    EXPECT_TRUE(first.contains(QRegularExpression("\nS\t\\d{6}\t[A-Z]{2}\t[^\n]*A[^\n]*<\n")));
+    EXPECT_TRUE(first.contains("\nO\tMH\tMarco Huber\t\tS1A1W2I1E2L0\n"));
+}
+
+TEST_F(Import, ValuesWithTabsAndLineBreaksSurviveTheRoundTrip) {
+    t.exec("DELETE FROM ZorviPeriodTable");
+    t.exec("INSERT INTO ZorviPeriodTable VALUES ('202305', 'N', '05E%1012 '), ('202306', 'N', NULL)");
+    t.exec("UPDATE ZorviOperatorTable SET ZorviName = 'Zora%09Maria Z'");
+    const QString text = exportToString();
+    EXPECT_TRUE(text.contains("\nP\t202305\tN\t05E<lf>12 \n"));
+    EXPECT_TRUE(text.contains("\nP\t202306\tN\t\n"));
+    EXPECT_TRUE(text.contains("\nO\tZZ\tZora Maria Z\t"));  // a tab cannot stay a tab
+    resetScriptedSeams();
+    importBytes(text.toUtf8());
+    // The name has two blanks now and is refused; the line break comes back.
+    EXPECT_EQ(scripted().messages.value(0), "Operator Name without spacing.\nRecord ignored.");
+    EXPECT_EQ(t.scalar("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202305'"), "05E%1012 ");
+}
+
+TEST(Loader, StoresTheDemoExactlyAsTheImportCommand) {
+    REQUIRE_TEST_DB();
+    TestDatabase viaImport;
+    TestDatabase viaLoader;
+    QTemporaryDir dir;
+
+    connectTo(viaImport);
+    importBytes(demoFile().toUtf8());
+    ASSERT_EQ(scripted().messages.size(), 1);
+
+    viaLoader.config().save(dir.filePath("zorvix.conf"));
+    QProcess p;
+    p.start(QStringLiteral(ZORVIX_LOAD),
+            {"--config", dir.filePath("zorvix.conf"), "--template", "--write", dir.filePath("demo.txt"),
+             QStringLiteral(ZORVIX_SOURCE_DIR "/data/demo-template.txt")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardError().contains("Successfully imported"));
+    EXPECT_EQ(dump(viaLoader), dump(viaImport));
+    EXPECT_EQ(QString::fromUtf8(readFile(dir.filePath("demo.txt"))), demoFile());
+
+    // A second load does not replace what is stored.
+    p.start(QStringLiteral(ZORVIX_LOAD), {"--config", dir.filePath("zorvix.conf"), dir.filePath("demo.txt")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 3);
+}
+
+}  // namespace
