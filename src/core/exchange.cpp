@@ -229,8 +229,11 @@ QStringList splitLines(const QByteArray& bytes) {
     if (utf8.hasError()) text = QString::fromLatin1(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     if (text.isEmpty()) return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (text.endsWith(QLatin1Char('\n'))) lines.removeLast();
+    // A file written with carriage returns alone (old Mac text files) has them as its line ends.
+    const QChar end =
+        !text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r')) ? QLatin1Char('\r') : QLatin1Char('\n');
+    QStringList lines = text.split(end);
+    if (text.endsWith(end)) lines.removeLast();
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;

@@ -61,7 +61,8 @@ QString exportedMessage(qint64 count);
 // ---- Reading ----
 
 // The lines of a file's bytes: UTF-8 (a file that is not valid UTF-8 is read as Latin-1), a leading byte
-// order mark dropped, a carriage return before each line feed dropped. A final line feed ends the last line.
+// order mark dropped, a carriage return before each line feed dropped (a file without any line feed ends its
+// lines with carriage returns). A final line end ends the last line.
 QStringList splitLines(const QByteArray& bytes);
 
 enum class FileCheck { Ok, WrongFormat, Corrupted };

@@ -314,6 +314,25 @@ TEST(TablesCreateDrop, CreateOnAnExistingTableIsFatalAndDropAnsweredNoChangesNot
     EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
+TEST(TablesClose, ClosesAUsableConnectionAndLeavesAnUnusableOneAlone) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    connectTo(t);
+    app()->TablesClose();
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_FALSE(app()->zorviDB.isOpen());
+
+    // A server that cannot be reached: asking it to connect again fails, and the flag keeps its value.
+    prepare(t.config());
+    ConnectionSettings unreachable = t.settings();
+    unreachable.port = closedPort();
+    EXPECT_FALSE(app()->zorviDB.connect(unreachable));
+    app()->fConnect = true;
+    app()->TablesClose();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
 // ---- Import ----
 
 class Import : public ::testing::Test {

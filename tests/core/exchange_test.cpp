@@ -110,6 +110,8 @@ TEST(ExchangeRead, SplitLines) {
         {"a\nb\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\r\nb\r\n", {"a", "b"}},                       // Windows line breaks
+        {"a\rb\r", {"a", "b"}},                           // carriage returns alone
+        {"a\rb\n", {"a\rb"}},                             // a carriage return inside a line stays
         {"a\n\nb\n", {"a", "", "b"}},                     // an empty line stays
         {"\xEF\xBB\xBF* x\n", {"* x"}},                   // byte order mark
         {"Z\xC3\xBCrich\n", {QStringLiteral("Zürich")}},  // UTF-8
