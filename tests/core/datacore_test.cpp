@@ -378,12 +378,14 @@ TEST_F(Import, RefusedFilesLeaveEveryRowInPlace) {
         EXPECT_EQ(dump(t), before) << c.what;
     }
 
-    // A file that cannot be read.
-    resetScriptedSeams();
-    scripted().fileNames.push_back(dir.filePath("does-not-exist"));
-    app()->App31Import();
-    EXPECT_EQ(scripted().messages, QStringList{"That file cannot be read...\nImport aborted."});
-    EXPECT_EQ(dump(t), before);
+    // Files that cannot be read: a missing one, a folder.
+    for (const QString& path : {dir.filePath("does-not-exist"), dir.path()}) {
+        resetScriptedSeams();
+        scripted().fileNames.push_back(path);
+        app()->App31Import();
+        EXPECT_EQ(scripted().messages, QStringList{"That file cannot be read...\nImport aborted."});
+        EXPECT_EQ(dump(t), before);
+    }
     resetScriptedSeams();
     const QString unreadable = writeFile(dir, "locked", "* Zorvix Data\n/*\n");
     QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
@@ -593,6 +595,8 @@ TEST_F(Import, ValuesWithTabsAndLineBreaksSurviveTheRoundTrip) {
     // The name has two blanks now and is refused; the line break comes back.
     EXPECT_EQ(scripted().messages.value(0), "Operator Name without spacing.\nRecord ignored.");
     EXPECT_EQ(t.scalar("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202305'"), "05E%1012 ");
+    // The give-away request comes back as a give-away, not as a swap of the same day.
+    EXPECT_EQ(t.scalar("SELECT CONCAT(ZorviDay1, '[', ZorviDay2, ']') AS v FROM ZorviSwitchingTable"), "05[]");
 }
 
 TEST(Loader, StoresTheDemoExactlyAsTheImportCommand) {
