@@ -271,6 +271,7 @@ public:
     void installQuitSignals();
     bool joinDone = false;        // the join of splash end and data load has run
     bool endStarted = false;      // the close path has begun; App90End runs its steps once
+    bool prefsReadDone = false;   // PrefsRead has run: only then has the quit something to write
     qint64 joinRuns = 0;          // runs of the join (menus shown, current operator settled)
     qint64 mainWindowBuilds = 0;  // runs of App20Window
     qint64 endRuns = 0;           // runs of the close steps

@@ -69,6 +69,7 @@ void toApp(const Values& v, App& a) {
 }  // namespace
 
 void App::PrefsRead() {
+    prefsReadDone = true;
     PrefsDefaults();
     const QString path = prefsfile.filePath();
     if (path.isEmpty() || !QFileInfo::exists(path)) {

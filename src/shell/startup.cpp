@@ -64,7 +64,8 @@ void App::App90End() {
     if (endStarted) return;
     endStarted = true;
     ++endRuns;
-    PrefsWrite();
+    // A quit that arrives before the preferences were read must not replace them with blank values.
+    if (prefsReadDone) PrefsWrite();
     TablesClose();
     ThreadLogRun();  // the log thread's last pass writes the usage record; nothing waits for it
 }

@@ -92,6 +92,7 @@ TEST_F(Quit, QuitClosesTheDatabaseConnection) {
     REQUIRE_TEST_DB();
     TestDatabase t;
     App* a = app();
+    a->PrefsRead();
     ASSERT_TRUE(a->zorviDB.connect(t.settings()));
     a->fConnect = true;
     a->quitApp(0);
@@ -99,6 +100,16 @@ TEST_F(Quit, QuitClosesTheDatabaseConnection) {
     EXPECT_FALSE(a->zorviDB.isOpen());
     EXPECT_FALSE(a->fConnect);
     EXPECT_TRUE(QFile::exists(prefsPath()));
+}
+
+TEST_F(Quit, QuitBeforeThePreferencesAreReadKeepsTheFile) {
+    const QByteArray before = "Zorvix Prefs\nVisits: 8\nSliders: A010E020L030N040W050\n/*\n";
+    writePrefs(before);
+    App* a = app();
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitFor([a] { return a->endRuns > 0; }));
+    EXPECT_EQ(prefsText(), before);
+    EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
 TEST_F(Quit, QuitDuringTheSplashBuildsNoMainWindowAfterwards) {

@@ -48,7 +48,7 @@ inline void resetStart() {
     delete a->existingWindowIntro();
     QApplication::processEvents();
     a->fOpenDone = a->fIntroDone = false;
-    a->joinDone = a->endStarted = false;
+    a->joinDone = a->endStarted = a->prefsReadDone = false;
     a->joinRuns = a->mainWindowBuilds = a->endRuns = 0;
     a->wMain = false;
     a->fConnect = false;
