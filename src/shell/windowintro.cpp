@@ -30,7 +30,8 @@ QLabel* makeLabel(QWidget* parent, int left, int top, int width, int height, con
 }  // namespace
 
 WindowIntro::WindowIntro(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Not deleted when closed: should the window manager close the splash early, its timer still ends the
+    // splash time. The timer's action deletes the window.
     setFixedSize(350, 250);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -107,7 +108,12 @@ void WindowIntro::paintEvent(QPaintEvent*) {
 
 void WindowIntro::TimerIntroAction() {
     TimerIntro->stop();
-    close();
+    if (isVisible()) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        close();
+    } else {
+        deleteLater();
+    }
     App* a = app();
     a->fIntroDone = true;
     a->App10Start();

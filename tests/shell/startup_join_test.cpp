@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "platform/platform.h"
+#include "shell/prefsformat.h"
 #include "shell/startup_support.h"
 #include "support/testdb.h"
 
@@ -81,6 +82,18 @@ TEST_F(StartJoin, SplashEndsBeforeTheLoad) {
     EXPECT_EQ(a->mainWindowBuilds, 1);
 }
 
+TEST_F(StartJoin, SplashClosedEarlyStillEndsTheSplashTime) {
+    App* a = app();
+    a->pDebug = true;
+    a->App03Intro();
+    ASSERT_TRUE(a->existingWindowIntro());
+    a->existingWindowIntro()->close();  // e.g. by the window manager
+    loadEnds();
+    ASSERT_TRUE(waitFor([a] { return a->fIntroDone; }));
+    EXPECT_EQ(a->mainWindowBuilds, 1);
+    EXPECT_TRUE(!a->existingWindowIntro() || !a->existingWindowIntro()->isVisible());
+}
+
 TEST_F(StartJoin, SplashTimeFollowsTheDebugMode) {
     for (const bool debug : {false, true}) {
         resetStart();
@@ -146,8 +159,7 @@ TEST_F(StartJoin, VersionDataOfTheBuild) {
     const QString v = App::versionText();
     EXPECT_EQ(v, "2023.1.0");
     EXPECT_EQ(v.left(4).toInt(), 2023);   // the year in characters 1 to 4
-    EXPECT_EQ(v.mid(5, 2).toInt(), 0);    // "1." does not read as a whole number ...
-    EXPECT_EQ(v.mid(5, 1), "1");          // ... but begins with the release
+    EXPECT_EQ(prefsformat::number(v.mid(5, 2)), 1);  // the release in characters 6 and 7 ("1.")
     EXPECT_EQ(App::stageCode(), 3);
     EXPECT_FALSE(App::noticeText().isEmpty());
     EXPECT_EQ(QCoreApplication::applicationVersion(), v);
