@@ -70,8 +70,7 @@ void stars(QPainter& p) {
         p.drawEllipse(QPointF(x, y), r, r);
     }
     // The bright ones, some tinted, each with a soft halo.
-    const QColor tints[] = {QColor(255, 255, 255), QColor(255, 236, 200), QColor(200, 220, 255),
-                            QColor(255, 212, 121)};
+    const QColor tints[] = {QColor(255, 255, 255), QColor(255, 236, 200), QColor(200, 220, 255), QColor(255, 212, 121)};
     for (int i = 0; i < 70; ++i) {
         const double x = d.next() * W;
         const double y = d.next() * H * 0.82;

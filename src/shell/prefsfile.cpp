@@ -116,8 +116,8 @@ void App::PrefsWrite() {
         std::array<QString, 6> items;
         const Values v = fromApp(*this);
         for (size_t k = 0; k < items.size(); ++k)
-            items[k] = getWindowCorners(QLatin1String(prefsformat::windowCodes[k]), v.windows[k].top,
-                                        v.windows[k].left, v.windows[k].height, v.windows[k].width);
+            items[k] = getWindowCorners(QLatin1String(prefsformat::windowCodes[k]), v.windows[k].top, v.windows[k].left,
+                                        v.windows[k].height, v.windows[k].width);
         const QByteArray text = prefsformat::write(v, prefsname, versionText(), now, items);
         QSaveFile file(prefsfile.filePath());
         ok = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();

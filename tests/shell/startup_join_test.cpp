@@ -121,8 +121,7 @@ TEST_F(StartJoin, SplashWindow) {
     EXPECT_EQ(w->LabelTitle->text(), "Zorvix");
     EXPECT_EQ(w->LabelTitle->pos(), QPoint(20, 12));
     EXPECT_EQ(w->LabelVersion->text(), "Version " + App::versionText());
-    EXPECT_EQ(w->LabelSlogan->text(),
-              "Das Tool des Planetariums-Operators um den montlichen Einsatz einzugeben.");
+    EXPECT_EQ(w->LabelSlogan->text(), "Das Tool des Planetariums-Operators um den montlichen Einsatz einzugeben.");
     EXPECT_EQ(w->LabelSlogan->geometry(), QRect(164, 90, 186, 106));
     EXPECT_TRUE(w->LabelSlogan->wordWrap());
     EXPECT_EQ(w->LabelC->text(), QString(QChar(0x00A9)));
@@ -158,7 +157,7 @@ TEST_F(StartJoin, VersionLineOfTheSplash) {
 TEST_F(StartJoin, VersionDataOfTheBuild) {
     const QString v = App::versionText();
     EXPECT_EQ(v, "2023.1.0");
-    EXPECT_EQ(v.left(4).toInt(), 2023);   // the year in characters 1 to 4
+    EXPECT_EQ(v.left(4).toInt(), 2023);              // the year in characters 1 to 4
     EXPECT_EQ(prefsformat::number(v.mid(5, 2)), 1);  // the release in characters 6 and 7 ("1.")
     EXPECT_EQ(App::stageCode(), 3);
     EXPECT_FALSE(App::noticeText().isEmpty());

@@ -93,7 +93,10 @@ TEST_F(PrefsFile, DebugModeIsRestoredOnlyInAdministratorMode) {
         bool admin;
         const char* value;
         bool debug;
-    } cases[] = {{false, "True", false}, {true, "True", true}, {true, "true", true}, {true, "False", false},
+    } cases[] = {{false, "True", false},
+                 {true, "True", true},
+                 {true, "true", true},
+                 {true, "False", false},
                  {false, "False", false}};
     for (const auto& c : cases) {
         resetStart();

@@ -58,8 +58,7 @@ TEST(PrefsFormat, WritesTheTwelveLines) {
     v.debug = true;
     const std::array<QString, 6> items = {"WM01200045", "WP00000000", "WH00000000",
                                           "WA00000000", "WO00000000", "WS00000000"};
-    const QByteArray text =
-        write(v, "Zorvix Prefs", "2023.1.0", QDateTime(QDate(2023, 3, 5), QTime(9, 7, 31)), items);
+    const QByteArray text = write(v, "Zorvix Prefs", "2023.1.0", QDateTime(QDate(2023, 3, 5), QTime(9, 7, 31)), items);
     EXPECT_EQ(text,
               "Zorvix Prefs\n"
               "------------\n"
@@ -124,8 +123,7 @@ TEST(PrefsFormat, UnusualFiles) {
     };
     const Values defaults;
     const std::vector<Case> cases = {
-        {"empty", "", true, ReadResult::Incomplete,
-         [&](const Values& v) { EXPECT_EQ(v.visits, defaults.visits); }},
+        {"empty", "", true, ReadResult::Incomplete, [&](const Values& v) { EXPECT_EQ(v.visits, defaults.visits); }},
         {"only blank lines", "\n\n\n", true, ReadResult::Incomplete, [](const Values&) {}},
         {"truncated: the last line is not applied", "Zorvix Prefs\nVisits: 4\nLast: 1.2.2022,10:00\n", true,
          ReadResult::Incomplete,
@@ -171,16 +169,14 @@ TEST(PrefsFormat, UnusualFiles) {
              EXPECT_EQ(v.sliderN, 0);  // missing fields give 0
              EXPECT_EQ(v.sliderW, 0);
          }},
-        {"numbers with fractions are cut toward zero", "Visits: 12.9\nPanel: -3.7\n/*\n", true,
-         ReadResult::Complete,
+        {"numbers with fractions are cut toward zero", "Visits: 12.9\nPanel: -3.7\n/*\n", true, ReadResult::Complete,
          [](const Values& v) {
              EXPECT_EQ(v.visits, 13);
              EXPECT_EQ(v.panel, -3);
          }},
         {"huge counter does not overflow", "Visits: 99999999999999999999999\n/*\n", true, ReadResult::Complete,
          [](const Values& v) { EXPECT_EQ(v.visits, std::numeric_limits<qint64>::max()); }},
-        {"slider out of range is read as it stands", "Sliders: A999E000L-12N100W055\n/*\n", true,
-         ReadResult::Complete,
+        {"slider out of range is read as it stands", "Sliders: A999E000L-12N100W055\n/*\n", true, ReadResult::Complete,
          [](const Values& v) {
              EXPECT_EQ(v.sliderA, 999);
              EXPECT_EQ(v.sliderE, 0);
@@ -210,8 +206,7 @@ TEST(PrefsFormat, UnusualFiles) {
              EXPECT_EQ(v.windows[Switching].top, 12);  // codes in any case
              EXPECT_EQ(v.windows[Switching].left, 34);
          }},
-        {"a missing window code reads characters 2 to 9", "Windows: X01230456Y\n/*\n", true,
-         ReadResult::Complete,
+        {"a missing window code reads characters 2 to 9", "Windows: X01230456Y\n/*\n", true, ReadResult::Complete,
          [](const Values& v) {
              EXPECT_EQ(v.windows[Hints].top, 123);
              EXPECT_EQ(v.windows[Hints].left, 456);
@@ -234,9 +229,24 @@ TEST(PrefsFormat, UnusualFiles) {
 
 TEST(PrefsFormat, Number) {
     const std::vector<std::pair<QString, qint64>> cases = {
-        {"", 0},        {"abc", 0},   {"12", 12},     {"  7", 7},     {"-5", -5},    {"+8", 8},
-        {"0-40", 0},    {"12.9", 12}, {"-3.7", -3},   {"1e3", 1000},  {"5.", 5},     {".5", 0},
-        {"12abc", 12},  {"-", 0},     {"055", 55},    {"1e", 1},      {"٣", 0},      {"-0", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12", 12},
+        {"  7", 7},
+        {"-5", -5},
+        {"+8", 8},
+        {"0-40", 0},
+        {"12.9", 12},
+        {"-3.7", -3},
+        {"1e3", 1000},
+        {"5.", 5},
+        {".5", 0},
+        {"12abc", 12},
+        {"-", 0},
+        {"055", 55},
+        {"1e", 1},
+        {"٣", 0},
+        {"-0", 0},
         {"99999999999999999999", std::numeric_limits<qint64>::max()},
         {"-99999999999999999999", std::numeric_limits<qint64>::min()},
     };
@@ -250,16 +260,15 @@ TEST(PrefsFormat, WindowItemKeepsThePlaceOnTheScreen) {
         const char* item;
     } cases[] = {
         {{120, 45, 600, 800}, 960, 1440, "WM01200045"},
-        {{100, 100, 1000, 400}, 960, 1440, "WM0-400100"},  // taller than the screen: negative top, four characters
-        {{100, 1200, 300, 400}, 960, 1440, "WM01001040"},  // right edge beyond the screen: screen - window width
-        {{100, -30, 300, 400}, 960, 1440, "WM01000000"},   // left below 0
-        {{100, 50, 300, 1600}, 960, 1440, "WM01000000"},   // wider than the screen
-        {{12345, 67890, 0, 0}, 960, 1440, "WM09601440"},   // never set height and width (the about box)
+        {{100, 100, 1000, 400}, 960, 1440, "WM0-400100"},    // taller than the screen: negative top, four characters
+        {{100, 1200, 300, 400}, 960, 1440, "WM01001040"},    // right edge beyond the screen: screen - window width
+        {{100, -30, 300, 400}, 960, 1440, "WM01000000"},     // left below 0
+        {{100, 50, 300, 1600}, 960, 1440, "WM01000000"},     // wider than the screen
+        {{12345, 67890, 0, 0}, 960, 1440, "WM09601440"},     // never set height and width (the about box)
         {{12345, 23456, 0, 0}, 99999, 99999, "WM23453456"},  // a place above 9999 keeps its last four digits
-        {{-5, 10, 100, 100}, 960, 1440, "WM00-50010"},     // the top is not raised to 0
+        {{-5, 10, 100, 100}, 960, 1440, "WM00-50010"},       // the top is not raised to 0
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(windowItem("WM", c.place, c.screenHeight, c.screenWidth), c.item) << c.item;
+    for (const auto& c : cases) EXPECT_EQ(windowItem("WM", c.place, c.screenHeight, c.screenWidth), c.item) << c.item;
 }
 
 TEST(PrefsFormat, TimeAndSliderTexts) {

@@ -45,7 +45,8 @@ TEST_F(Quit, EveryWayRunsTheCloseStepsOnce) {
     const std::vector<Way> ways = {
         {"SIGTERM", [] { std::raise(SIGTERM); }},
         {"SIGINT", [] { std::raise(SIGINT); }},
-        {"session manager", [] {
+        {"session manager",
+         [] {
              QEvent e(QEvent::Quit);
              QCoreApplication::sendEvent(app(), &e);
          }},
