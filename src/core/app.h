@@ -266,6 +266,19 @@ public:
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----
+    // The build's version data: version text ("2023.1.0": year in characters 1 to 4, release from
+    // character 6), development stage code (2 beta, 3 final) and the notice text.
+    static QString versionText();
+    static qint64 stageCode();
+    static QString noticeText();
+    // SIGTERM and SIGINT quit through quitApp, like every other way of quitting.
+    void installQuitSignals();
+    bool joinDone = false;        // the join of splash end and data load has run
+    bool endStarted = false;      // the close path has begun; App90End runs its steps once
+    bool prefsReadDone = false;   // PrefsRead has run: only then has the quit something to write
+    qint64 joinRuns = 0;          // runs of the join (menus shown, current operator settled)
+    qint64 mainWindowBuilds = 0;  // runs of App20Window
+    qint64 endRuns = 0;           // runs of the close steps
     // (end of shell: start-up and preferences file)
 
     // ---- More state and operations: shell: menus ----

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -43,8 +44,14 @@ namespace platform {
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
     int x, y;
     if (top > 0) {
-        x = static_cast<int>(left);
-        y = static_cast<int>(top);
+        // A remembered place is kept on the main screen with its right and bottom edges (a place from a
+        // damaged preferences file, or from a screen that is no longer there).
+        const QRect screen = mainScreenGeometry();
+        const QSize size = w->frameGeometry().size().expandedTo(w->size());
+        const qint64 right = screen.x() + screen.width() - size.width();
+        const qint64 bottom = screen.y() + screen.height() - size.height();
+        x = static_cast<int>(std::max<qint64>(std::min(left, right), -1));
+        y = static_cast<int>(std::max<qint64>(std::min(top, bottom), 0));
     } else {
         const QRect screen = mainScreenGeometry();
         const QSize size = w->frameGeometry().size().expandedTo(w->size());
