@@ -15,10 +15,11 @@ namespace shellpictures {
 QPixmap byName(const QString& name) {
     static const bool registered = (registerResources(), true);
     Q_UNUSED(registered);
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(name);
-    if (it == cache.end())
-        it = cache.insert(name, QPixmap(QStringLiteral(":/images/") + name + QStringLiteral(".png")));
+    // Kept until the process ends; never destroyed, since a picture must not be freed after the application.
+    static auto* cache = new QHash<QString, QPixmap>;
+    auto it = cache->find(name);
+    if (it == cache->end())
+        it = cache->insert(name, QPixmap(QStringLiteral(":/images/") + name + QStringLiteral(".png")));
     return *it;
 }
 
@@ -64,12 +65,12 @@ QPixmap drawProjector() {
 }  // namespace
 
 QPixmap projector() {
-    static QPixmap picture;
-    if (picture.isNull()) {
-        picture = byName(QStringLiteral("ZorviProjector"));
-        if (picture.isNull()) picture = drawProjector();
+    static auto* picture = new QPixmap;
+    if (picture->isNull()) {
+        *picture = byName(QStringLiteral("ZorviProjector"));
+        if (picture->isNull()) *picture = drawProjector();
     }
-    return picture;
+    return *picture;
 }
 
 }  // namespace shellpictures

@@ -116,25 +116,32 @@ void colourVersionLabel(const QColor& colour) {
 
 }  // namespace
 
+// Called on the user-interface thread when the user switches the version check on. Without a log when a pass
+// of the log thread still hangs on the server: the connection belongs to that pass.
 void App::LogOpen() {
-    waitForLogPass();
+    if (!waitForLogPass()) return;
     openLog(*this, takeContext(*this));
 }
 
+// Called on the user-interface thread when the user switches the version check off.
 void App::LogClose() {
-    waitForLogPass();
+    if (!waitForLogPass()) return;
     closeLog(*this, takeContext(*this));
 }
 
-bool App::waitForLogPass(int milliseconds) { return !logThread || logThread->wait(QDeadlineTimer(milliseconds)); }
+bool App::waitForLogPass(int milliseconds) {
+    return !logThread || logThread->wait(QDeadlineTimer(milliseconds));
+}
 
 void App::ThreadLogRun() {
-    // At quit (the shutdown has begun) the last pass is waited for, five seconds at most in all.
-    const bool atQuit = endDone_;
+    // The first pass opens the log at start and runs beside the data load. A later one is the pass at quit
+    // (so is any pass once the shutdown has begun): it is waited for, five seconds at most in all, so that the
+    // usage record is not lost when the process ends.
+    const bool atQuit = endDone_ || logThread;
     const QDeadlineTimer deadline(5000);
     if (!logThread) logThread = new LogThread(this);
     if (!logThread->wait(deadline)) {
-        // A pass is still hanging on the log server. At quit the process ends now; the log thread must not
+        // A pass still hangs on the log server. At quit the process ends now, since the log thread must not
         // outlive the application object it works on.
         if (atQuit) seams().exitProcess(0);
         return;

@@ -198,6 +198,15 @@ TEST_F(UsageLog, UsageRecordOfTheRun) {
     }
 }
 
+TEST_F(UsageLog, ThePassAtQuitIsWaitedFor) {
+    t.createMakerTables("2023.01", 0);
+    pass();
+    ASSERT_EQ(a->logOKValue(), "Y");
+    a->ThreadLogRun();  // the pass at quit: the record is written when it returns
+    EXPECT_EQ(records(), 1);
+    EXPECT_FALSE(a->logDB.isOpen());
+}
+
 TEST_F(UsageLog, MissingLogTableLosesOnlyTheRecord) {
     t.exec("CREATE TABLE ProgTable (ProgName TEXT, ProgVers TEXT, ProgHits TEXT)");
     t.exec("INSERT INTO ProgTable VALUES ('Zorvix', '2023.01', '7')");
