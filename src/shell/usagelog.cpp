@@ -129,9 +129,7 @@ void App::LogClose() {
     closeLog(*this, takeContext(*this));
 }
 
-bool App::waitForLogPass(int milliseconds) {
-    return !logThread || logThread->wait(QDeadlineTimer(milliseconds));
-}
+bool App::waitForLogPass(int milliseconds) { return !logThread || logThread->wait(QDeadlineTimer(milliseconds)); }
 
 void App::ThreadLogRun() {
     // The first pass opens the log at start and runs beside the data load. A later one is the pass at quit

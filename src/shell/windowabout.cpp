@@ -192,6 +192,19 @@ void WindowAbout::closeEvent(QCloseEvent* e) {
 }
 
 void WindowAbout::keyPressEvent(QKeyEvent* e) {
+    // A modifier key on its own is not a key press of its own yet.
+    switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+            e->ignore();
+            return;
+        default:
+            break;
+    }
     Event_KeyDown(e->text());
     e->ignore();
 }

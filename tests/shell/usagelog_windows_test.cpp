@@ -271,6 +271,7 @@ TEST_F(ShellWindows, AboutBoxClosing) {
         {"a letter", [](WindowAbout* w) { key(w, Qt::Key_A, "a"); }, true},
         {"Escape", [](WindowAbout* w) { key(w, Qt::Key_Escape, QString(QChar(27))); }, true},
         {"Return", [](WindowAbout* w) { key(w, Qt::Key_Return, "\r"); }, true},
+        {"Shift alone", [](WindowAbout* w) { key(w, Qt::Key_Shift, ""); }, false},
         {"click on the window", [](WindowAbout* w) { click(w, QPoint(10, 300)); }, true},
         {"click on the title", [](WindowAbout* w) { click(w->LabelTitle); }, true},
         {"click on the text block", [](WindowAbout* w) { click(w->LabelAbout); }, true},
