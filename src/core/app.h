@@ -287,6 +287,9 @@ public:
     // ---- More state and operations: shell: usage log, help and about ----
     void ThreadLogRun();   // one pass of the log thread: opens the usage log at start, writes the record at quit
     void startTimerLog();  // starts the version-check timer (not in debug mode)
+    void TimerLog_Action();  // the version-check timer's action: waits for the start pass, then checks once
+    // Waits at most the given time for a running pass of the log thread; true when none runs any more.
+    bool waitForLogPass(int milliseconds = 5000);
     // (end of shell: usage log, help and about)
 
     // ---- More state and operations: grid ----
