@@ -21,7 +21,11 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setQuitOnLastWindowClosed(false);
 }
 
-App::~App() { theApp = nullptr; }
+App::~App() {
+    // A log pass still running must not outlive the object whose state it writes.
+    waitForLogPass(5000);
+    theApp = nullptr;
+}
 
 App* App::instance() { return theApp; }
 

@@ -44,12 +44,12 @@ namespace platform {
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
     int x, y;
     if (top > 0) {
-        // A remembered place is kept on the main screen with its right and bottom edges (a place from a
-        // damaged preferences file, or from a screen that is no longer there).
+        // A remembered place keeps the window's top-left corner on the main screen (a place from a damaged
+        // preferences file, or from a screen that is no longer there), so the window can always be reached
+        // and moved; any place that already shows that corner is taken as it is.
         const QRect screen = mainScreenGeometry();
-        const QSize size = w->frameGeometry().size().expandedTo(w->size());
-        const qint64 right = screen.x() + screen.width() - size.width();
-        const qint64 bottom = screen.y() + screen.height() - size.height();
+        const qint64 right = screen.x() + screen.width() - 100;
+        const qint64 bottom = screen.y() + screen.height() - 45;
         x = static_cast<int>(std::max<qint64>(std::min(left, right), -1));
         y = static_cast<int>(std::max<qint64>(std::min(top, bottom), 0));
     } else {

@@ -135,7 +135,7 @@ void App::ThreadLogRun() {
     // The first pass opens the log at start and runs beside the data load. A later one is the pass at quit
     // (so is any pass once the shutdown has begun): it is waited for, five seconds at most in all, so that the
     // usage record is not lost when the process ends.
-    const bool atQuit = endDone_ || logThread;
+    const bool atQuit = endStarted || logThread;
     const QDeadlineTimer deadline(5000);
     if (!logThread) logThread = new LogThread(this);
     if (!logThread->wait(deadline)) {

@@ -156,7 +156,8 @@ TEST_F(PrefsFile, WindowPlacesFromADamagedFileStayOnTheScreen) {
     w.resize(300, 200);
     platform::placeWindow(&w, a->wmt, a->wml, a->wmh, a->wmw);
     const QRect screen = platform::mainScreenGeometry();
-    EXPECT_TRUE(screen.contains(w.geometry())) << w.x() << "," << w.y();
+    // The window's top-left corner (enough of it to grab and move it) is on the screen.
+    EXPECT_TRUE(screen.contains(QRect(w.pos(), QSize(100, 45)))) << w.x() << "," << w.y();
     EXPECT_GE(a->wmt, 45);
     // A top of 0 or below means: no place remembered; the window is centred.
     QWidget p;
