@@ -43,6 +43,7 @@ struct ItemDef {
 struct MenuDef {
     const char* name;
     const char* caption;
+    char mnemonic;  // the Alt key that opens the menu from the keyboard; its caption stays as it is
     std::initializer_list<ItemDef> items;
 };
 
@@ -52,9 +53,10 @@ constexpr Kind I = Kind::MenuItem;
 // Ctrl+Alt+Z (Ctrl+Z stays with "Undo"), "Monatszeile löschen" takes Ctrl+Alt+E (Ctrl+Alt+L locks the
 // screen) and "Hinweise..." answers F1 as well as Ctrl+?.
 const MenuDef menuDefs[] = {
-    {"MenuApp", "App", {}},
+    {"MenuApp", "App", 0, {}},
     {"MenuFile",
      "Datei",
+     'D',
      {
          {"MenuFileSave", I, "Sichern", "Ctrl+S", true, true},
          {"MenuFilePlanning", I, "Planen...", "Ctrl+Alt+Z", true, true},
@@ -71,6 +73,7 @@ const MenuDef menuDefs[] = {
      }},
     {"MenuEdit",
      "Editieren",
+     'E',
      {
          {"MenuEditCut", I, "Ausschneiden", "Ctrl+X", true, true},
          {"MenuEditCopy", I, "Kopieren", "Ctrl+C", true, true},
@@ -89,6 +92,7 @@ const MenuDef menuDefs[] = {
      }},
     {"MenuWindow",
      "Fenster",
+     'F',
      {
          {"MenuWindowClose", I, "Fenster schliessen", "Ctrl+W", true, true},
          {"MenuWindowShow", I, "Fenster anzeigen", "Ctrl+Alt+W", true, true},
@@ -96,6 +100,7 @@ const MenuDef menuDefs[] = {
      }},
     {"MenuHelp",
      "Hilfe ",
+     'H',
      {
          {"MenuHelpHints", I, "Hinweise...", "Ctrl+?", true, true},
          {"Separator13", I, "-", "", true, false},
@@ -188,7 +193,9 @@ void MenuBidding::build() {
     for (const MenuDef& md : menuDefs) {
         auto* m = new QMenu;
         m->setObjectName(QString::fromLatin1(md.name));
-        m->setTitle(QString::fromUtf8(md.caption));
+        QString title = QString::fromUtf8(md.caption);
+        if (md.mnemonic) title.insert(title.indexOf(QLatin1Char(md.mnemonic)), QLatin1Char('&'));
+        m->setTitle(title);
         QAction* ma = m->menuAction();
         ma->setObjectName(QString::fromLatin1(md.name));
         ma->setProperty("autoEnabled", true);
@@ -198,13 +205,15 @@ void MenuBidding::build() {
         connect(m, &QMenu::aboutToShow, this, [] { app()->enableMenuItems(); });
 
         for (const ItemDef& d : md.items) {
-            auto* a = new QAction(QString::fromUtf8(d.caption), m);
+            // A separator's caption is "-"; Qt draws a separator's text as a section title, so it keeps none.
+            const bool separator = qstrcmp(d.caption, "-") == 0;
+            auto* a = new QAction(separator ? QString() : QString::fromUtf8(d.caption), m);
             a->setObjectName(QString::fromLatin1(d.name));
             a->setProperty("kind", QString::fromLatin1(kindName(d.kind)));
             a->setProperty("autoEnabled", d.autoEnabled);
             a->setMenuRole(roleOf(d.kind));
             a->setVisible(true);
-            if (QString::fromUtf8(d.caption) == QLatin1String("-")) {
+            if (separator) {
                 a->setSeparator(true);
             } else {
                 QList<QKeySequence> keys{QKeySequence(QString::fromLatin1(d.keys))};
@@ -333,7 +342,7 @@ void MenuBidding::apply(const menus::MenuPass& pass) {
     const QList<QAction*> actions = wm->actions();
     for (qsizetype i = actions.size() - 1; i >= 0; --i) {
         QAction* a = actions[i];
-        if (a->text() == QLatin1String("-")) break;
+        if (a->isSeparator()) break;
         wm->removeAction(a);
         a->deleteLater();
     }
@@ -341,7 +350,7 @@ void MenuBidding::apply(const menus::MenuPass& pass) {
         auto* a = new QAction(e.caption, wm);
         a->setObjectName(e.name);
         a->setEnabled(true);
-        a->setCheckable(true);
+        a->setCheckable(e.checked);  // an unchecked entry shows no empty box
         a->setChecked(e.checked);
         if (e.diamond) a->setIcon(diamondIcon());
         wm->addAction(a);

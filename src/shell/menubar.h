@@ -11,6 +11,10 @@
 // It is idempotent. The windows WindowMain, WindowPrefs, WindowOptimizer and WindowHints are attached on
 // their first show in any case, so calling attachTo from their constructors is optional.
 //
+// The captions of the four menus carry a mnemonic (Alt+D "Datei", Alt+E "Editieren", Alt+F "Fenster",
+// Alt+H "Hilfe ") so that they open from the keyboard; QMenu::title() holds it as "&Datei", the caption
+// shown is unchanged.
+//
 // The menu bar also keeps the application's window list in the order of activation (front window first),
 // which Qt does not provide, and runs the enabling rules (App::enableMenuItems) before any of its menus
 // shows, before a shortcut is matched, and after the front window changes.

@@ -152,7 +152,11 @@ TEST_F(Menus, TreeOfMenusItemsCaptionsAndShortcuts) {
         SCOPED_TRACE(row.name);
         QMenu* menu = menus[static_cast<qsizetype>(m)];
         EXPECT_EQ(menu->objectName(), row.name);
-        EXPECT_EQ(menu->title(), QString::fromUtf8(row.caption));
+        // The caption as shown; the title marks the Alt key that opens the menu.
+        EXPECT_EQ(QString(menu->title()).remove(QLatin1Char('&')), QString::fromUtf8(row.caption));
+        if (m > 0) {
+            EXPECT_EQ(menu->title().at(0), '&');
+        }
         EXPECT_EQ(bar()->menu(row.name), menu);
         EXPECT_EQ(item(row.name), menu->menuAction());
         const QList<QAction*> actions = menu->actions();
@@ -163,7 +167,7 @@ TEST_F(Menus, TreeOfMenusItemsCaptionsAndShortcuts) {
             QAction* a = actions[static_cast<qsizetype>(i)];
             SCOPED_TRACE(r.name);
             EXPECT_EQ(a->objectName(), r.name);
-            EXPECT_EQ(a->text(), QString::fromUtf8(r.caption));
+            EXPECT_EQ(a->isSeparator() ? QStringLiteral("-") : a->text(), QString::fromUtf8(r.caption));
             EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(r.keys)));
             EXPECT_EQ(a->property("kind").toString(), r.kind);
             EXPECT_EQ(a->property("autoEnabled").toBool(), r.autoEnabled);
