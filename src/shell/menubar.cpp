@@ -304,7 +304,8 @@ bool MenuBidding::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             if (watched->isWidgetType()) {
                 auto* w = static_cast<QWidget*>(watched);
-                if (w->isWindow()) {
+                const Qt::WindowType type = w->windowType();
+                if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
                     for (const char* cls : barWindows)
                         if (w->inherits(cls)) attachTo(w);
                     noteActivated(w);  // a window that comes up comes up in front

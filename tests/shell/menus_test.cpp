@@ -291,28 +291,26 @@ TEST_F(Menus, ShortcutsFollowTheRules) {
     struct Case {
         const char* what;
         Qt::Key key;
-        Qt::KeyboardModifiers mods;
-        bool* flag;  // the state that enables the item
-        std::function<int()> effect;
+        std::function<void(bool)> enable;  // sets the state that the rules enable the item by
+        std::function<int()> effect;       // what the command has done so far
     } const cases[] = {
-        {"Debug (administrator)", Qt::Key_B, Qt::ControlModifier, &a->fAdmin, [] { return scripted().beeps; }},
-        {"Neue Version (newer version found)", Qt::Key_U, Qt::ControlModifier, &a->fNewVers,
+        {"Debug (administrator)", Qt::Key_B, [a](bool on) { a->fAdmin = on; }, [] { return scripted().beeps; }},
+        {"Neue Version (newer version found)", Qt::Key_U, [a](bool on) { a->fNewVers = on; },
          [] { return static_cast<int>(scripted().openedUrls.size()); }},
-        {"Einsatztag abtauschen (connected)", Qt::Key_J, Qt::ControlModifier, &a->fConnect,
-         [] { return 0; }},  // the swap window is not there yet: only the state is checked below
+        {"Einstellungen (preferences window closed)", Qt::Key_Comma, [a](bool on) { a->wPrefs = !on; },
+         [a] { return a->fFIll ? 0 : 1; }},
     };
+    a->fFIll = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        *c.flag = false;
+        c.enable(false);
         a->enableMenuItems();
-        QTest::keyClick(main.get(), c.key, c.mods);
+        QTest::keyClick(main.get(), c.key, Qt::ControlModifier);
         EXPECT_EQ(c.effect(), 0) << "disabled: nothing happens";
-        *c.flag = true;  // no pass is asked for: the key itself brings the states up to date
-        QTest::keyClick(main.get(), c.key, c.mods);
-        if (c.key != Qt::Key_J) {
-            EXPECT_EQ(c.effect(), 1) << "enabled: the command ran";
-        }
-        *c.flag = false;
+        c.enable(true);  // no pass is asked for: the key itself brings the states up to date
+        QTest::keyClick(main.get(), c.key, Qt::ControlModifier);
+        EXPECT_EQ(c.effect(), 1) << "enabled: the command ran";
+        c.enable(false);
     }
     EXPECT_TRUE(a->pDebug) << "Ctrl+B switched the debug mode on";
 
