@@ -282,6 +282,10 @@ public:
     // (end of shell: start-up and preferences file)
 
     // ---- More state and operations: shell: menus ----
+    // The colour dot of a row of a combo-box pop-up (the same dot as setPopupIcon puts on a menu item).
+    void setPopupIcon(class QComboBox* popup, int row, const QColor& colour);
+    // The 8 x 8 dot picture itself: a filled circle of the colour on a transparent ground.
+    static class QImage popupDot(const QColor& colour);
     // (end of shell: menus)
 
     // ---- More state and operations: shell: usage log, help and about ----
