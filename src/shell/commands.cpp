@@ -23,8 +23,6 @@ bool App::_MenuEditCopy_Action() { return false; }
 bool App::_MenuEditPaste_Action() { return false; }
 bool App::_MenuEditClear_Action() { return false; }
 bool App::_MenuEditAll_Action() { return false; }
-bool App::_MenuEditFree_Action() { return false; }
-bool App::_MenuEditRandom_Action() { return false; }
 bool App::_MenuEditSwitch_Action() { return true; }
 bool App::_MenuEditConfirm_Action() { return true; }
 bool App::_MenuWindowClose_Action() { return true; }
