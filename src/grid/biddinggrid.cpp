@@ -142,13 +142,19 @@ void BiddingGrid::setEditorText(const QString& text) {
 
 QString BiddingGrid::keyText(const QKeyEvent* e) {
     switch (e->key()) {
-        case Qt::Key_Tab: return QString(QChar(9));
+        case Qt::Key_Tab:
+            return QString(QChar(9));
         case Qt::Key_Return:
-        case Qt::Key_Enter: return QString(QChar(13));
-        case Qt::Key_Right: return QString(QChar(29));
-        case Qt::Key_Left: return QString(QChar(28));
-        case Qt::Key_Backspace: return QString(QChar(8));
-        default: break;
+        case Qt::Key_Enter:
+            return QString(QChar(13));
+        case Qt::Key_Right:
+            return QString(QChar(29));
+        case Qt::Key_Left:
+            return QString(QChar(28));
+        case Qt::Key_Backspace:
+            return QString(QChar(8));
+        default:
+            break;
     }
     const QString t = e->text();
     if (t.size() == 1 && t.at(0).isPrint()) return t;
@@ -222,7 +228,7 @@ gridcolours::Cell describe(const BiddingGrid& g, int row, int col) {
     gridcolours::Cell c;
     c.dark = platform::isDarkMode();
     c.column = col;
-    c.row = row >= g.rowCount() ? gridcolours::RowKind::PastEnd
+    c.row = row >= g.rowCount()        ? gridcolours::RowKind::PastEnd
             : g.cell(row, 0).isEmpty() ? gridcolours::RowKind::NoName
                                        : gridcolours::RowKind::Operator;
     c.headedColumn = !g.heading(col).isEmpty();

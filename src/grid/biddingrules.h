@@ -38,8 +38,8 @@ struct PeriodRecord {
 
 struct PopupRow {
     bool separator = false;
-    QString month;      // empty for a separator
-    QString tag;        // month + flag + specials
+    QString month;        // empty for a separator
+    QString tag;          // month + flag + specials
     bool darkDot = true;  // dot in the published colour; otherwise in the open colour
 };
 
@@ -57,17 +57,17 @@ PopupListing listPeriods(const QList<PeriodRecord>& records, const QString& toda
 // ---- Editing keys ----
 
 enum class KeyKind {
-    Ignored,  // keys typed while code fills the grid: swallowed, nothing changes
-    Next,     // move to the next day (wraps to day 1)
-    Previous, // move to the previous day (wraps to the last day)
-    Code,     // an input code: the cell becomes `text` and the save button is armed
-    Refused,  // no code: a beep, and the cell shows `text`
+    Ignored,   // keys typed while code fills the grid: swallowed, nothing changes
+    Next,      // move to the next day (wraps to day 1)
+    Previous,  // move to the previous day (wraps to the last day)
+    Code,      // an input code: the cell becomes `text` and the save button is armed
+    Refused,   // no code: a beep, and the cell shows `text`
 };
 
 struct KeyEffect {
     KeyKind kind = KeyKind::Ignored;
-    QString text;          // the cell's new text for Code and Refused
-    bool handled = true;   // false for the move keys
+    QString text;         // the cell's new text for Code and Refused
+    bool handled = true;  // false for the move keys
 };
 
 // The key as one character: tab 9, return 13, right arrow 29, backspace 8, left arrow 28 move the editor.
@@ -84,9 +84,9 @@ bool isInputCode(const QString& text);
 
 struct RowCheck {
     bool ok = true;
-    int badDay = 0;    // the first day that holds no code
-    QString badText;   // what it holds
-    QString row;       // the bidding string, exactly `days` characters, when ok
+    int badDay = 0;   // the first day that holds no code
+    QString badText;  // what it holds
+    QString row;      // the bidding string, exactly `days` characters, when ok
 };
 
 // cells[d - 1] is the text of day d; missing or empty cells count as blanks.

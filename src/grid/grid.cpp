@@ -64,8 +64,9 @@ void App::App21Popup() {
     popup->clear();
 
     if (!fConnect) {
-        const int row = addMonthRow(popup, QStringLiteral(" ") + convertEncodeUTF8(mttab[today.month()]) +
-                                               QStringLiteral(" ") + QString::number(today.year()),
+        const int row = addMonthRow(popup,
+                                    QStringLiteral(" ") + convertEncodeUTF8(mttab[today.month()]) +
+                                        QStringLiteral(" ") + QString::number(today.year()),
                                     todayMonth + QStringLiteral("N"), colmint);
         popup->setCurrentIndex(row);
         fFIll = false;
@@ -87,9 +88,8 @@ void App::App21Popup() {
             continue;
         }
         const int month = r.month.mid(4, 2).toInt();
-        const QString text = month >= 1 && month <= 12
-                                 ? mttab[month] + QStringLiteral("  ") + r.month.left(4)
-                                 : r.month;  // a month without a name shows its six characters
+        const QString text = month >= 1 && month <= 12 ? mttab[month] + QStringLiteral("  ") + r.month.left(4)
+                                                       : r.month;  // a month without a name shows its six characters
         addMonthRow(popup, QStringLiteral(" ") + convertEncodeUTF8(text), r.tag, r.darkDot ? coldarkred : colmint);
     }
     if (listing.selected >= 0) popup->setCurrentIndex(listing.selected);
@@ -161,7 +161,8 @@ void App::App22Listbox() {
         usernr = 0;
         userrow = 0;
         rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-        if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error reading a Zorvi Operator record."), " / "));
+        if (zorviDB.errorCode() != 0)
+            errorMsg(dbError(QStringLiteral("Error reading a Zorvi Operator record."), " / "));
         qint64 number = 0;
         for (; !rso.eof(); rso.next()) {
             ++number;
@@ -177,7 +178,8 @@ void App::App22Listbox() {
             if (own) userrow = row;
             rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(ymt) +
                                  QStringLiteral(" AND ZorviID = ") + q(id) + QStringLiteral(" ORDER BY ZorviID"));
-            if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
+            if (zorviDB.errorCode() != 0)
+                errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
             QString bidding;
             if (rss.eof()) {
                 const qint64 n = getDaysofMonth(ymt);

@@ -25,13 +25,13 @@ enum class RowKind {
 struct Cell {
     RowKind row = RowKind::NoName;
     int column = 0;
-    bool headedColumn = false;  // the column's heading text is not empty
-    QString dayTag;             // tag of cell (0, column): "s", "w", "!", "?" or empty
-    QString text;               // the cell's text
-    bool ownName = false;       // column 0 of the current operator's row
-    bool solution = false;      // the grid shows a planner's plan
+    bool headedColumn = false;      // the column's heading text is not empty
+    QString dayTag;                 // tag of cell (0, column): "s", "w", "!", "?" or empty
+    QString text;                   // the cell's text
+    bool ownName = false;           // column 0 of the current operator's row
+    bool solution = false;          // the grid shows a planner's plan
     bool unstaffedLastRow = false;  // plan shown, last row, and no day job planned on this day
-    bool dark = false;          // dark appearance
+    bool dark = false;              // dark appearance
 };
 
 struct TextStyle {

@@ -57,8 +57,8 @@ void App::App30Save() {
         return;
     }
 
-    const QString where = QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") +
-                          q(ymt);
+    const QString where =
+        QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
     if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
                          where) ||
         zorviDB.errorCode() != 0)
@@ -70,8 +70,8 @@ void App::App30Save() {
         if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
         if (rss.eof()) {
             if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(userid) +
-                                 QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
-                                 QStringLiteral(", ZorviBidding = ") + q(setSQLout(data))) ||
+                                 QStringLiteral(", ZorviYearMonth = ") + q(ymt) + QStringLiteral(", ZorviBidding = ") +
+                                 q(setSQLout(data))) ||
                 zorviDB.errorCode() != 0)
                 errorMsg(dbError(QStringLiteral("Error inserting record into Zorvi Schedule table."), ": "));
         }

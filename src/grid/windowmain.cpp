@@ -82,7 +82,8 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     const QColor black(0, 0, 0);
     QWidget* c = Content;
     LabelSlash = label(c, QStringLiteral("|"), {328, 518, 24, 20}, Qt::AlignHCenter, black);
-    LabelVersion = label(c, QStringLiteral("(version)"), {311, 568, 500, 18}, Qt::AlignHCenter, QColor(0x21, 0x21, 0x21));
+    LabelVersion =
+        label(c, QStringLiteral("(version)"), {311, 568, 500, 18}, Qt::AlignHCenter, QColor(0x21, 0x21, 0x21));
     LabelVersion->setFont(pixelFont(11));
     LabelCopyright = label(c, QStringLiteral("Copyright"), {311, 599, 500, 14}, Qt::AlignHCenter, black);
     LabelCopyright->setFont(pixelFont(10, false, true));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "grid/biddingrules.h"
+
+#include <gtest/gtest.h>
 
 using namespace biddingrules;
 
@@ -33,9 +33,9 @@ TEST(BiddingRules, DayTags) {
     } cases[] = {
         {"05E12 20F", {{5, "s"}, {12, "s"}, {20, "s"}}},
         {"09 ", {{9, "!"}}},
-        {"20 05 ", {{20, "s"}}},            // out of order: 5 is never tagged
-        {"05E05F12 ", {{5, "s"}}},          // a repeated day stops the list
-        {"3", {}},                          // a short last item reads as day 3
+        {"20 05 ", {{20, "s"}}},    // out of order: 5 is never tagged
+        {"05E05F12 ", {{5, "s"}}},  // a repeated day stops the list
+        {"3", {}},                  // a short last item reads as day 3
         {"", {}},
     };
     for (const Case& c : cases) {
@@ -54,7 +54,7 @@ TEST(BiddingRules, DayTags) {
 TEST(BiddingRules, PopupListing) {
     using R = PeriodRecord;
     // Two published months, then five open ones.
-    const QList<R> records = {{"202312", "Y", ""},      {"202401", "Y", "05E"}, {"202402", "N", ""},
+    const QList<R> records = {{"202312", "Y", ""},       {"202401", "Y", "05E"}, {"202402", "N", ""},
                               {"202403", "N", "01 02F"}, {"202404", "N", ""},    {"202405", "N", ""},
                               {"202406", "N", ""}};
     struct Case {
@@ -142,9 +142,9 @@ TEST(BiddingRules, CheckRow) {
 
     cells = QStringList(31, " ");
     cells[0] = "/";
-    cells[1] = "x";  // lower case passes unchanged
-    cells[2] = "";   // empty counts as blank
-    cells[3] = "XX"; // more than one character is no code
+    cells[1] = "x";   // lower case passes unchanged
+    cells[2] = "";    // empty counts as blank
+    cells[3] = "XX";  // more than one character is no code
     r = checkRow(cells, 31);
     EXPECT_EQ(r.badDay, 4);
     cells[3] = "w";

@@ -44,8 +44,8 @@ TEST_F(EditingDb, MoveKeysWrapAroundTheMonth) {
         struct Step {
             int key;
             int day;
-        } steps[] = {{Qt::Key_Left, c.days},  {Qt::Key_Tab, 1},   {Qt::Key_Backspace, c.days}, {Qt::Key_Return, 1},
-                     {Qt::Key_Right, 2},      {Qt::Key_Enter, 3}, {Qt::Key_Backspace, 2}};
+        } steps[] = {{Qt::Key_Left, c.days}, {Qt::Key_Tab, 1},   {Qt::Key_Backspace, c.days}, {Qt::Key_Return, 1},
+                     {Qt::Key_Right, 2},     {Qt::Key_Enter, 3}, {Qt::Key_Backspace, 2}};
         for (const Step& s : steps) {
             key(s.key);
             EXPECT_EQ(grid()->editColumn(), s.day) << c.month.toStdString() << " key " << s.key;

@@ -1,8 +1,8 @@
+#include "grid/gridcolours.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
-
-#include "grid/gridcolours.h"
 
 using namespace gridcolours;
 
@@ -29,7 +29,10 @@ TEST(GridColours, BackgroundTable) {
     } rows[] = {
         {"past the end", RowKind::PastEnd, {white, white, white, white, white}, {grey, grey, grey, grey, grey}},
         {"row without a name", RowKind::NoName, {white, mint, peru, mint, darkred}, {grey, mint, peru, mint, darkred}},
-        {"operator day cell", RowKind::Operator, {grey, grey, grey, peru, darkred}, {black, black, black, peru, darkred}},
+        {"operator day cell",
+         RowKind::Operator,
+         {grey, grey, grey, peru, darkred},
+         {black, black, black, peru, darkred}},
     };
     for (const Row& r : rows)
         for (int i = 0; i < tags.size(); ++i) {
@@ -96,8 +99,8 @@ TEST(GridColours, TextTable) {
         c.ownName = r.own;
         c.solution = r.solution;
         const TextStyle s = textStyle(c);
-        EXPECT_EQ(s.colour, r.colour) << r.text << " tag " << r.tag.toStdString() << " plan " << r.solution
-                                      << " dark " << r.dark;
+        EXPECT_EQ(s.colour, r.colour) << r.text << " tag " << r.tag.toStdString() << " plan " << r.solution << " dark "
+                                      << r.dark;
         EXPECT_EQ(s.bold, r.bold) << r.text;
         EXPECT_FALSE(s.underline);
     }

@@ -108,8 +108,8 @@ protected:
     }
 };
 
-#define CONNECT_OR_SKIP()                                                      \
-    do {                                                                       \
-        REQUIRE_TEST_DB();                                                     \
-        ASSERT_TRUE(connect()) << a->zorviDB.errorMessage().toStdString();     \
+#define CONNECT_OR_SKIP()                                                  \
+    do {                                                                   \
+        REQUIRE_TEST_DB();                                                 \
+        ASSERT_TRUE(connect()) << a->zorviDB.errorMessage().toStdString(); \
     } while (0)

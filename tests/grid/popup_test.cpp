@@ -62,8 +62,8 @@ TEST_F(PopupTest, MissingMonthsAreCreatedOnceAfterOneSeparator) {
     QComboBox* p = w()->PopupMtYear;
     // Listed: two open months (no published one: dark dots, no separator), then one separator and the
     // five created months, December and January to April of the next year.
-    const QStringList texts = {" Oktober  2024", " November  2024", "-", " Dezember 2024", " Januar 2025",
-                               " Februar 2025", " März 2025", " April 2025"};
+    const QStringList texts = {" Oktober  2024", " November  2024", "-",          " Dezember 2024",
+                               " Januar 2025",   " Februar 2025",   " März 2025", " April 2025"};
     ASSERT_EQ(p->count(), texts.size());
     for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(p->itemText(i), QString::fromUtf8(texts[i].toUtf8()));
     EXPECT_EQ(dot(p, 0), a->coldarkred);

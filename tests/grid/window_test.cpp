@@ -31,9 +31,11 @@ TEST_F(WindowTest, FormTextsPlacesAndOpening) {
         QWidget* control;
         QRect rect;
     } places[] = {
-        {m->PopupMtYear, {466, 67, 189, 20}}, {m->PushQuit, {1010, 582, 100, 20}}, {m->PushSave, {1010, 493, 100, 20}},
-        {m->PushPrefs, {20, 582, 100, 20}},   {m->PushPlanner, {152, 582, 100, 20}}, {m->PushSwitch, {874, 582, 100, 20}},
-        {m->LabelOptions, {177, 493, 933, 20}}, {m->LabelTrace, {20, 624, 1085, 14}}, {m->Line1, {311, 592, 500, 1}},
+        {m->PopupMtYear, {466, 67, 189, 20}},   {m->PushQuit, {1010, 582, 100, 20}},
+        {m->PushSave, {1010, 493, 100, 20}},    {m->PushPrefs, {20, 582, 100, 20}},
+        {m->PushPlanner, {152, 582, 100, 20}},  {m->PushSwitch, {874, 582, 100, 20}},
+        {m->LabelOptions, {177, 493, 933, 20}}, {m->LabelTrace, {20, 624, 1085, 14}},
+        {m->Line1, {311, 592, 500, 1}},
     };
     for (const Place& p : places) EXPECT_EQ(p.control->geometry(), p.rect) << p.control->metaObject()->className();
     EXPECT_EQ(m->ListBidding->pos(), QPoint(20, 115));
