@@ -226,4 +226,5 @@ void App::App22Listbox() {
     w->repaint();
     fSolution = false;
     fFIll = false;
+    enableMenuItems();
 }

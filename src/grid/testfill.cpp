@@ -25,6 +25,7 @@ void fillOwnRow(const std::function<QStringList(const QStringList&, int)>& fill)
     w->PushSave->setDefault(true);
     g->viewport()->repaint();
     a->fFIll = false;
+    a->enableMenuItems();
 }
 }  // namespace
 

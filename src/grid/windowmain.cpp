@@ -154,6 +154,7 @@ void WindowMain::Event_Open() {
     setTextColour(LabelVersion, a->colblack);
     LabelCopyright->setText(QString::fromUtf8(ZORVIX_NOTICE));
     a->wMain = true;
+    a->enableMenuItems();
 }
 
 void WindowMain::Event_Moved() {
@@ -246,6 +247,7 @@ bool WindowMain::ListBidding_CellKeyDown(int row, int col, const QString& key) {
         case biddingrules::KeyKind::Code:
             PushSave->setEnabled(true);
             ListBidding->setEditorText(e.text);
+            a->enableMenuItems();
             break;
         case biddingrules::KeyKind::Refused:
             seams().beep();
@@ -264,6 +266,7 @@ void WindowMain::ListBidding_CellTextChange(int, int) {
     if (a->fConnect) {
         PushSave->setEnabled(true);
         PushSave->setDefault(true);
+        a->enableMenuItems();
     }
 }
 
