@@ -1,11 +1,8 @@
 // The month pop-up with the period records, and loading a month into the bidding grid.
 
-#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 
 #include "core/app.h"
@@ -15,46 +12,26 @@
 
 namespace {
 
-// A filled circle of the colour, 8 by 8 pixels.
-QIcon ownDot(const QColor& colour) {
-    QPixmap pm(8, 8);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
-    p.drawEllipse(QRectF(0, 0, 8, 8));
-    return QIcon(pm);
-}
-
 QString dbError(const QString& what, const QString& joint) {
     App* a = app();
     return what + a->lf + QString::number(a->zorviDB.errorCode()) + joint + a->zorviDB.errorMessage() +
            QStringLiteral("!");
 }
 
-}  // namespace
-
-// Puts the row's dot before a row of the month pop-up: the shell's pop-up icon on a stand-in menu item,
-// or our own circle when the shell gives none.
-static void setRowDot(QComboBox* popup, int row, const QColor& colour) {
-    QAction item;
-    app()->setPopupIcon(&item, colour);
-    popup->setItemIcon(row, item.icon().isNull() ? ownDot(colour) : item.icon());
-    popup->setItemData(row, colour, WindowMain::DotRole);
-}
-
-static int addMonthRow(QComboBox* popup, const QString& text, const QString& tag, const QColor& dot) {
+int addMonthRow(QComboBox* popup, const QString& text, const QString& tag, const QColor& dot) {
     popup->addItem(text, tag);
     const int row = popup->count() - 1;
-    setRowDot(popup, row, dot);
+    app()->windowMain()->setRowDot(row, dot);
     return row;
 }
 
-static void addSeparator(QComboBox* popup) {
+// A separator row; code that reads the row texts sees "-".
+void addSeparator(QComboBox* popup) {
     popup->insertSeparator(popup->count());
     popup->setItemText(popup->count() - 1, QStringLiteral("-"));
 }
+
+}  // namespace
 
 void App::App21Popup() {
     const QDate today = seams().now().date();

@@ -50,7 +50,7 @@ void App::App30Save() {
         const int row = w->PopupMtYear->currentIndex();
         w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + rsp.field(QStringLiteral("ZorviSpecials")),
                                     Qt::UserRole);
-        w->PopupMtYear->setItemData(row, coldarkred, WindowMain::DotRole);
+        w->setRowDot(row, coldarkred);
         errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
                  QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
         App22Listbox();

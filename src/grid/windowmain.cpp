@@ -1,9 +1,11 @@
 #include "grid/windowmain.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,6 +50,26 @@ QPushButton* button(QWidget* parent, const QString& text, QRect place, bool enab
 }
 
 }  // namespace
+
+// The shell's pop-up icon, taken from a stand-in menu item; our own circle while the shell gives none.
+void WindowMain::setRowDot(int row, const QColor& colour) {
+    QAction item;
+    app()->setPopupIcon(&item, colour);
+    QIcon icon = item.icon();
+    if (icon.isNull()) {
+        QPixmap pm(8, 8);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0, 0, 8, 8));
+        p.end();
+        icon = QIcon(pm);
+    }
+    PopupMtYear->setItemIcon(row, icon);
+    PopupMtYear->setItemData(row, colour, DotRole);
+}
 
 void WindowMain::setTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();

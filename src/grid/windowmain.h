@@ -48,6 +48,9 @@ public:
     QLabel* LabelWeekend2 = nullptr;
     QPushButton* PushSwitch = nullptr;
 
+    // Puts a dot of the colour before a row of the month pop-up.
+    void setRowDot(int row, const QColor& colour);
+
     // Text colour of a label (all colour groups, so a disabled label keeps it).
     static void setTextColour(QLabel* label, const QColor& colour);
     static QColor textColour(const QLabel* label);

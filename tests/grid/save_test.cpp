@@ -103,6 +103,7 @@ TEST_F(SaveTest, AMonthPublishedMeanwhileIsNeverOverwritten) {
     // The grid shows the published month now.
     EXPECT_FALSE(a->fBidding);
     EXPECT_EQ(w()->PopupMtYear->currentData().toString(), "202402Y");
+    EXPECT_EQ(w()->PopupMtYear->currentData(WindowMain::DotRole).value<QColor>(), a->coldarkred);
     EXPECT_EQ(grid()->cell(3, 1), "1");
     EXPECT_FALSE(grid()->isEditing());
     EXPECT_FALSE(w()->PushSave->isEnabled());
