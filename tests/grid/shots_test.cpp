@@ -50,7 +50,20 @@ TEST_F(ShotsTest, OpenAndPublishedMonthsLightAndDark) {
         choose("202401");
         w()->grab().save(folder + (dark ? "/published-dark.png" : "/published-light.png"));
     }
+    // A plan standing in the grid, as the planner leaves it.
     QApplication::setPalette(light);
+    choose("202402");
+    BiddingGrid* g = grid();
+    for (int d = 1; d <= 29; ++d) {
+        if (d == 9) continue;
+        const int row = 1 + 2 * (d % 3);
+        g->setCell(row, d, d % 7 == 0 ? "G" : "1");
+        if (d % 5 == 0) g->setCell(1 + 2 * ((d + 1) % 3), d, "A");
+    }
+    g->setCellTag(0, 14, "?");
+    a->fSolution = true;
+    w()->grab().save(folder + "/plan-light.png");
+    a->fSolution = false;
 }
 
 }  // namespace
