@@ -1,31 +1,310 @@
 #include "grid/windowmain.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "buildinfo.h"
 #include "core/app.h"
+#include "core/seams.h"
+#include "grid/biddingrules.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kWidth = 1130;
+constexpr int kHeight = 630;
+constexpr int kMaxHeight = 640;
+
+QFont pixelFont(int pixels, bool bold = false, bool italic = false, bool underline = false) {
+    QFont f = QApplication::font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QRect place, Qt::Alignment align, const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(place);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setWordWrap(false);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    WindowMain::setTextColour(l, colour);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, QRect place, bool enabled) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(place);
+    b->setEnabled(enabled);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+// The shell's pop-up icon, taken from a stand-in menu item; our own circle while the shell gives none.
+void WindowMain::setRowDot(int row, const QColor& colour) {
+    QAction item;
+    app()->setPopupIcon(&item, colour);
+    QIcon icon = item.icon();
+    if (icon.isNull()) {
+        QPixmap pm(8, 8);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0, 0, 8, 8));
+        p.end();
+        icon = QIcon(pm);
+    }
+    PopupMtYear->setItemIcon(row, icon);
+    PopupMtYear->setItemData(row, colour, DotRole);
+}
+
+void WindowMain::setTextColour(QLabel* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+QColor WindowMain::textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zorvix"));
-    auto* layout = new QVBoxLayout(this);
-    PushQuit = new QPushButton(QStringLiteral("Beenden"), this);
-    layout->addWidget(PushQuit);
-    connect(PushQuit, &QPushButton::clicked, this, [] { app()->quitApp(0); });
-    app()->wMain = true;
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                   Qt::CustomizeWindowHint);
+    QPalette bg = palette();
+    bg.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
+    setPalette(bg);
+    setAutoFillBackground(true);
+
+    TopLayout = new QVBoxLayout(this);
+    TopLayout->setContentsMargins(0, 0, 0, 0);
+    TopLayout->setSpacing(0);
+    TopLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    // The shared menu bar goes into TopLayout's menu-bar slot:
+    // if (app()->menuBidding) app()->menuBidding->attachTo(this);
+    Content = new QWidget(this);
+    Content->setFixedWidth(kWidth);
+    Content->setMinimumHeight(kHeight);
+    Content->setMaximumHeight(kMaxHeight);
+    TopLayout->addWidget(Content);
+
+    const QColor black(0, 0, 0);
+    QWidget* c = Content;
+    LabelSlash = label(c, QStringLiteral("|"), {328, 518, 24, 20}, Qt::AlignHCenter, black);
+    LabelVersion =
+        label(c, QStringLiteral("(version)"), {311, 568, 500, 18}, Qt::AlignHCenter, QColor(0x21, 0x21, 0x21));
+    LabelVersion->setFont(pixelFont(11));
+    LabelCopyright = label(c, QStringLiteral("Copyright"), {311, 599, 500, 14}, Qt::AlignHCenter, black);
+    LabelCopyright->setFont(pixelFont(10, false, true));
+    LabelCopyright->setEnabled(false);
+    LabelTitle = label(c, QString::fromUtf8("Zorvix ©  -  Das Einsatzplanungs-Tool des Zorvi-Operators"),
+                       {16, 13, 1094, 30}, Qt::AlignHCenter, black);
+    LabelTitle->setFont(pixelFont(18, true, true));
+    Line1 = new QWidget(c);
+    Line1->setGeometry(311, 592, 500, 1);
+    Line1->setAutoFillBackground(true);
+    {
+        QPalette p = Line1->palette();
+        p.setColor(QPalette::Window, QColor(0xFE, 0xFF, 0xFF));
+        Line1->setPalette(p);
+    }
+    PopupMtYear = new QComboBox(c);
+    PopupMtYear->setGeometry(466, 67, 189, 20);
+    PopupMtYear->setFocusPolicy(Qt::NoFocus);
+    PopupMtYear->setIconSize(QSize(8, 8));
+    ListBidding = new BiddingGrid(this, c);
+    ListBidding->setGeometry(20, 115, 1089, 340);
+    ListBidding->setFont(pixelFont(12, false, false, true));
+    ListBidding->horizontalHeader()->setFont(pixelFont(12));
+    LabelWeekend = label(c, QStringLiteral("Tage an Wochenenden."), {177, 518, 153, 20}, Qt::AlignLeft, black);
+    LabelPlanned = label(c,
+                         QString::fromUtf8("Plan : '1' - geplant tagsüber, 'A' geplant abends, 'G' ganztags!, "
+                                           "'Z' Training, 'leer' - frei."),
+                         {177, 469, 928, 20}, Qt::AlignLeft, black);
+    PushQuit = button(c, QStringLiteral("Beenden"), {1010, 582, 100, 20}, true);
+    PushQuit->setDefault(true);
+    PushPrefs = button(c, QString::fromUtf8("Präferenzen"), {20, 582, 100, 20}, true);
+    PushPlanner = button(c, QStringLiteral("Planung"), {152, 582, 100, 20}, false);
+    LabelTrace = label(c, QString(), {20, 624, 1085, 14}, Qt::AlignRight, QColor(0xFF, 0x26, 0x00));
+    LabelTrace->setFont(pixelFont(10, false, true));
+    LabelTrace->setEnabled(false);
+    LabelOptions = label(c,
+                         QString::fromUtf8("Eingabe Optionen: 'leer' - möglich, '/' - falls nötig, 'X' - unmöglich, "
+                                           "'W' - wichtig!, 'F' - Ferien, 'A' - nur abends, 'T' - nur tagsüber."),
+                         {177, 493, 933, 20}, Qt::AlignLeft, black);
+    PushSave = button(c, QStringLiteral("Sichern"), {1010, 493, 100, 20}, false);
+    PushSave->raise();
+    LabelSpecial = label(c, QStringLiteral("Tage mit Abend-/Spezial-Einsätzen (es werden 2 Leute geplant)."),
+                         {360, 518, 523, 20}, Qt::AlignLeft, black);
+    LabelWeekend1 = label(c, QStringLiteral("Farben:"), {20, 518, 142, 20}, Qt::AlignLeft, black);
+    LabelWeekend2 = label(c, QStringLiteral("Legende:"), {20, 469, 139, 20}, Qt::AlignLeft, black);
+    PushSwitch = button(c, QStringLiteral("Abtauschen"), {874, 582, 100, 20}, false);
+
+    connect(PopupMtYear, &QComboBox::currentIndexChanged, this, [this](int) { PopupMtYear_Change(); });
+    connect(PushQuit, &QPushButton::clicked, this, [this] { PushQuit_Action(); });
+    connect(PushPrefs, &QPushButton::clicked, this, [this] { PushPrefs_Action(); });
+    connect(PushPlanner, &QPushButton::clicked, this, [this] { PushPlanner_Action(); });
+    connect(PushSave, &QPushButton::clicked, this, [this] { PushSave_Action(); });
+    connect(PushSwitch, &QPushButton::clicked, this, [this] { PushSwitch_Action(); });
+
+    resize(kWidth, kHeight);
+    adjustSize();
 }
 
-void WindowMain::closeEvent(QCloseEvent* e) {
+void WindowMain::Event_Open() {
+    App* a = app();
+    platform::placeWindow(this, a->wmt, a->wml, a->wmh, a->wmw);
+    setTextColour(LabelWeekend, a->colperu);
+    setTextColour(LabelSpecial, a->colmint);
+    QString version = a->longvers;
+    if (ZORVIX_STAGE_CODE == 2) version += QStringLiteral(" (Beta)");
+    if (a->pDebug) version += QStringLiteral(" DEBUG");
+    LabelVersion->setText(version);
+    setTextColour(LabelVersion, a->colblack);
+    LabelCopyright->setText(QString::fromUtf8(ZORVIX_NOTICE));
+    a->wMain = true;
+    a->enableMenuItems();
+}
+
+void WindowMain::Event_Moved() {
+    if (!app()->wMain) return;
+    app()->wmt = y();
+    app()->wml = x();
+}
+
+bool WindowMain::Event_KeyDown(const QKeyEvent* e) {
+    const bool command = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (e->key() == Qt::Key_Escape || (command && (e->key() == Qt::Key_Period || e->text() == QLatin1String("."))))
+        close();
+    return false;
+}
+
+void WindowMain::Event_Close() {
     app()->wMain = false;
-    e->accept();
     app()->quitApp(0);
 }
 
+void WindowMain::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    Event_Moved();
+}
+
+void WindowMain::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        // The default button, as a dialog would press it.
+        for (QPushButton* b : {PushQuit, PushSave}) {
+            if (b->isDefault() && b->isEnabled()) {
+                b->click();
+                e->accept();
+                return;
+            }
+        }
+    }
+    Event_KeyDown(e);
+    QWidget::keyPressEvent(e);
+}
+
+void WindowMain::closeEvent(QCloseEvent* e) {
+    e->accept();
+    Event_Close();
+}
+
+void WindowMain::PushQuit_Action() { app()->quitApp(0); }
+
+void WindowMain::PushPrefs_Action() {
+    app()->windowPrefs();
+    if (app()->prefsWin_) platform::bringToFront(app()->prefsWin_);
+}
+
+void WindowMain::PushPlanner_Action() {
+    app()->windowOptimizer();
+    if (app()->optWin_) platform::bringToFront(app()->optWin_);
+}
+
+void WindowMain::PushSave_Action() { app()->App30Save(); }
+
+void WindowMain::PushSwitch_Action() { app()->App60Request(); }
+
+void WindowMain::PopupMtYear_Change() {
+    App* a = app();
+    if (a->fFIll) return;
+    if (PopupMtYear->currentIndex() < 0) return;
+    if (a->wOpt && a->optWin_) a->optWin_->close();
+    a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
+    a->App22Listbox();
+}
+
+bool WindowMain::ListBidding_CellClick(int row, int col, int, int) {
+    const App* a = app();
+    if (a->fBidding && a->userrow > 0 && row == a->userrow && col >= 1 && col <= a->daynbrs)
+        ListBidding->openEditor(row, col);
+    return false;
+}
+
+bool WindowMain::ListBidding_CellKeyDown(int row, int col, const QString& key) {
+    App* a = app();
+    const biddingrules::KeyEffect e = biddingrules::keyEffect(key, a->fFIll);
+    switch (e.kind) {
+        case biddingrules::KeyKind::Ignored:
+            break;
+        case biddingrules::KeyKind::Next:
+            ListBidding->openEditor(row, biddingrules::nextDay(col, static_cast<int>(a->daynbrs)));
+            break;
+        case biddingrules::KeyKind::Previous:
+            ListBidding->openEditor(row, biddingrules::previousDay(col, static_cast<int>(a->daynbrs)));
+            break;
+        case biddingrules::KeyKind::Code:
+            PushSave->setEnabled(true);
+            ListBidding->setEditorText(e.text);
+            a->enableMenuItems();
+            break;
+        case biddingrules::KeyKind::Refused:
+            seams().beep();
+            ListBidding->setEditorText(e.text);
+            break;
+    }
+    return e.handled;
+}
+
+void WindowMain::ListBidding_CellGotFocus(int row, int col) { ListBidding->centreCell(row, col); }
+
+void WindowMain::ListBidding_CellTextChange(int, int) {
+    App* a = app();
+    if (a->fFIll) return;
+    PushQuit->setDefault(false);
+    if (a->fConnect) {
+        PushSave->setEnabled(true);
+        PushSave->setDefault(true);
+        a->enableMenuItems();
+    }
+}
+
+void WindowMain::ListBidding_CellLostFocus(int row, int col) {
+    ListBidding->setCell(row, col, biddingrules::leavingText(ListBidding->cell(row, col)));
+}
+
+bool WindowMain::ListBidding_HeaderPressed(int) { return true; }
+
 WindowMain* App::windowMain() {
     if (!mainWin_) {
-        mainWin_ = new WindowMain;
-        mainWin_->show();
+        auto* w = new WindowMain;
+        mainWin_ = w;
+        // Shown first, so that the placement knows the window's frame.
+        w->show();
+        w->Event_Open();
     }
     return static_cast<WindowMain*>(mainWin_.data());
 }

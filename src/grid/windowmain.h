@@ -1,16 +1,82 @@
 #pragma once
+// The main window: title, month pop-up, bidding grid, legends, buttons, version, notice and trace line.
+// Every control is public: the month pop-up, the grid and the buttons are read and set by other parts.
+//
+// PopupMtYear: one row per month; the row's tag (itemData, Qt::UserRole) is the month's period record:
+//              six digits of the month, the published flag "Y"/"N", then the specials list as stored.
+//              Separator rows read "-". The dot colour of a row is kept in WindowMain::DotRole.
+// ListBidding: the bidding grid (see biddinggrid.h for its rows, columns, cell texts and tags).
 
 #include <QWidget>
 
-class QPushButton;
+#include "grid/biddinggrid.h"
 
-// The main window: month pop-up, bidding grid and the buttons.
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 class WindowMain : public QWidget {
     Q_OBJECT
 public:
     explicit WindowMain(QWidget* parent = nullptr);
+
+    static constexpr int DotRole = Qt::UserRole + 1;
+
+    // The top layout; its menu-bar slot takes the shared menu bar. The controls sit on `Content`, whose
+    // top-left corner is the origin of their places.
+    QVBoxLayout* TopLayout = nullptr;
+    QWidget* Content = nullptr;
+
+    QLabel* LabelSlash = nullptr;
+    QLabel* LabelVersion = nullptr;
+    QLabel* LabelCopyright = nullptr;
+    QLabel* LabelTitle = nullptr;
+    QWidget* Line1 = nullptr;
+    QComboBox* PopupMtYear = nullptr;
+    BiddingGrid* ListBidding = nullptr;
+    QLabel* LabelWeekend = nullptr;
+    QLabel* LabelPlanned = nullptr;
     QPushButton* PushQuit = nullptr;
+    QPushButton* PushPrefs = nullptr;
+    QPushButton* PushPlanner = nullptr;
+    QLabel* LabelTrace = nullptr;
+    QLabel* LabelOptions = nullptr;
+    QPushButton* PushSave = nullptr;
+    QLabel* LabelSpecial = nullptr;
+    QLabel* LabelWeekend1 = nullptr;
+    QLabel* LabelWeekend2 = nullptr;
+    QPushButton* PushSwitch = nullptr;
+
+    // Puts a dot of the colour before a row of the month pop-up.
+    void setRowDot(int row, const QColor& colour);
+
+    // Text colour of a label (all colour groups, so a disabled label keeps it).
+    static void setTextColour(QLabel* label, const QColor& colour);
+    static QColor textColour(const QLabel* label);
+
+    // Handlers of the controls.
+    void PopupMtYear_Change();
+    bool ListBidding_CellClick(int row, int col, int x, int y);
+    bool ListBidding_CellKeyDown(int row, int col, const QString& key);
+    void ListBidding_CellGotFocus(int row, int col);
+    void ListBidding_CellTextChange(int row, int col);
+    void ListBidding_CellLostFocus(int row, int col);
+    bool ListBidding_HeaderPressed(int col);
+    void PushQuit_Action();
+    void PushPrefs_Action();
+    void PushPlanner_Action();
+    void PushSave_Action();
+    void PushSwitch_Action();
+
+    // The window's own events.
+    void Event_Open();
+    void Event_Moved();
+    bool Event_KeyDown(const QKeyEvent* e);
+    void Event_Close();
 
 protected:
+    void moveEvent(QMoveEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 };

@@ -217,7 +217,3 @@ bool App::_MenuHelpDebug_Action() {
     if (QAction* item = MenuBidding::instance()->item(QStringLiteral("MenuHelpDebug"))) item->setChecked(pDebug);
     return false;
 }
-
-// The two test fills of the own grid row belong to the grid.
-bool App::_MenuEditFree_Action() { return false; }
-bool App::_MenuEditRandom_Action() { return false; }

@@ -1,0 +1,85 @@
+// Saving the own row of the shown month.
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/app.h"
+#include "grid/biddingrules.h"
+#include "grid/windowmain.h"
+
+namespace {
+QString dbError(const QString& what, const QString& joint) {
+    App* a = app();
+    return what + a->lf + QString::number(a->zorviDB.errorCode()) + joint + a->zorviDB.errorMessage() +
+           QStringLiteral("!");
+}
+
+QString monthName(const QString& yearMonth) {
+    const int m = yearMonth.mid(4, 2).toInt();
+    return (m >= 1 && m <= 12 ? app()->mttab[m] : yearMonth.mid(4, 2)) + QStringLiteral(" ") + yearMonth.left(4);
+}
+}  // namespace
+
+void App::App30Save() {
+    if (!fConnect) {
+        errorMsg(QStringLiteral("As there is no connection to the database, your entries will not be stored..."));
+        return;
+    }
+    WindowMain* w = windowMain();
+    BiddingGrid* g = w->ListBidding;
+    if (userrow <= 0) return;
+
+    QStringList cells;
+    for (int d = 1; d <= daynbrs; ++d) cells << g->cell(static_cast<int>(userrow), d);
+    const biddingrules::RowCheck check = biddingrules::checkRow(cells, static_cast<int>(daynbrs));
+    if (!check.ok) {
+        errorMsg(QStringLiteral("Deine Eingabe '") + check.badText + QStringLiteral("' am ") +
+                 QString::number(check.badDay) +
+                 QString::fromUtf8(". ist nicht gültig (siehe Möglichkeiten unten)...! "));
+        return;
+    }
+    data = check.row;
+    ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
+
+    // Another copy may have published the month while this one edited it: a published month is never
+    // overwritten.
+    rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt));
+    if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error verifying a Zorvi Period record."), " / "));
+    if (!rsp.eof() &&
+        rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+        const int row = w->PopupMtYear->currentIndex();
+        w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + rsp.field(QStringLiteral("ZorviSpecials")),
+                                    Qt::UserRole);
+        w->setRowDot(row, coldarkred);
+        errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
+                 QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
+        App22Listbox();
+        return;
+    }
+
+    const QString where =
+        QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
+    if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
+                         where) ||
+        zorviDB.errorCode() != 0)
+        errorMsg(dbError(QStringLiteral("Error updating Zorvi Schedule table."), " / "));
+    if (zorviDB.affectedRows() == 0) {
+        // Nothing changed: either the row holds this text already, or it has left the table since the grid
+        // was built; then it is inserted again.
+        rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable") + where);
+        if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
+        if (rss.eof()) {
+            if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(userid) +
+                                 QStringLiteral(", ZorviYearMonth = ") + q(ymt) + QStringLiteral(", ZorviBidding = ") +
+                                 q(setSQLout(data))) ||
+                zorviDB.errorCode() != 0)
+                errorMsg(dbError(QStringLiteral("Error inserting record into Zorvi Schedule table."), ": "));
+        }
+    }
+    zorviDB.execute(QStringLiteral("COMMIT"));
+
+    errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
+             QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
+    w->PushSave->setDefault(false);
+    w->PushQuit->setDefault(true);
+}

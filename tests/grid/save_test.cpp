@@ -1,0 +1,179 @@
+#include "gridtest.h"
+
+namespace {
+
+class SaveTest : public GridTest {
+protected:
+    void fill(const QString& month = "202402") {
+        addOperator("BB", "Bea");
+        addOperator("CC", "Chris");
+        addPeriod(month, "N");
+        a->pYearMt = month;
+        build();
+        ASSERT_EQ(a->userrow, 3);
+    }
+    void type(const QString& codes) {
+        for (const QChar c : codes) {
+            const int k = c == ' ' ? int(Qt::Key_Space) : c.toUpper().unicode();
+            key(k, QString(c));
+            key(Qt::Key_Tab);  // a code keeps the editor on its day; tab moves on
+        }
+    }
+    const QString saved = QString::fromUtf8("Mögen dann alle GPs gut laufen...");
+};
+
+TEST_F(SaveTest, ASavedRowIsStoredEncodedAndReadBack) {
+    CONNECT_OR_SKIP();
+    fill();
+    type("x/W .aft");
+    a->App30Save();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_EQ(scripted().messages[0], "Dein Februar 2024 wurde abgespeichert.\n" + saved);
+    const QString row = "X/W XAFT" + QString(21, ' ');
+    EXPECT_EQ(storedBidding("202402", "CC"), "X%47W XAFT" + QString(21, ' '));
+    EXPECT_EQ(storedBidding("202402", "BB"), QString(29, ' '));
+    EXPECT_EQ(a->ymt, "202402");
+    EXPECT_TRUE(w()->PushQuit->isDefault());
+    EXPECT_FALSE(w()->PushSave->isDefault());
+    EXPECT_TRUE(w()->PushSave->isEnabled());
+    // Saving the same row again writes it again, as one record.
+    a->App30Save();
+    EXPECT_EQ(scripted().messages.size(), 2);
+    EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'CC'"), 1);
+    // The next load shows it.
+    a->App22Listbox();
+    EXPECT_EQ(ownRow(), row);
+}
+
+TEST_F(SaveTest, TheFirstBadDayIsReportedAndNothingIsStored) {
+    CONNECT_OR_SKIP();
+    fill();
+    grid()->setCell(3, 7, "Q");
+    grid()->setCell(3, 12, "?");
+    grid()->setCell(3, 2, "W");
+    a->App30Save();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_EQ(scripted().messages[0],
+              QString::fromUtf8("Deine Eingabe 'Q' am 7. ist nicht gültig (siehe Möglichkeiten unten)...! "));
+    EXPECT_EQ(storedBidding("202402", "CC"), QString(29, ' '));
+    EXPECT_EQ(scripted().beeps, 0) << "the message is not a fatal one";
+}
+
+TEST_F(SaveTest, EmptyAndLowerCaseDaysAndTheMonthsLength) {
+    CONNECT_OR_SKIP();
+    fill("202302");
+    grid()->setCell(3, 1, "");
+    grid()->setCell(3, 2, "w");
+    grid()->setCell(3, 28, "t");
+    a->App30Save();
+    EXPECT_EQ(storedBidding("202302", "CC"), " w" + QString(25, ' ') + "t");
+}
+
+TEST_F(SaveTest, JanuaryIsNamedInTheConfirmation) {
+    CONNECT_OR_SKIP();
+    fill("202501");
+    a->App30Save();
+    EXPECT_EQ(scripted().messages.last(), "Dein Januar 2025 wurde abgespeichert.\n" + saved);
+    EXPECT_EQ(storedBidding("202501", "CC"), QString(31, ' '));
+}
+
+TEST_F(SaveTest, WithoutConnectionNothingIsStoredAndNoButtonChanges) {
+    build();
+    type("X");
+    const bool enabled = w()->PushSave->isEnabled();
+    a->App30Save();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].endsWith("..."));
+    EXPECT_EQ(w()->PushSave->isEnabled(), enabled);
+    EXPECT_FALSE(w()->PushQuit->isDefault());
+}
+
+TEST_F(SaveTest, AMonthPublishedMeanwhileIsNeverOverwritten) {
+    CONNECT_OR_SKIP();
+    fill();
+    type("XXW");
+    // Another copy publishes the month with its plan marks.
+    t->exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'");
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = '1" + QString(28, ' ') + "' WHERE ZorviID = 'CC'");
+    a->App30Save();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_FALSE(scripted().messages[0].endsWith("!"));
+    EXPECT_TRUE(scripted().messages[0].contains("Februar 2024"));
+    EXPECT_EQ(storedBidding("202402", "CC"), "1" + QString(28, ' '));
+    // The grid shows the published month now.
+    EXPECT_FALSE(a->fBidding);
+    EXPECT_EQ(w()->PopupMtYear->currentData().toString(), "202402Y");
+    EXPECT_EQ(w()->PopupMtYear->currentData(WindowMain::DotRole).value<QColor>(), a->coldarkred);
+    EXPECT_EQ(grid()->cell(3, 1), "1");
+    EXPECT_FALSE(grid()->isEditing());
+    EXPECT_FALSE(w()->PushSave->isEnabled());
+}
+
+TEST_F(SaveTest, ARowThatLeftTheTableIsStoredAgain) {
+    CONNECT_OR_SKIP();
+    fill();
+    type("/");
+    t->exec("DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'");
+    a->App30Save();
+    EXPECT_EQ(scripted().messages.last(), "Dein Februar 2024 wurde abgespeichert.\n" + saved);
+    EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'CC'"), 1);
+    EXPECT_EQ(storedBidding("202402", "CC"), "%47" + QString(28, ' '));
+}
+
+TEST_F(SaveTest, AFailedUpdateIsFatal) {
+    CONNECT_OR_SKIP();
+    fill();
+    t->exec("DROP TABLE ZorviScheduleTable");
+    EXPECT_THROW(a->App30Save(), FatalExit);
+    EXPECT_TRUE(scripted().messages.last().startsWith("Error updating Zorvi Schedule table.\n1146 / "));
+}
+
+TEST_F(SaveTest, TestFillsOfTheOwnRow) {
+    CONNECT_OR_SKIP();
+    fill("202403");
+    WindowMain* m = w();
+    // A block drawn on day 23 of a 31-day month: "F" on days 23 to 29, then on at day 30.
+    for (int i = 0; i < 22; ++i) scripted().randoms.push_back(i % 2 ? 6 : 8);
+    for (int v : {10, 9, 0}) scripted().randoms.push_back(v);
+    EXPECT_FALSE(a->_MenuEditRandom_Action());
+    QString expected;
+    for (int i = 0; i < 22; ++i) expected += i % 2 ? "/" : "X";
+    expected += "FFFFFFFX ";
+    EXPECT_EQ(ownRow(), expected);
+    EXPECT_EQ(grid()->cell(3, 1), "X") << "the day under the editor holds the new code";
+    EXPECT_TRUE(m->PushSave->isEnabled());
+    EXPECT_TRUE(m->PushSave->isDefault());
+    EXPECT_FALSE(m->PushQuit->isDefault());
+    EXPECT_FALSE(a->fFIll);
+    EXPECT_EQ(storedBidding("202403", "CC"), QString(31, ' ')) << "a fill stores nothing";
+    EXPECT_EQ(grid()->cell(1, 23), " ") << "other rows stay";
+    a->App30Save();
+    EXPECT_EQ(storedBidding("202403", "CC"), QString(expected).replace("/", "%47"));
+
+    EXPECT_FALSE(a->_MenuEditFree_Action());
+    EXPECT_EQ(ownRow(), QString(31, ' '));
+    // A grid without an own row: nothing changes.
+    a->userid = "ZZ";
+    a->App22Listbox();
+    ASSERT_FALSE(m->PushSave->isEnabled());
+    const QString before = grid()->cell(3, 1) + grid()->cell(3, 2);
+    scripted().randoms.assign(31, 7);
+    a->_MenuEditRandom_Action();
+    a->_MenuEditFree_Action();
+    EXPECT_FALSE(m->PushSave->isEnabled());
+    EXPECT_TRUE(m->PushQuit->isDefault());
+    EXPECT_EQ(grid()->cell(3, 1) + grid()->cell(3, 2), before);
+    EXPECT_EQ(before, "X/");
+}
+
+TEST_F(SaveTest, ClearingA28DayMonth) {
+    CONNECT_OR_SKIP();
+    fill("202302");
+    grid()->setCell(3, 5, "W");
+    a->_MenuEditFree_Action();
+    EXPECT_EQ(ownRow(), QString(28, ' '));
+    a->App30Save();
+    EXPECT_EQ(storedBidding("202302", "CC"), QString(28, ' '));
+}
+
+}  // namespace
