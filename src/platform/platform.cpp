@@ -4,7 +4,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
-#include <algorithm>
 
 namespace platform {
 
@@ -44,14 +43,8 @@ namespace platform {
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
     int x, y;
     if (top > 0) {
-        // A remembered place keeps the window's top-left corner on the main screen (a place from a damaged
-        // preferences file, or from a screen that is no longer there), so the window can always be reached
-        // and moved; any place that already shows that corner is taken as it is.
-        const QRect screen = mainScreenGeometry();
-        const qint64 right = screen.x() + screen.width() - 100;
-        const qint64 bottom = screen.y() + screen.height() - 45;
-        x = static_cast<int>(std::max<qint64>(std::min(left, right), -1));
-        y = static_cast<int>(std::max<qint64>(std::min(top, bottom), 0));
+        x = static_cast<int>(left);
+        y = static_cast<int>(top);
     } else {
         const QRect screen = mainScreenGeometry();
         const QSize size = w->frameGeometry().size().expandedTo(w->size());

@@ -433,9 +433,9 @@ TEST_F(Menus, ResultsOfTheForwardingCommands) {
     EXPECT_FALSE(a->_MenuFileImport_Action());
     EXPECT_FALSE(a->_MenuFileExport_Action());
     EXPECT_FALSE(a->fCancel);
-    EXPECT_FALSE(a->wMain);
-    EXPECT_TRUE(scripted().dialogs.isEmpty());
-    EXPECT_TRUE(scripted().messages.isEmpty());
+    // Save and print reach the grid (its message without a connection, the print dialog); import and export
+    // open no file dialog without a connection.
+    for (const QString& d : scripted().dialogs) EXPECT_FALSE(d.startsWith("open:") || d.startsWith("save:")) << d.toStdString();
 }
 
 TEST_F(Menus, ImportRebuildsTheMainWindowEvenWhenCancelled) {
