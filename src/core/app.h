@@ -276,6 +276,15 @@ public:
     // (end of grid)
 
     // ---- More state and operations: planning ----
+    // The main window's bidding grid (a QTableWidget) while it exists; set by the main window.
+    std::function<QWidget*()> biddingGrid;
+    // Shows the legend of the plan marks in the main window once a plan stands in the grid.
+    std::function<void()> showPlanLegend;
+    // The planner's trace of the last run, line by line, as shown in the planner window.
+    QStringList optLines;
+    // The planner window's progress area while it is open: cleared at the start of a run, then each line.
+    std::function<void()> optTraceCleared;
+    std::function<void(const QString&)> optTraceAppended;
     // (end of planning)
 
     // ---- More state and operations: swaps ----

@@ -1,1 +1,1 @@
-target_sources(zorvix_gui PRIVATE planning.cpp)
+target_sources(zorvix_gui PRIVATE planning.cpp gridaccess.h gridaccess.cpp)
