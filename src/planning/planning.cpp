@@ -1,5 +1,8 @@
 // Month planning: the planner run over the main window's bidding grid.
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -7,6 +10,8 @@
 #include "core/seams.h"
 #include "planning/gridaccess.h"
 #include "planning/planner.h"
+#include "planning/windowoptimizer.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -44,7 +49,7 @@ void App::App40Planning() {
 
     // Set-up: a fresh trace.
     optLines.clear();
-    if (optTraceCleared) optTraceCleared();
+    if (WindowOptimizer* w = existingWindowOptimizer()) w->TextProg->clear();
 
     // Clearing the marks of an earlier run.
     for (int d = 1; d <= days; ++d)
@@ -88,6 +93,11 @@ void App::App40Planning() {
     for (int d : result.questionDays) grid.setCellTag(0, d, QStringLiteral("?"));
     if (showPlanLegend) showPlanLegend();
     grid.redraw();
+    planYmt = ymt;
+    if (WindowOptimizer* w = existingWindowOptimizer()) {
+        w->PushSave->setEnabled(true);
+        w->setDefaultButton(w->PushClose);
+    }
 
     if (!pDebug) {
         seams().beep();
@@ -101,12 +111,13 @@ void App::App40Planning() {
     logpln = true;
 }
 
-void App::App41Store() {}
-
 void App::optTrace(const QString& line) {
     const QString shown = convertEncodeUTF8(line);
     optLines << shown;
-    if (optTraceAppended) optTraceAppended(shown);
+    if (WindowOptimizer* w = existingWindowOptimizer()) {
+        w->TextProg->appendPlainText(shown);
+        w->TextProg->verticalScrollBar()->setValue(w->TextProg->verticalScrollBar()->maximum());
+    }
 }
 
 qint64 App::getUserNum(const QString&) {
@@ -116,5 +127,17 @@ qint64 App::getUserNum(const QString&) {
     return userct = operatorRows(grid);
 }
 
-WindowOptimizer* App::windowOptimizer() { return nullptr; }
-WindowOptimizer* App::existingWindowOptimizer() const { return nullptr; }
+WindowOptimizer* App::windowOptimizer() {
+    if (!optWin_) {
+        auto* w = new WindowOptimizer;
+        optWin_ = w;
+        // Shown first, so that the place set by the open event is measured with the window's frame.
+        w->show();
+        w->Event_Open();
+    } else {
+        platform::bringToFront(optWin_);
+    }
+    return static_cast<WindowOptimizer*>(optWin_.data());
+}
+
+WindowOptimizer* App::existingWindowOptimizer() const { return static_cast<WindowOptimizer*>(optWin_.data()); }

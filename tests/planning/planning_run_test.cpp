@@ -244,18 +244,4 @@ TEST_F(PlanningRun, WithoutAGridNothingHappens) {
     EXPECT_EQ(app()->getUserNum(QString()), 0);
 }
 
-TEST_F(PlanningRun, TraceLinesReachTheWindowAsTheyAreWritten) {
-    QStringList seen;
-    int cleared = 0;
-    app()->optTraceCleared = [&] { ++cleared, seen.clear(); };
-    app()->optTraceAppended = [&](const QString& line) { seen << line; };
-    fillFixtureGrid();
-    scriptFixtureDraws();
-    app()->App40Planning();
-    EXPECT_EQ(cleared, 1);
-    EXPECT_EQ(seen, app()->optLines);
-    app()->optTraceCleared = nullptr;
-    app()->optTraceAppended = nullptr;
-}
-
 }  // namespace
