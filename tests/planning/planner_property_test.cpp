@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <map>
 
 #include "planner_fixture.h"
 
@@ -39,6 +40,7 @@ bool isCode(const QString& cell, std::initializer_list<const char*> codes) {
 }
 
 TEST(PlannerProperties, EveryPlanKeepsTheRules) {
+    std::map<QString, int> seen;  // how often each kind of line came up, so that the grids are varied enough
     for (std::uint64_t seed = 1; seed <= 1000; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const planner::Input in = variedMonth(seed);
@@ -92,6 +94,37 @@ TEST(PlannerProperties, EveryPlanKeepsTheRules) {
             EXPECT_EQ(dayLines[d], r.dayJob[d].isEmpty() ? 0 : 1) << "day " << d;
             EXPECT_EQ(eveningLines[d], r.eveJob[d].isEmpty() ? 0 : 1) << "day " << d;
         }
+        // Each job line fits its step: the day's tag, the holder's cell and his wishes.
+        static const QRegularExpression jobLine(
+            QStringLiteral("^(A evening on|A very important day|A single user on day|A weekend day on|The inital day|"
+                           "The left open day|The open day) (\\d+) (?:by|taken by|assigned to) user (\\d+)\\.$"));
+        for (const QString& line : r.trace) {
+            const auto m = jobLine.match(line);
+            if (!m.hasMatch()) continue;
+            const QString step = m.captured(1);
+            ++seen[step];
+            const int d = m.captured(2).toInt(), k = m.captured(3).toInt();
+            ASSERT_GE(k, 1);
+            ASSERT_LE(k, userct);
+            const QString& cell = in.operators[k - 1].cells[d];
+            const planner::Wishes& w = in.operators[k - 1].wishes;
+            SCOPED_TRACE(line.toStdString());
+            if (step == QLatin1String("A very important day")) {
+                EXPECT_TRUE(isCode(cell, {"W"}));
+            } else if (step == QLatin1String("A weekend day on")) {
+                EXPECT_TRUE(isCode(in.dayTags[d], {"w"}));
+                EXPECT_EQ(w.weekend, 1);
+            } else if (step == QLatin1String("The inital day") || step == QLatin1String("The left open day")) {
+                EXPECT_TRUE(planner::isBlank(cell));
+            } else if (step == QLatin1String("The open day")) {
+                EXPECT_TRUE(isCode(cell, {"/"}));
+            }
+            // Only the single-operator step gives an operator the day job beside his own evening show.
+            if (step != QLatin1String("A evening on") && step != QLatin1String("A single user on day")) {
+                EXPECT_NE(r.eveJob[d], QString::number(k));
+            }
+        }
+
         // The summary's counts add up to the jobs given.
         int total = 0;
         for (int k = 1; k <= userct; ++k) total += got[k];
@@ -106,7 +139,13 @@ TEST(PlannerProperties, EveryPlanKeepsTheRules) {
         planner::SeededRandom again(seed);
         const planner::Result r2 = planner::plan(in, [&](int lo, int hi) { return again(lo, hi); });
         EXPECT_EQ(r2.trace, r.trace);
+        for (const QString& line : r.trace)
+            if (line.startsWith(QStringLiteral("Attention"))) ++seen[QStringLiteral("Attention")];
+        if (!r.questionDays.empty()) ++seen[QStringLiteral("?")];
     }
+    for (const char* kind : {"A evening on", "A very important day", "A single user on day", "A weekend day on",
+                             "The inital day", "The left open day", "The open day", "Attention", "?"})
+        EXPECT_GT(seen[QString::fromLatin1(kind)], 10) << kind;
 }
 
 TEST(PlannerProperties, RefusesMoreOperatorsThanItHolds) {
