@@ -300,6 +300,16 @@ public:
     // (end of grid)
 
     // ---- More state and operations: planning ----
+    // The main window's bidding grid (a QTableWidget) while it exists; set by the main window.
+    std::function<QWidget*()> biddingGrid;
+    // Shows the legend of the plan marks in the main window once a plan stands in the grid.
+    std::function<void()> showPlanLegend;
+    // The text of the selected row of the main window's month pop-up; set by the main window.
+    std::function<QString()> shownMonthText;
+    // The planner's trace of the last run, line by line, as shown in the planner window.
+    QStringList optLines;
+    // The month the plan in st and se was computed for; empty when there is none to publish.
+    QString planYmt;
     // (end of planning)
 
     // ---- More state and operations: swaps ----

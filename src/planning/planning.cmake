@@ -1,1 +1,2 @@
-target_sources(zorvix_gui PRIVATE planning.cpp)
+target_sources(zorvix_gui PRIVATE planning.cpp gridaccess.h gridaccess.cpp windowoptimizer.h windowoptimizer.cpp
+                                  publishing.cpp)

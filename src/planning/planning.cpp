@@ -1,11 +1,143 @@
-// Month planning.
+// Month planning: the planner run over the main window's bidding grid.
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <algorithm>
 
 #include "core/app.h"
+#include "core/seams.h"
+#include "planning/gridaccess.h"
+#include "planning/planner.h"
+#include "planning/windowoptimizer.h"
+#include "platform/platform.h"
 
-void App::App40Planning() {}
-void App::App41Store() {}
-void App::optTrace(const QString&) {}
-qint64 App::getUserNum(const QString&) { return 0; }
+namespace {
 
-WindowOptimizer* App::windowOptimizer() { return nullptr; }
-WindowOptimizer* App::existingWindowOptimizer() const { return nullptr; }
+QTableWidget* plannerGrid() {
+    App* a = app();
+    return a->biddingGrid ? qobject_cast<QTableWidget*>(a->biddingGrid()) : nullptr;
+}
+
+// Operator rows: odd rows whose name cell is not empty.
+bool isOperatorRow(const GridAccess& grid, int row) { return row % 2 == 1 && !grid.cell(row, 0).isEmpty(); }
+
+int operatorRows(const GridAccess& grid) {
+    int n = 0;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (isOperatorRow(grid, r)) ++n;
+    return n;
+}
+
+}  // namespace
+
+void App::App40Planning() {
+    QTableWidget* table = plannerGrid();
+    if (!table) return;
+    TableGridAccess grid(table);
+    const int days = static_cast<int>(std::clamp<qint64>(daynbrs, 0, planner::maxDays));
+
+    // The working data hold a fixed number of operators: a larger grid is refused before anything changes.
+    const int shown = operatorRows(grid);
+    if (shown > planner::maxOperators) {
+        errorMsg(QStringLiteral("The planner handles at most %1 operators, but the grid shows %2. Nothing was planned.")
+                     .arg(planner::maxOperators)
+                     .arg(shown));
+        return;
+    }
+
+    // Set-up: a fresh trace.
+    optLines.clear();
+    if (WindowOptimizer* w = existingWindowOptimizer()) w->TextProg->clear();
+
+    // Clearing the marks of an earlier run.
+    for (int d = 1; d <= days; ++d)
+        for (int r = 1; r < grid.rowCount(); r += 2)
+            if (planner::isPlanMark(grid.cell(r, d))) grid.setCell(r, d, QString());
+
+    getUserNum(QString());
+
+    // Copying the grid.
+    planner::Input input;
+    input.daynbrs = days;
+    const std::vector<int> numbers = planner::operatorNumbers(pops, static_cast<int>(userct));
+    std::array<int, planner::maxOperators + 1> rowOf{};  // the grid row of each grid operator: 2k - 1
+    int k = 0;
+    for (int r = 1; r < grid.rowCount(); r += 2) {
+        if (!isOperatorRow(grid, r)) continue;
+        rowOf[++k] = r;
+        tab[k][0] = grid.cellTag(r, 0);
+        for (int d = 1; d <= days; ++d) {
+            tab[k][d] = grid.cell(r, d);
+            tab[0][d] = grid.cellTag(0, d);
+        }
+        planner::GridOperator op;
+        op.tag = tab[k][0];
+        for (int d = 1; d <= days; ++d) op.cells[d] = tab[k][d];
+        const int n = numbers[k];
+        op.wishes = {int(radioAmt[n]), int(radioWkd[n]), int(radioInt[n]), int(radioEve[n])};
+        input.operators.push_back(op);
+    }
+    for (int d = 1; d <= days; ++d) input.dayTags[d] = grid.cellTag(0, d);
+
+    const planner::Result result = planner::plan(input, [](int lo, int hi) { return seams().random(lo, hi); });
+    bids = result.bids;
+    for (const QString& line : result.trace) optTrace(line);
+    if (result.outcome == planner::Outcome::NoOperators) errorMsg(QStringLiteral("No operators to plan."));
+    if (result.outcome != planner::Outcome::Planned) return;
+
+    // The plan in the grid.
+    fSolution = true;
+    for (const planner::Mark& m : result.marks) grid.setCell(rowOf[m.k], m.day, m.mark);
+    for (int d : result.questionDays) grid.setCellTag(0, d, QStringLiteral("?"));
+    if (showPlanLegend) showPlanLegend();
+    grid.redraw();
+    planYmt = ymt;
+    if (WindowOptimizer* w = existingWindowOptimizer()) {
+        w->PushSave->setEnabled(true);
+        w->setDefaultButton(w->PushClose);
+    }
+
+    if (!pDebug) {
+        seams().beep();
+        errorMsg(QStringLiteral("A successful solution was calculated!") + lf +
+                 QStringLiteral("Let the stars shine brightly..."));
+    }
+    for (int i = 0; i <= days; ++i) {
+        st[i] = result.dayJob[i];
+        se[i] = result.eveJob[i];
+    }
+    logpln = true;
+}
+
+void App::optTrace(const QString& line) {
+    const QString shown = convertEncodeUTF8(line);
+    optLines << shown;
+    if (WindowOptimizer* w = existingWindowOptimizer()) {
+        w->TextProg->appendPlainText(shown);
+        w->TextProg->verticalScrollBar()->setValue(w->TextProg->verticalScrollBar()->maximum());
+    }
+}
+
+qint64 App::getUserNum(const QString&) {
+    QTableWidget* table = plannerGrid();
+    if (!table) return userct = 0;
+    TableGridAccess grid(table);
+    return userct = operatorRows(grid);
+}
+
+WindowOptimizer* App::windowOptimizer() {
+    if (!optWin_) {
+        auto* w = new WindowOptimizer;
+        optWin_ = w;
+        // Shown first, so that the place set by the open event is measured with the window's frame.
+        w->show();
+        w->Event_Open();
+    } else {
+        platform::bringToFront(optWin_);
+    }
+    return static_cast<WindowOptimizer*>(optWin_.data());
+}
+
+WindowOptimizer* App::existingWindowOptimizer() const { return static_cast<WindowOptimizer*>(optWin_.data()); }

@@ -1,0 +1,2 @@
+# The planner engine: pure rules without Qt Widgets.
+target_sources(zorvix_rules PRIVATE planner.h planner.cpp)

@@ -1,0 +1,151 @@
+// The planner window.
+
+#include "planning/windowoptimizer.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "core/app.h"
+#include "core/seams.h"
+#include "platform/platform.h"
+
+namespace {
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top, int width) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(left, top, width, 20);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& text, int left, int top) {
+    auto* b = new QPushButton(text, parent);
+    b->setGeometry(left, top, 100, 20);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPlainTextEdit* textArea(QWidget* parent, int left, int top, int width, int height) {
+    auto* t = new QPlainTextEdit(parent);
+    t->setGeometry(left, top, width, height);
+    t->setReadOnly(true);
+    t->setFocusPolicy(Qt::NoFocus);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setFrameShape(QFrame::Box);
+    QPalette p = t->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    t->setPalette(p);
+    return t;
+}
+
+}  // namespace
+
+WindowOptimizer::WindowOptimizer(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Optimierung"));
+    setFixedSize(600, 630);
+
+    LabelOpt = label(this, QStringLiteral("Start to find the best schedule of month £:"), 20, 20, 427);
+    PushRun = button(this, QStringLiteral("Run"), 480, 20);
+    Label1 = label(this, QStringLiteral("Optimizer progress:"), 20, 64, 256);
+    TextProg = textArea(this, 20, 89, 560, 195);
+    Label2 = label(this, QStringLiteral("Optimizer messages:"), 20, 296, 256);
+    TextMsgs = textArea(this, 20, 321, 560, 126);
+    Line1 = new QFrame(this);
+    Line1->setGeometry(120, 475, 360, 1);
+    Line1->setFrameShape(QFrame::NoFrame);
+    Line1->setAutoFillBackground(true);
+    Line1->setPalette(QPalette(Qt::white));
+    LabelSave = label(this, QStringLiteral("Save this solution and prevent bidding:"), 20, 500, 420);
+    PushSave = button(this, QStringLiteral("Save"), 480, 500);
+    PushSave->setEnabled(false);
+    LabelEmail =
+        label(this, QStringLiteral("Send an email to all operators that the schedule is published:"), 20, 540, 420);
+    PushEmails = button(this, QStringLiteral("Emailing"), 480, 540);
+    PushEmails->setEnabled(false);
+    PushClose = button(this, QStringLiteral("Close"), 250, 588);
+    setDefaultButton(PushClose);
+    LabelTrace = label(this, QStringLiteral("-"), 20, 620, 560);
+    LabelTrace->setVisible(false);
+    QFont traceFont = LabelTrace->font();
+    traceFont.setPointSize(11);
+    LabelTrace->setFont(traceFont);
+    LabelTrace->setStyleSheet(QStringLiteral("color: #FF2600;"));
+
+    connect(PushRun, &QPushButton::clicked, this, &WindowOptimizer::PushRun_Action);
+    connect(PushSave, &QPushButton::clicked, this, &WindowOptimizer::PushSave_Action);
+    connect(PushClose, &QPushButton::clicked, this, &WindowOptimizer::PushClose_Action);
+}
+
+void WindowOptimizer::setDefaultButton(QPushButton* b) {
+    for (QPushButton* each : {PushRun, PushSave, PushEmails, PushClose})
+        if (each) each->setDefault(each == b);
+}
+
+QPushButton* WindowOptimizer::defaultButton() const {
+    for (QPushButton* each : {PushRun, PushSave, PushEmails, PushClose})
+        if (each && each->isDefault()) return each;
+    return nullptr;
+}
+
+void WindowOptimizer::Event_Open() {
+    App* a = app();
+    platform::placeWindow(this, a->wot, a->wol, a->woh, a->wow);
+    LabelOpt->setText(LabelOpt->text().replace(QStringLiteral("£"), a->ymt));
+    Line1->setPalette(QPalette(a->collightblue));
+    a->wOpt = true;
+}
+
+void WindowOptimizer::PushRun_Action() { app()->App40Planning(); }
+
+void WindowOptimizer::PushSave_Action() {
+    App* a = app();
+    seams().beep();
+    QString month = a->shownMonthText ? a->shownMonthText() : QString();
+    if (month.isEmpty() && a->ymt.size() == 6) {
+        // The month pop-up's text of a listed month: a blank, the month name, two blanks, the year.
+        const int m = a->ymt.right(2).toInt();
+        month =
+            QStringLiteral(" ") + (m >= 1 && m <= 12 ? a->mttab[m] : QString()) + QStringLiteral("  ") + a->ymt.left(4);
+    }
+    const QString question = a->convertEncodeUTF8(QStringLiteral("Jawohl, der Zorvi Monat ") + month +
+                                                  QStringLiteral(" soll so fixiert werden!"));
+    if (seams().question(question)) a->App41Store();
+}
+
+void WindowOptimizer::PushClose_Action() { close(); }
+
+void WindowOptimizer::keyPressEvent(QKeyEvent* e) {
+    const bool command = e->modifiers() & Qt::ControlModifier;
+    if (e->key() == Qt::Key_Escape || (command && e->key() == Qt::Key_Period)) {
+        close();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (QPushButton* b = defaultButton(); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void WindowOptimizer::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    App* a = app();
+    if (!a->wOpt) return;
+    a->wot = y();
+    a->wol = x();
+}
+
+void WindowOptimizer::closeEvent(QCloseEvent* e) {
+    app()->wOpt = false;
+    e->accept();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The planner window "Optimierung": starts the planner for the month shown in the main window, shows its
+// trace, and publishes the plan.
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class WindowOptimizer : public QWidget {
+    Q_OBJECT
+public:
+    explicit WindowOptimizer(QWidget* parent = nullptr);
+
+    QLabel* LabelOpt = nullptr;
+    QPushButton* PushRun = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* TextProg = nullptr;
+    QLabel* Label2 = nullptr;
+    QPlainTextEdit* TextMsgs = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* LabelSave = nullptr;
+    QPushButton* PushSave = nullptr;
+    QLabel* LabelEmail = nullptr;
+    QPushButton* PushEmails = nullptr;
+    QPushButton* PushClose = nullptr;
+    QLabel* LabelTrace = nullptr;
+
+    // The button that answers the Return key.
+    void setDefaultButton(QPushButton* button);
+    QPushButton* defaultButton() const;
+
+    void Event_Open();
+    void PushRun_Action();
+    void PushSave_Action();
+    void PushClose_Action();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};

@@ -1,0 +1,189 @@
+// Publishing a month against the test server: the marks in the stored bidding strings, the period flag,
+// the question, and the publishings that are refused or fail as a whole.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/app.h"
+#include "core/errors.h"
+#include "golden_month.h"
+#include "planning/gridaccess.h"
+#include "planning/windowoptimizer.h"
+#include "support/scriptedseams.h"
+#include "support/testdb.h"
+
+using namespace plannertest;
+
+namespace {
+
+const QString kMonth = QStringLiteral("202702");
+const QString kHidden = QString(28, QLatin1Char('/'));  // the planner AA: status 3, not in the grid
+const QString kStranger = QStringLiteral("W W W");      // ZZ: a stored row without an operator record
+
+class Publishing : public ::testing::Test {
+protected:
+    std::unique_ptr<TestDatabase> t;
+    QTableWidget table{6, 32};
+    WindowOptimizer* window = nullptr;
+    std::map<QString, QString> stored;  // the bidding strings as stored before publishing
+
+    void SetUp() override {
+        if (!TestDatabase::available()) GTEST_SKIP() << "no test database server";
+        t = std::make_unique<TestDatabase>();
+        t->createPlanningTables();
+        App* a = app();
+        a->App02Definitions();
+        a->config = t->config();
+        ASSERT_TRUE(a->zorviDB.connect(t->settings()));
+        a->fConnect = true;
+        a->pDebug = true;
+        a->ymt = kMonth;
+        a->daynbrs = 28;
+        a->planYmt.clear();
+        a->wot = 0;
+
+        const planner::Input month = fixtureMonth();
+        t->exec("INSERT INTO ZorviOperatorTable VALUES ('AA', 'Anton Planer', '', 'S3A1W2I2E2L1')");
+        a->pops.fill(0);
+        a->pops[1] = 3;
+        stored = {{"AA", kHidden}, {"ZZ", kStranger}};
+        TableGridAccess g(&table);
+        for (int d = 1; d <= 28; ++d) g.setCellTag(0, d, month.dayTags[d]);
+        for (int k = 1; k <= 3; ++k) {
+            const planner::GridOperator& op = month.operators[k - 1];
+            t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, 'Operator', '', 'S0A1W1I1E1L1')")
+                        .arg(a->q(op.tag)));
+            const int n = k + 1;
+            a->radioAmt[n] = op.wishes.amount;
+            a->radioWkd[n] = op.wishes.weekend;
+            a->radioInt[n] = op.wishes.interval;
+            a->radioEve[n] = op.wishes.evening;
+            QString row;
+            for (int d = 1; d <= 28; ++d) row += op.cells[d];
+            g.setCell(2 * k - 1, 0, QStringLiteral("Operator %1").arg(k));
+            g.setCellTag(2 * k - 1, 0, op.tag);
+            for (int d = 1; d <= 28; ++d) g.setCell(2 * k - 1, d, op.cells[d]);
+            // AB's stored string is shorter than the month.
+            stored[op.tag] = k == 1 ? row.left(20) : row;
+        }
+        for (const auto& [id, bidding] : stored)
+            t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
+                        .arg(a->q(kMonth), a->q(id), a->q(a->setSQLout(bidding))));
+        t->exec(
+            QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202703', 'AB', %1)").arg(a->q(QString(31, ' '))));
+        t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, 'N', '03 17E24 ')").arg(a->q(kMonth)));
+        t->exec("INSERT INTO ZorviPeriodTable VALUES ('202703', 'N', '')");
+        a->biddingGrid = [this] { return static_cast<QWidget*>(&table); };
+        window = a->windowOptimizer();
+        run();
+    }
+
+    void TearDown() override {
+        App* a = app();
+        if (WindowOptimizer* w = a->existingWindowOptimizer()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        a->biddingGrid = nullptr;
+        a->fConnect = false;
+        a->pDebug = false;
+    }
+
+    void run() {
+        for (int v : fixtureDraws()) scripted().randoms.push_back(v);
+        window->PushRun->click();
+    }
+
+    QString bidding(const QString& id, const QString& month = kMonth) {
+        RecordSet rs =
+            t->db().select(QStringLiteral("SELECT ZorviBidding FROM ZorviScheduleTable WHERE ZorviID = ") +
+                           t->db().quote(id) + QStringLiteral(" AND ZorviYearMonth = ") + t->db().quote(month));
+        return rs.eof() ? QStringLiteral("<none>") : app()->setSQLin(rs.field(QStringLiteral("ZorviBidding")));
+    }
+    QString published(const QString& month = kMonth) {
+        return t->scalar(QStringLiteral("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                         t->db().quote(month));
+    }
+    void expectUnchanged() {
+        for (const auto& [id, text] : stored) EXPECT_EQ(bidding(id), text) << id.toStdString();
+        EXPECT_EQ(published(), QStringLiteral("N"));
+    }
+};
+
+TEST_F(Publishing, MarksLandInThePlannedOperatorsStringsAndTheMonthIsClosed) {
+    ASSERT_TRUE(window->PushSave->isEnabled());
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+
+    EXPECT_EQ(scripted().questions,
+              QStringList{QStringLiteral("Jawohl, der Zorvi Monat  Februar  2027 soll so fixiert werden!")});
+    EXPECT_EQ(scripted().beeps, 1);
+    // AB's short string is filled up with blanks before the marks of days 25, 26 and 28.
+    EXPECT_EQ(bidding("AB"), QStringLiteral("1 AW   XX1/ X1FFFF 1    11 1"));
+    EXPECT_EQ(bidding("CD"), kGoldenRows[1]);
+    EXPECT_EQ(bidding("EF"), kGoldenRows[2]);
+    EXPECT_EQ(bidding("AA"), kHidden);
+    EXPECT_EQ(bidding("ZZ"), kStranger);
+    EXPECT_EQ(bidding("AB", QStringLiteral("202703")), QString(31, ' '));
+    EXPECT_EQ(published(), QStringLiteral("Y"));
+    EXPECT_EQ(published(QStringLiteral("202703")), QStringLiteral("N"));
+    // The stored form keeps the encoding of "/".
+    EXPECT_TRUE(t->scalar("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviID = 'CD'").contains("%47"));
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    EXPECT_TRUE(app()->wOpt);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST_F(Publishing, NoSendsNothing) {
+    scripted().answers.push_back(false);
+    window->PushSave->click();
+    EXPECT_EQ(scripted().questions.size(), 1);
+    expectUnchanged();
+    EXPECT_TRUE(window->PushSave->isEnabled());
+}
+
+TEST_F(Publishing, AFailureInTheMiddleLeavesEverythingAsItWas) {
+    // The period update fails after all bidding strings were written.
+    t->exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON ZorviPeriodTable FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by trigger'");
+    scripted().answers.push_back(true);
+    EXPECT_THROW(window->PushSave_Action(), FatalExit);
+    ASSERT_FALSE(scripted().messages.isEmpty());
+    EXPECT_TRUE(scripted().messages.last().startsWith(
+        QStringLiteral("Error updating Zorvi Period table.\n1644 / refused by trigger!\n\n")));
+    expectUnchanged();
+}
+
+TEST_F(Publishing, PublishingTwiceIsRefused) {
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    const QString ab = bidding("AB");
+
+    // The same plan again.
+    app()->App41Store();
+    EXPECT_EQ(scripted().messages, QStringList{QStringLiteral("There is no plan to publish. Run the planner first.")});
+
+    // A new run on the published month: the flag, read again, refuses it.
+    run();
+    EXPECT_TRUE(window->PushSave->isEnabled());
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month 202702 is published already."));
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    EXPECT_EQ(bidding("AB"), ab);
+}
+
+TEST_F(Publishing, APlanForAnotherMonthThanTheShownOneIsRefused) {
+    app()->ymt = QStringLiteral("202703");
+    app()->App41Store();
+    EXPECT_EQ(scripted().messages,
+              QStringList{QStringLiteral("The plan was computed for the month 202702, but the main window shows "
+                                         "202703. Run the planner again for this month.")});
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    expectUnchanged();
+    EXPECT_EQ(published(QStringLiteral("202703")), QStringLiteral("N"));
+    EXPECT_EQ(bidding("AB", QStringLiteral("202703")), QString(31, ' '));
+}
+
+}  // namespace
