@@ -1,5 +1,7 @@
 #include "grid/windowmain.h"
 
+#include <QPointer>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,8 +95,7 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     TopLayout->setContentsMargins(0, 0, 0, 0);
     TopLayout->setSpacing(0);
     TopLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
-    // The shared menu bar goes into TopLayout's menu-bar slot:
-    // if (app()->menuBidding) app()->menuBidding->attachTo(this);
+    // The shared menu bar goes into TopLayout's menu-bar slot when the window is first shown.
     Content = new QWidget(this);
     Content->setFixedWidth(kWidth);
     Content->setMinimumHeight(kHeight);
@@ -159,6 +160,24 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     connect(PushPlanner, &QPushButton::clicked, this, [this] { PushPlanner_Action(); });
     connect(PushSave, &QPushButton::clicked, this, [this] { PushSave_Action(); });
     connect(PushSwitch, &QPushButton::clicked, this, [this] { PushSwitch_Action(); });
+
+    // Other windows' code finds these controls by name.
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    LabelTrace->setObjectName(QStringLiteral("LabelTrace"));
+    PushSave->setObjectName(QStringLiteral("PushSave"));
+    PopupMtYear->setObjectName(QStringLiteral("PopupMtYear"));
+    ListBidding->setObjectName(QStringLiteral("ListBidding"));
+
+    // What the planner reads and marks: the grid, the shown month and the legends.
+    QPointer<WindowMain> self(this);
+    App* a = app();
+    a->biddingGrid = [self]() -> QWidget* { return self ? self->ListBidding : nullptr; };
+    a->shownMonthText = [self] { return self ? self->PopupMtYear->currentText() : QString(); };
+    a->showPlanLegend = [self] {
+        if (!self) return;
+        setTextColour(self->LabelOptions, app()->colwhite);
+        setTextColour(self->LabelPlanned, app()->colblack);
+    };
 
     resize(kWidth, kHeight);
     adjustSize();

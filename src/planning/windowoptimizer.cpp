@@ -73,6 +73,7 @@ WindowOptimizer::WindowOptimizer(QWidget* parent)
     PushClose = button(this, QStringLiteral("Close"), 250, 588);
     setDefaultButton(PushClose);
     LabelTrace = label(this, QStringLiteral("-"), 20, 620, 560);
+    LabelTrace->setObjectName(QStringLiteral("LabelTrace"));
     LabelTrace->setVisible(false);
     QFont traceFont = LabelTrace->font();
     traceFont.setPointSize(11);
