@@ -1,13 +1,12 @@
 #include "grid/windowmain.h"
 
-#include <QPointer>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -200,8 +199,8 @@ void WindowMain::Event_Open() {
 
 void WindowMain::Event_Moved() {
     if (!app()->wMain) return;
-    app()->wmt = y();
-    app()->wml = x();
+    app()->wmt = platform::windowTop(this);
+    app()->wml = platform::windowLeft(this);
 }
 
 bool WindowMain::Event_KeyDown(const QKeyEvent* e) {

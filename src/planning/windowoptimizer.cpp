@@ -142,8 +142,8 @@ void WindowOptimizer::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     App* a = app();
     if (!a->wOpt) return;
-    a->wot = y();
-    a->wol = x();
+    a->wot = platform::windowTop(this);
+    a->wol = platform::windowLeft(this);
 }
 
 void WindowOptimizer::closeEvent(QCloseEvent* e) {

@@ -53,10 +53,15 @@ void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& 
     }
     if (y < 45) y = 45;
     if (x < 0) x = 0;
-    w->move(x, y);
+    // The content area goes to the place; move() would take it as the frame's corner once the frame is known.
+    w->setGeometry(x, y, w->width(), w->height());
     top = y;
     left = x;
     height = w->height();
     width = w->width();
 }
+
+int windowTop(const QWidget* w) { return w->geometry().y(); }
+
+int windowLeft(const QWidget* w) { return w->geometry().x(); }
 }  // namespace platform

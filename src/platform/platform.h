@@ -27,5 +27,11 @@ namespace platform {
 // The window-place rule every window uses when it opens: move to the remembered top and left edge when
 // top is above 0, else centre on the main screen; then a top below 45 becomes 45 and a left edge below 0
 // becomes 0. Records top, left, height and width afterwards.
+// A window's place is the top-left corner of its content area, below the title bar. Qt reports a top-level
+// window's position with its frame only once the window manager has framed it, which happens after the
+// window is placed; recording the content area's corner keeps the place the same on every opening.
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width);
+// The place of an open window as placeWindow sets it, for the windows' move handlers.
+int windowTop(const QWidget* w);
+int windowLeft(const QWidget* w);
 }  // namespace platform

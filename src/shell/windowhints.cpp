@@ -10,6 +10,7 @@
 
 #include "core/app.h"
 #include "platform/platform.h"
+#include "shell/menubar.h"
 #include "shell/picturecache.h"
 
 namespace {
@@ -112,6 +113,9 @@ WindowHints::WindowHints(QWidget* parent) : QWidget(parent) {
     CanvasPano->setGeometry(190, 561, 570, 100);
     CanvasPano->setFocusPolicy(Qt::NoFocus);
 
+    // The menu bar belongs to the layout: with it the window has its final size before it is placed, so
+    // that showing it does not resize it and the window system keeps the place as a frame position.
+    MenuBidding::instance()->attachTo(this);
     frame_->activate();
     Event_Open();
 }
@@ -134,8 +138,8 @@ void WindowHints::Event_Open() {
 void WindowHints::Event_Moved() {
     App* a = app();
     if (!a->wHints) return;
-    a->wht = pos().y();
-    a->whl = pos().x();
+    a->wht = platform::windowTop(this);
+    a->whl = platform::windowLeft(this);
 }
 
 bool WindowHints::Event_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers) {

@@ -16,7 +16,7 @@ TEST_F(WindowTest, FormTextsPlacesAndOpening) {
     EXPECT_EQ(m->windowTitle(), "Zorvix");
     EXPECT_EQ(a->wmt, 45);
     EXPECT_EQ(a->wml, 0);
-    EXPECT_EQ(m->pos(), QPoint(0, 45));
+    EXPECT_EQ(m->geometry().topLeft(), QPoint(0, 45));
     EXPECT_EQ(a->wmw, 1130);
     EXPECT_EQ(a->wmh, 630);
     EXPECT_EQ(m->Content->size(), QSize(1130, 630));
@@ -61,8 +61,8 @@ TEST_F(WindowTest, RememberedPlaceBeyondTheScreenIsUsedAndMovesAreRecorded) {
     a->wmt = 3000;
     a->wml = 5000;
     WindowMain* m = w();
-    EXPECT_EQ(m->pos(), QPoint(5000, 3000));
-    m->move(200, 150);
+    EXPECT_EQ(m->geometry().topLeft(), QPoint(5000, 3000));
+    m->setGeometry(QRect(QPoint(200, 150), m->size()));  // moved: the content area's corner is recorded
     EXPECT_EQ(a->wmt, 150);
     EXPECT_EQ(a->wml, 200);
     m->resize(1130, 640);

@@ -122,7 +122,7 @@ TEST_F(PlannerWindow, PlacedByTheWindowRuleAndRecordsMoves) {
         EXPECT_EQ(QPoint(int(app()->wol), int(app()->wot)), expected) << c.top;
         EXPECT_EQ(app()->woh, 630);
         EXPECT_EQ(app()->wow, 600);
-        w->move(300, 260);
+        w->setGeometry(QRect(QPoint(300, 260), w->size()));  // moved: the content area's corner is recorded
         EXPECT_EQ(app()->wot, 260);
         EXPECT_EQ(app()->wol, 300);
         closeAndFlush(w);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "buildinfo.h"
 #include "core/app.h"
 #include "platform/platform.h"
+#include "shell/menubar.h"
 #include "shell/windowabout.h"
 #include "shell/windowhints.h"
 #include "support/scriptedseams.h"
@@ -105,7 +107,7 @@ TEST_F(ShellWindows, HelpWindowOpensAtItsRememberedPlaceWithinTheLimits) {
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(a->wHints);
-        EXPECT_EQ(w->pos(), QPoint(c.left, c.top));
+        EXPECT_EQ(w->geometry().topLeft(), QPoint(c.left, c.top));  // the content area's corner
         EXPECT_EQ(a->wht, c.top);
         EXPECT_EQ(a->whl, c.left);
         EXPECT_EQ(a->whh, w->height());
@@ -159,7 +161,7 @@ TEST_F(ShellWindows, HelpWindowMovesRecordTopAndLeftOnly) {
     WindowHints* w = a->windowHints();
     a->whh = 11;
     a->whw = 22;
-    w->move(310, 205);
+    w->setGeometry(QRect(QPoint(310, 205), w->size()));
     settle();
     EXPECT_EQ(a->wht, 205);
     EXPECT_EQ(a->whl, 310);
@@ -169,7 +171,41 @@ TEST_F(ShellWindows, HelpWindowMovesRecordTopAndLeftOnly) {
     settle();
     // Reopened at the place of the last move.
     w = a->windowHints();
-    EXPECT_EQ(w->pos(), QPoint(310, 205));
+    EXPECT_EQ(w->geometry().topLeft(), QPoint(310, 205));
+}
+
+TEST_F(ShellWindows, HelpWindowHasItsMenuBarWhenPlacedAndKeepsItsPlaceOnReopening) {
+    // With the menus shown the menu bar takes room above the content area; it must be there before the window
+    // is placed, so that the recorded size is the window's own and showing the window changes nothing.
+    a->App11Menuitems();
+    const struct { qint64 wht, whl; } cases[] = {{0, 0}, {150, 260}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wht << "," << c.whl);
+        a->wht = c.wht;
+        a->whl = c.whl;
+        WindowHints* w = a->windowHints();
+        settle();
+        const auto* bar = w->findChild<QMenuBar*>(QStringLiteral("MenuBidding"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GT(bar->height(), 0);
+        EXPECT_EQ(w->content->size(), QSize(960, 720));
+        EXPECT_EQ(a->whh, w->height());
+        EXPECT_EQ(a->whw, w->width());
+        EXPECT_EQ(a->whh, 720 + bar->height());
+        const QPoint placed = w->geometry().topLeft();
+        EXPECT_EQ(QPoint(int(a->whl), int(a->wht)), placed);
+        w->close();
+        settle();
+        // Reopened at the recorded place, it stands exactly where it stood.
+        w = a->windowHints();
+        settle();
+        EXPECT_EQ(w->geometry().topLeft(), placed);
+        EXPECT_EQ(QPoint(int(a->whl), int(a->wht)), placed);
+        w->close();
+        settle();
+    }
+    for (const char* name : {"MenuFile", "MenuEdit", "MenuWindow", "MenuHelp"})
+        MenuBidding::instance()->item(QString::fromLatin1(name))->setVisible(false);
 }
 
 TEST_F(ShellWindows, HelpWindowClosing) {
