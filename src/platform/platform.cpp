@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -41,6 +42,8 @@ bool isDarkMode() {
 
 namespace platform {
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
+    // A menu bar given to the window as it is shown takes its room only when the layout runs; measure after it.
+    if (QLayout* layout = w->layout()) layout->activate();
     int x, y;
     if (top > 0) {
         x = static_cast<int>(left);

@@ -15,6 +15,7 @@
 
 #include "buildinfo.h"
 #include "core/app.h"
+#include "grid/windowmain.h"
 #include "platform/platform.h"
 #include "shell/menubar.h"
 #include "shell/windowabout.h"
@@ -80,6 +81,28 @@ protected:
     }
     App* a = nullptr;
 };
+
+// ---- Window places with the menu bar ----
+
+// The main window gets the menu bar as it is shown; the place rule measures the window with it, so the size
+// recorded for the preferences file's writer is the window's own and centring counts the bar.
+TEST_F(ShellWindows, MainWindowRecordsItsSizeWithTheMenuBar) {
+    a->App11Menuitems();
+    a->fConnect = false;
+    a->wmt = a->wml = a->wmh = a->wmw = 0;
+    WindowMain* m = a->windowMain();
+    settle();
+    const auto* bar = m->findChild<QMenuBar*>(QStringLiteral("MenuBidding"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(a->wmh, m->height());
+    EXPECT_EQ(a->wmw, m->width());
+    EXPECT_EQ(QPoint(int(a->wml), int(a->wmt)), m->geometry().topLeft());
+    delete a->mainWin_.data();
+    a->wMain = false;
+    for (const char* name : {"MenuFile", "MenuEdit", "MenuWindow", "MenuHelp"})
+        MenuBidding::instance()->item(QString::fromLatin1(name))->setVisible(false);
+}
 
 // ---- Help window ----
 
