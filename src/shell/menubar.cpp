@@ -49,9 +49,10 @@ struct MenuDef {
 
 constexpr Kind I = Kind::MenuItem;
 
-// Three shortcuts differ from the classic ones, which collide on a Linux desktop: "Planen..." takes
-// Ctrl+Alt+Z (Ctrl+Z stays with "Undo"), "Monatszeile löschen" takes Ctrl+Alt+E (Ctrl+Alt+L locks the
-// screen) and "Hinweise..." answers F1 as well as Ctrl+?.
+// Two shortcuts differ from the classic ones, which collide on a Linux desktop: "Monatszeile löschen" takes
+// Ctrl+Alt+E (Ctrl+Alt+L locks the screen) and "Hinweise..." answers F1 as well as Ctrl+?. "Planen..." and
+// "Undo" share Ctrl+Z: "Undo" is never enabled, and a disabled action's shortcut is not matched, so the key
+// chooses "Planen..." whenever that is enabled.
 const MenuDef menuDefs[] = {
     {"MenuApp", "App", 0, {}},
     {"MenuFile",
@@ -59,7 +60,7 @@ const MenuDef menuDefs[] = {
      'D',
      {
          {"MenuFileSave", I, "Sichern", "Ctrl+S", true, true},
-         {"MenuFilePlanning", I, "Planen...", "Ctrl+Alt+Z", true, true},
+         {"MenuFilePlanning", I, "Planen...", "Ctrl+Z", true, true},
          {"Separator1", I, "-", "", true, false},
          {"MenuFileImport", I, "Daten importieren...", "Ctrl+M", true, true},
          {"MenuFileExport", I, "Daten exportieren...", "Ctrl+E", true, true},

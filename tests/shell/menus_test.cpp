@@ -104,7 +104,7 @@ TEST_F(Menus, TreeOfMenusItemsCaptionsAndShortcuts) {
         {"MenuFile",
          "Datei",
          {{"MenuFileSave", "Sichern", "Ctrl+S", "MenuItem", true},
-          {"MenuFilePlanning", "Planen...", "Ctrl+Alt+Z", "MenuItem", true},  // Command-Z
+          {"MenuFilePlanning", "Planen...", "Ctrl+Z", "MenuItem", true},  // shared with "Undo"
           {"Separator1", "-", "", "MenuItem", true},
           {"MenuFileImport", "Daten importieren...", "Ctrl+M", "MenuItem", true},
           {"MenuFileExport", "Daten exportieren...", "Ctrl+E", "MenuItem", true},
@@ -299,6 +299,13 @@ TEST_F(Menus, ShortcutsFollowTheRules) {
          [] { return static_cast<int>(scripted().openedUrls.size()); }},
         {"Einstellungen (preferences window closed)", Qt::Key_Comma, [a](bool on) { a->wPrefs = !on; },
          [a] { return a->fFIll ? 0 : 1; }},
+        // Ctrl+Z belongs to "Undo" as well, which is never enabled.
+        {"Planen (month open, planner)", Qt::Key_Z,
+         [a](bool on) {
+             a->fBidding = on;
+             a->fPlanner = on;
+         },
+         [a] { return a->optWin_ ? 1 : 0; }},
     };
     a->fFIll = true;
     for (const Case& c : cases) {
@@ -313,6 +320,8 @@ TEST_F(Menus, ShortcutsFollowTheRules) {
         c.enable(false);
     }
     EXPECT_TRUE(a->pDebug) << "Ctrl+B switched the debug mode on";
+    delete a->optWin_.data();  // the planner window that Ctrl+Z opened
+    a->wOpt = false;
 
     // While the menus are hidden (before the start-up shows them) their shortcuts do nothing.
     a->fAdmin = true;
@@ -435,7 +444,8 @@ TEST_F(Menus, ResultsOfTheForwardingCommands) {
     EXPECT_FALSE(a->fCancel);
     // Save and print reach the grid (its message without a connection, the print dialog); import and export
     // open no file dialog without a connection.
-    for (const QString& d : scripted().dialogs) EXPECT_FALSE(d.startsWith("open:") || d.startsWith("save:")) << d.toStdString();
+    for (const QString& d : scripted().dialogs)
+        EXPECT_FALSE(d.startsWith("open:") || d.startsWith("save:")) << d.toStdString();
 }
 
 TEST_F(Menus, ImportRebuildsTheMainWindowEvenWhenCancelled) {
