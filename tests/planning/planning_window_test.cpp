@@ -9,9 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QMessageBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "core/app.h"
+#include "core/seams.h"
 #include "golden_month.h"
 #include "planning/gridaccess.h"
 #include "planning/windowoptimizer.h"
@@ -192,6 +195,30 @@ TEST_F(PlannerWindow, RunShowsTheTraceAndReadiesSave) {
     EXPECT_EQ(app()->planYmt, QStringLiteral("202702"));
     if (!qEnvironmentVariableIsEmpty("ZORVIX_SHOT_DIR"))
         w->grab().save(qEnvironmentVariable("ZORVIX_SHOT_DIR") + QStringLiteral("/planner-window.png"));
+}
+
+// The publishing question of the real seams: Return must not answer it, only a click does.
+TEST_F(PlannerWindow, ReturnDoesNotAnswerThePublishingQuestion) {
+    bool stillOpenAfterReturn = false;
+    bool anyDefault = true;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        anyDefault = false;
+        for (QAbstractButton* b : box->buttons())
+            if (auto* push = qobject_cast<QPushButton*>(b); push && push->isDefault()) anyDefault = true;
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        for (int k : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+        }
+        stillOpenAfterReturn = box->isVisible();
+        if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+    });
+    QtSeams real;
+    EXPECT_FALSE(real.question(QStringLiteral("Jawohl, der Zorvi Monat  Februar  2027 soll so fixiert werden!")));
+    EXPECT_TRUE(stillOpenAfterReturn);
+    EXPECT_FALSE(anyDefault);
 }
 
 }  // namespace
