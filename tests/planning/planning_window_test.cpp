@@ -6,10 +6,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QMessageBox>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -19,6 +21,7 @@
 #include "planning/gridaccess.h"
 #include "planning/windowoptimizer.h"
 #include "platform/platform.h"
+#include "shell/menubar.h"
 #include "support/scriptedseams.h"
 
 using namespace plannertest;
@@ -219,6 +222,29 @@ TEST_F(PlannerWindow, ReturnDoesNotAnswerThePublishingQuestion) {
     EXPECT_FALSE(real.question(QStringLiteral("Jawohl, der Zorvi Monat  Februar  2027 soll so fixiert werden!")));
     EXPECT_TRUE(stillOpenAfterReturn);
     EXPECT_FALSE(anyDefault);
+}
+
+// The window carries the shared menu bar, above its controls, and the Window menu lists it.
+TEST_F(PlannerWindow, CarriesTheMenuBarAndIsListedInTheWindowMenu) {
+    app()->App11Menuitems();  // the start-up shows the menus before any window comes up
+    WindowOptimizer* w = app()->windowOptimizer();
+    app()->enableMenuItems();
+    QApplication::processEvents();
+
+    auto* bar = w->findChild<QMenuBar*>(QStringLiteral("MenuBidding"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) titles << a->text().remove(QLatin1Char('&')).trimmed();
+    EXPECT_EQ(titles, (QStringList{"Datei", "Editieren", "Fenster", "Hilfe"}));
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_LE(bar->geometry().bottom(), w->PushRun->geometry().top());
+
+    QStringList entries;
+    for (QAction* a : MenuBidding::instance()->menu(QStringLiteral("MenuWindow"))->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Optimierung"))) << entries.join(", ").toStdString();
 }
 
 }  // namespace
