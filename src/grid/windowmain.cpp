@@ -1,13 +1,12 @@
 #include "grid/windowmain.h"
 
-#include <QPointer>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionMenuItem>
