@@ -146,8 +146,9 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     PopupMtYear->setGeometry(466, 67, 189, 20);
     PopupMtYear->setFocusPolicy(Qt::NoFocus);
     PopupMtYear->setIconSize(QSize(8, 8));
+    // The style belongs to the window and is created after Content, so it outlives the pop-up that uses it.
     auto* popupStyle = new PopupStyle(QApplication::style()->name());
-    popupStyle->setParent(PopupMtYear);
+    popupStyle->setParent(this);
     PopupMtYear->setStyle(popupStyle);
     ListBidding = new BiddingGrid(this, c);
     ListBidding->setGeometry(20, 115, 1089, 340);
