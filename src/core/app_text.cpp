@@ -13,25 +13,23 @@ QString App::convertEncodeUTF8(const QString& text) const { return text; }
 
 qint64 App::count(const QString& text, const QString& pattern) const { return sqltext::count(text, pattern); }
 
-QString App::convertTabData(qint64 n) const {
+namespace {
+OperatorSettings settingsOf(const App& a, qint64 n) {
     OperatorSettings s;
-    s.status = static_cast<int>(pops.at(n));
-    s.amount = static_cast<int>(radioAmt.at(n));
-    s.weekend = static_cast<int>(radioWkd.at(n));
-    s.interval = static_cast<int>(radioInt.at(n));
-    s.evening = static_cast<int>(radioEve.at(n));
-    s.languages = static_cast<int>(checkLang.at(n));
-    return settingsstring::encode(s);
+    s.status = static_cast<int>(a.pops.at(n));
+    s.amount = static_cast<int>(a.radioAmt.at(n));
+    s.weekend = static_cast<int>(a.radioWkd.at(n));
+    s.interval = static_cast<int>(a.radioInt.at(n));
+    s.evening = static_cast<int>(a.radioEve.at(n));
+    s.languages = static_cast<int>(a.checkLang.at(n));
+    return s;
 }
+}  // namespace
+
+QString App::convertTabData(qint64 n) const { return settingsstring::encode(settingsOf(*this, n)); }
 
 void App::convertDataTab(qint64 n) {
-    OperatorSettings s;
-    s.status = static_cast<int>(pops.at(n));
-    s.amount = static_cast<int>(radioAmt.at(n));
-    s.weekend = static_cast<int>(radioWkd.at(n));
-    s.interval = static_cast<int>(radioInt.at(n));
-    s.evening = static_cast<int>(radioEve.at(n));
-    s.languages = static_cast<int>(checkLang.at(n));
+    OperatorSettings s = settingsOf(*this, n);
     if (const auto failure = settingsstring::decode(data, userid, s)) {
         errorMsg(*failure);
         return;

@@ -1,6 +1,8 @@
 // Exporting the four planning tables to the data exchange file and importing such a file.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <ios>
@@ -13,7 +15,12 @@
 
 namespace {
 
-QString desktopFolder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
+// The user's Desktop folder; where there is none (many Linux accounts have no Desktop), the home folder, so
+// that the file dialogs never open in the program's working folder.
+QString desktopFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
 
 // Writes one line and its line feed, or raises the input/output error that the crash report names.
 void writeLine(QFile& file, const QString& line) {

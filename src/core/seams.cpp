@@ -7,6 +7,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,10 @@ void QtSeams::message(const QString& text) {
 bool QtSeams::question(const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvix"), text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+    // A dialog makes its first auto-default button the default one when it shows, and a focused auto-default
+    // button takes the default: either way Return would answer Yes. No button answers Return here.
+    for (QAbstractButton* b : box.buttons())
+        if (auto* push = qobject_cast<QPushButton*>(b)) push->setAutoDefault(false);
     return box.exec() == QMessageBox::Yes;
 }
 

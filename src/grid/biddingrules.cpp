@@ -2,6 +2,15 @@
 
 namespace biddingrules {
 
+namespace {
+// Upper case, except where a letter's capital has more letters than the letter itself ("ß" gives "SS"):
+// a day always holds the one character typed.
+QString upper(const QString& text) {
+    const QString u = text.toUpper();
+    return u.size() == text.size() ? u : text;
+}
+}  // namespace
+
 QString monthCode(const QDate& date) {
     return QStringLiteral("%1%2").arg(date.year(), 4, 10, QLatin1Char('0')).arg(date.month(), 2, 10, QLatin1Char('0'));
 }
@@ -76,7 +85,7 @@ PopupListing listPeriods(const QList<PeriodRecord>& records, const QString& toda
 KeyEffect keyEffect(const QString& key, bool filling) {
     KeyEffect e;
     if (filling) return e;
-    const QString k = key.toUpper();
+    const QString k = upper(key);
     const QChar c = k.isEmpty() ? QChar() : k.at(0);
     if (c == QChar(9) || c == QChar(13) || c == QChar(29)) {
         e.kind = KeyKind::Next;
@@ -107,7 +116,7 @@ int nextDay(int day, int days) { return day >= days ? 1 : day + 1; }
 int previousDay(int day, int days) { return day <= 1 ? days : day - 1; }
 
 QString leavingText(const QString& text) {
-    QString t = text.toUpper();
+    QString t = upper(text);
     t.replace(QLatin1Char('.'), QLatin1Char('X'));
     return t;
 }

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 
 #include "buildinfo.h"
@@ -49,6 +51,25 @@ QPushButton* button(QWidget* parent, const QString& text, QRect place, bool enab
     b->setAutoDefault(false);
     return b;
 }
+
+// The month pop-up's separator row reads "-" for the code that lists the rows, but the style would draw that
+// text as a section title before the line: the drop-down list draws it as a bare line.
+class PopupStyle : public QProxyStyle {
+public:
+    explicit PopupStyle(const QString& base) : QProxyStyle(base) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator &&
+            !item->text.isEmpty()) {
+            QStyleOptionMenuItem line(*item);
+            line.text.clear();
+            QProxyStyle::drawControl(element, &line, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 }  // namespace
 
@@ -125,6 +146,10 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     PopupMtYear->setGeometry(466, 67, 189, 20);
     PopupMtYear->setFocusPolicy(Qt::NoFocus);
     PopupMtYear->setIconSize(QSize(8, 8));
+    // The style belongs to the window and is created after Content, so it outlives the pop-up that uses it.
+    auto* popupStyle = new PopupStyle(QApplication::style()->name());
+    popupStyle->setParent(this);
+    PopupMtYear->setStyle(popupStyle);
     ListBidding = new BiddingGrid(this, c);
     ListBidding->setGeometry(20, 115, 1089, 340);
     ListBidding->setFont(pixelFont(12, false, false, true));

@@ -46,7 +46,8 @@ void App::App10Start() {
     // The current operator, settled once for the run. In demonstration mode the load has set the
     // demonstration operator. Without a configured ID the user has no row of his own.
     if (fConnect) userid = config.operatorId;
-    fPlanner = config.planner;
+    // The planner right needs the database: the demonstration mode never plans.
+    fPlanner = config.planner && fConnect;
     App20Window();
 }
 

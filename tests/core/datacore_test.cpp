@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -122,6 +123,12 @@ void importBytes(const QByteArray& bytes) {
     scripted().fileNames.push_back(writeFile(dir, "import.txt", bytes));
     scripted().answers.push_back(true);
     app()->App31Import();
+}
+
+// Where the import and export dialogs open: the Desktop folder, or the home folder when there is none.
+QString dialogFolder() {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
 QString exportToString() {
@@ -402,7 +409,7 @@ TEST_F(Import, CancelAndAnswerNoChangeNothing) {
     EXPECT_TRUE(app()->fCancel);
     EXPECT_TRUE(scripted().messages.isEmpty());
     EXPECT_TRUE(scripted().questions.isEmpty());
-    EXPECT_EQ(scripted().lastFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(scripted().lastFolder, dialogFolder());
 
     QTemporaryDir dir;
     scripted().fileNames.push_back(writeFile(dir, "f", "* Zorvix Data\n/*\n"));
@@ -504,13 +511,31 @@ TEST_F(Import, ExportWritesTheTablesAndCountsTheRecords) {
     scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
     const QString text = exportToString();
     EXPECT_EQ(scripted().dialogs, QStringList{"save: Zorvix - Export Data"});
-    EXPECT_EQ(scripted().lastFolder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(scripted().lastFolder, dialogFolder());
     EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
     const QStringList lines = text.split('\n');
     EXPECT_EQ(lines[3], "* Exported: 5.3.2023 9:07");
     EXPECT_EQ(lines.mid(12),
               (QStringList{"", "O\tZZ\tZora Z\tz@example.org\tS2A1W5I1E1L1", "", "P\t202301\tY\t", "",
                            "S\t202301\tZZ\t1111111111111111111111111111111<", "", "W\t202301\tZZ--\t05", "/*", ""}));
+}
+
+TEST_F(Import, DialogsOpenOnTheDesktopOrElseAtHome) {
+    const QByteArray savedHome = qgetenv("HOME");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    for (bool withDesktop : {false, true}) {
+        if (withDesktop) ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+        const QString expected = withDesktop ? home.filePath("Desktop") : QDir::homePath();
+        resetScriptedSeams();
+        app()->App32Export();
+        EXPECT_EQ(QDir(scripted().lastFolder).canonicalPath(), QDir(expected).canonicalPath()) << withDesktop;
+        resetScriptedSeams();
+        app()->App31Import();
+        EXPECT_EQ(QDir(scripted().lastFolder).canonicalPath(), QDir(expected).canonicalPath()) << withDesktop;
+    }
+    qputenv("HOME", savedHome);
+    EXPECT_EQ(dump(t), before);
 }
 
 TEST_F(Import, ExportOfEmptyTablesAndTheSilentCases) {

@@ -113,6 +113,8 @@ TEST(BiddingRules, KeyTable) {
         {"1", false, KeyKind::Refused, "1", true},
         {"?", false, KeyKind::Refused, "?", true},
         {QString::fromUtf8("ä"), false, KeyKind::Refused, QString::fromUtf8("Ä"), true},
+        // A letter whose capital is two letters stays one character in its day.
+        {QString::fromUtf8("ß"), false, KeyKind::Refused, QString::fromUtf8("ß"), true},
     };
     for (const Case& c : cases) {
         const KeyEffect e = keyEffect(c.key, c.filling);
@@ -129,6 +131,7 @@ TEST(BiddingRules, KeyTable) {
     EXPECT_EQ(leavingText("."), "X");
     EXPECT_EQ(leavingText("w"), "W");
     EXPECT_EQ(leavingText(""), "");
+    EXPECT_EQ(leavingText(QString::fromUtf8("ß")), QString::fromUtf8("ß"));
 }
 
 TEST(BiddingRules, CheckRow) {

@@ -1,3 +1,7 @@
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
 #include "gridtest.h"
 
 namespace {
@@ -5,6 +9,20 @@ namespace {
 using PopupTest = GridTest;
 
 QColor dot(QComboBox* p, int row) { return p->itemData(row, WindowMain::DotRole).value<QColor>(); }
+
+// One row of the pop-up as its drop-down list draws it.
+QImage drawnRow(QComboBox* p, int row) {
+    QAbstractItemView* v = p->view();
+    QStyleOptionViewItem option;
+    option.initFrom(v);
+    option.rect = QRect(0, 0, p->width(), 16);
+    option.font = p->font();
+    QImage image(option.rect.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    v->itemDelegate()->paint(&painter, option, p->model()->index(row, 0));
+    return image;
+}
 
 TEST_F(PopupTest, OfflineShowsTodaysMonthAlone) {
     setToday(2024, 3, 31);
@@ -41,6 +59,11 @@ TEST_F(PopupTest, PublishedThenOpenMonthsAndTheSelectionRule) {
         EXPECT_EQ(p->itemData(1).toString(), "202401Y05E12 ");
         EXPECT_EQ(p->itemText(2), "-");
         EXPECT_FALSE(p->model()->flags(p->model()->index(2, 0)) & Qt::ItemIsSelectable);
+        // The separator reads "-" but is drawn as a bare line, like a separator without text.
+        const QImage drawn = drawnRow(p, 2);
+        p->setItemText(2, QString());
+        EXPECT_TRUE(drawn == drawnRow(p, 2)) << "the separator's \"-\" is drawn";
+        p->setItemText(2, "-");
         EXPECT_EQ(dot(p, 0), a->coldarkred);
         EXPECT_EQ(dot(p, 1), a->coldarkred);
         for (int i = 3; i < 8; ++i) EXPECT_EQ(dot(p, i), a->colmint) << i;

@@ -17,6 +17,8 @@ QPalette darkPalette() {
     p.setColor(QPalette::Text, Qt::white);
     p.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
     p.setColor(QPalette::ButtonText, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return p;
 }
 
@@ -43,6 +45,10 @@ TEST_F(ShotsTest, OpenAndPublishedMonthsLightAndDark) {
     a->fPlanner = true;
     const QPalette light = QApplication::palette();
     for (bool dark : {false, true}) {
+        // Without a running event loop Qt passes no palette change on to existing widgets: each appearance
+        // gets a window of its own.
+        delete a->mainWin_.data();
+        a->wMain = false;
         QApplication::setPalette(dark ? darkPalette() : light);
         build();
         choose("202402");
@@ -51,7 +57,10 @@ TEST_F(ShotsTest, OpenAndPublishedMonthsLightAndDark) {
         w()->grab().save(folder + (dark ? "/published-dark.png" : "/published-light.png"));
     }
     // A plan standing in the grid, as the planner leaves it.
+    delete a->mainWin_.data();
+    a->wMain = false;
     QApplication::setPalette(light);
+    build();
     choose("202402");
     BiddingGrid* g = grid();
     for (int d = 1; d <= 29; ++d) {

@@ -6,16 +6,22 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "core/app.h"
+#include "core/seams.h"
 #include "golden_month.h"
 #include "planning/gridaccess.h"
 #include "planning/windowoptimizer.h"
 #include "platform/platform.h"
+#include "shell/menubar.h"
 #include "support/scriptedseams.h"
 
 using namespace plannertest;
@@ -192,6 +198,53 @@ TEST_F(PlannerWindow, RunShowsTheTraceAndReadiesSave) {
     EXPECT_EQ(app()->planYmt, QStringLiteral("202702"));
     if (!qEnvironmentVariableIsEmpty("ZORVIX_SHOT_DIR"))
         w->grab().save(qEnvironmentVariable("ZORVIX_SHOT_DIR") + QStringLiteral("/planner-window.png"));
+}
+
+// The publishing question of the real seams: Return must not answer it, only a click does.
+TEST_F(PlannerWindow, ReturnDoesNotAnswerThePublishingQuestion) {
+    bool stillOpenAfterReturn = false;
+    bool anyDefault = true;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        anyDefault = false;
+        for (QAbstractButton* b : box->buttons())
+            if (auto* push = qobject_cast<QPushButton*>(b); push && push->isDefault()) anyDefault = true;
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        for (int k : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+        }
+        stillOpenAfterReturn = box->isVisible();
+        if (QAbstractButton* no = box->button(QMessageBox::No)) no->click();
+    });
+    QtSeams real;
+    EXPECT_FALSE(real.question(QStringLiteral("Jawohl, der Zorvi Monat  Februar  2027 soll so fixiert werden!")));
+    EXPECT_TRUE(stillOpenAfterReturn);
+    EXPECT_FALSE(anyDefault);
+}
+
+// The window carries the shared menu bar, above its controls, and the Window menu lists it.
+TEST_F(PlannerWindow, CarriesTheMenuBarAndIsListedInTheWindowMenu) {
+    app()->App11Menuitems();  // the start-up shows the menus before any window comes up
+    WindowOptimizer* w = app()->windowOptimizer();
+    app()->enableMenuItems();
+    QApplication::processEvents();
+
+    auto* bar = w->findChild<QMenuBar*>(QStringLiteral("MenuBidding"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    QStringList titles;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) titles << a->text().remove(QLatin1Char('&')).trimmed();
+    EXPECT_EQ(titles, (QStringList{"Datei", "Editieren", "Fenster", "Hilfe"}));
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_LE(bar->geometry().bottom(), w->PushRun->geometry().top());
+
+    QStringList entries;
+    for (QAction* a : MenuBidding::instance()->menu(QStringLiteral("MenuWindow"))->actions())
+        if (!a->isSeparator()) entries << a->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Optimierung"))) << entries.join(", ").toStdString();
 }
 
 }  // namespace

@@ -224,6 +224,17 @@ TEST_F(StartJoin, CurrentOperatorIsSettledFromTheConfiguration) {
     }
 }
 
+TEST_F(StartJoin, TheDemonstrationModeHasNoPlannerRight) {
+    App* a = app();
+    a->config.planner = true;
+    a->fIntroDone = true;
+    loadEnds();
+    EXPECT_FALSE(a->fPlanner);
+    WindowMain* w = a->existingWindowMain();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->PushPlanner->isEnabled()) << "Planung stays disabled without a database";
+}
+
 TEST_F(StartJoin, AFatalStartWritesNoPreferencesFile) {
     REQUIRE_TEST_DB();
     TestDatabase t;  // no planning tables: building the main window fails
