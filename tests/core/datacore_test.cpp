@@ -525,7 +525,9 @@ TEST_F(Import, DialogsOpenOnTheDesktopOrElseAtHome) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     for (bool withDesktop : {false, true}) {
-        if (withDesktop) ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+        if (withDesktop) {
+            ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+        }
         const QString expected = withDesktop ? home.filePath("Desktop") : QDir::homePath();
         resetScriptedSeams();
         app()->App32Export();
