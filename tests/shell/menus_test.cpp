@@ -71,6 +71,8 @@ TEST(MenusAtStart, HiddenUntilTheStartUpShowsThem) {
 class Menus : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Windows an earlier test of this binary left behind must not count as open windows here.
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         App* a = app();
         a->fConnect = a->fAdmin = a->fBidding = a->fPlanner = a->fConf = a->fNewVers = a->pDebug = false;
         a->wMain = a->wPrefs = a->wHints = a->wAbout = a->wSwitch = a->wOpt = false;

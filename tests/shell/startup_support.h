@@ -60,6 +60,12 @@ inline void resetStart() {
     QFile::remove(prefsPath());
     QFile::remove(qEnvironmentVariable("ZORVIX_CONFIG"));
     a->App02Definitions();
+    // The menus an earlier join showed are hidden again, as before a start.
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w))
+            if (m->objectName() == "MenuFile" || m->objectName() == "MenuEdit" || m->objectName() == "MenuWindow" ||
+                m->objectName() == "MenuHelp")
+                m->menuAction()->setVisible(false);
 }
 
 // Runs the event loop until the condition holds or a generous limit has passed.
