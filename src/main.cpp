@@ -4,7 +4,6 @@
 #include "core/app.h"
 
 int main(int argc, char** argv) {
-    Q_INIT_RESOURCE(resources);
     App a(argc, argv);
     std::set_terminate([] {
         if (App* p = app()) p->unhandledException(std::current_exception());

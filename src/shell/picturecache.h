@@ -9,7 +9,7 @@ namespace shellpictures {
 // The picture ":/images/<name>.png"; a null picture when the resources hold none of that name.
 QPixmap byName(const QString& name);
 
-// The projector picture "ZorviProjector". While the resources hold none, a projector drawn here stands in.
+// The projector picture "ZorviProjector".
 QPixmap projector();
 
 }  // namespace shellpictures

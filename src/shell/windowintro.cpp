@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "platform/platform.h"
+#include "shell/picturecache.h"
 
 namespace {
 
@@ -90,10 +91,7 @@ QString WindowIntro::versionLine(const QString& versionText, qint64 stageCode, b
 
 const QPixmap& WindowIntro::projector() {
     // Kept for the whole run; never freed, so that no picture outlives the application object.
-    static const QPixmap* picture = [] {
-        Q_INIT_RESOURCE(resources);  // the resources live in a static library
-        return new QPixmap(QStringLiteral(":/images/ZorviProjector.png"));
-    }();
+    static const QPixmap* picture = new QPixmap(shellpictures::projector());
     return *picture;
 }
 
