@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/appstate.h"
 #include "core/config.h"
 #include "core/database.h"
 
@@ -35,10 +36,8 @@ class WindowAbout;
 class WindowSwitching;
 class WindowIntro;
 
-using IntArray20 = std::array<qint64, 21>;  // indexed by operator number 0..20
-using TextArray31 = std::array<QString, 32>; // indexed by day 0..31
 
-class App : public QApplication {
+class App : public QApplication, public AppState {
     Q_OBJECT
 
 public:
@@ -47,61 +46,9 @@ public:
 
     static App* instance();
 
-    // ---- Constants (App02Definitions) ----
-    QString longvers;
-    QString itsite;
-    QString emailaddr;
-    QString bs, tb, lf, cr, esc, arrowleft, arrowright;
-    QColor colwhite, colblack, coldarkred, colgrey, colmint, colperu, colgreen, collightblue, collightgrey;
-    QString zeros;
-    QString spaces;
-    QClipboard* cb = nullptr;
-    QString osName;
-    QString osUser;
-    bool fAdmin = false;
-    QString prefsname;
-    QFileInfo prefsfile;
-    std::array<QString, 13> mttab;
-    std::array<QString, 5> statustab;
-    QString datadef;
-    Config config;
-
-    // ---- Per-operator settings, by operator number (slot 0 stays empty) ----
-    IntArray20 pops{}, radioAmt{}, radioWkd{}, radioInt{}, radioEve{}, checkLang{};
-
-    // ---- Planner working data ----
-    std::array<TextArray31, 21> tab;  // [grid number][day]; row 0 day tags, column 0 operator IDs
-    TextArray31 st;                   // daytime duty per day: grid number as text
-    TextArray31 se;                   // evening or special-show duty per day
-    qint64 bids = 0;
-    bool logpln = false;
-
-    QStringList wintab;  // the Window menu's list of open windows
-
     // ---- Database ----
     Database zorviDB;
-    bool fConnect = false;
     RecordSet rso, rss, rsp, rsw;
-    QString data;
-    bool fCancel = false;
-
-    // ---- Start-up join ----
-    bool fOpenDone = false;
-    bool fIntroDone = false;
-
-    // ---- Current operator and shown month ----
-    QString userid;
-    qint64 usernr = 0;
-    qint64 userrow = 0;
-    bool fPlanner = false;
-    QString ymt;
-    qint64 daynbrs = 0;
-    qint64 userct = 0;
-    bool fBidding = false;
-    bool fRecChanged = false;
-    bool fSolution = false;
-    bool fFIll = false;
-    bool fConf = false;
 
     // ---- Usage log and version check (shared with the log thread) ----
     Database logDB;
@@ -112,36 +59,14 @@ public:
     void setLogOK(const QString& v);
     QString logProgVersValue() const;
     void setLogProgVers(const QString& v);
-    bool fNewVers = false;
-
-    // ---- Preferences ----
-    bool pDebug = false;
-    bool pUpgrade = false;
-    bool fUpgrade = false;
-    qint64 pVisits = 0;
-    QString pVersion;
-    QString pLast;
-    qint64 pPanel = 0;
-    QString pYearMt;
-    qint64 pSliderA = 0, pSliderE = 0, pSliderL = 0, pSliderN = 0, pSliderW = 0;
 
     // ---- Printing ----
     std::unique_ptr<QPrinter> ps;
     std::unique_ptr<QPageLayout> pss;  // the set-up kept after the page-set-up dialog was confirmed
     QPainter* pg = nullptr;
 
-    // ---- Windows: open flags and places ----
-    bool wMain = false, wPrefs = false, wHints = false, wOpt = false, wAbout = false, wSwitch = false;
-    qint64 wmt = 0, wml = 0, wmh = 0, wmw = 0;
-    qint64 wpt = 0, wpl = 0, wph = 0, wpw = 0;
-    qint64 wht = 0, whl = 0, whh = 0, whw = 0;
-    qint64 wot = 0, wol = 0, wow = 0, woh = 0;
-    qint64 wst = 0, wsl = 0, wsh = 0, wsw = 0;
-    qint64 wat = 0, wal = 0, wah = 0, waw = 0;
-
-    // ---- Operator list of the preferences window ----
-    bool fOpsEdit = false, fOpsNew = false, fOpsPopup = false;
-    QString spl;
+    // Puts the plain state back as a freshly constructed App has it (tests start from it).
+    void resetState() { static_cast<AppState&>(*this) = AppState{}; }
 
     // ---- Windows: the first reference creates and opens a window ----
     WindowMain* windowMain();
@@ -165,7 +90,17 @@ public:
 
     // ---- Data core ----
     void App02Definitions();
+    // Shows every message and error to the user. The last character decides what follows: a text that
+    // ends with "!" is fatal (beep, the two closing lines "Bitte melden Sie ..." and "Das Programm muss
+    // abgebrochen werden - Sorry.", then the process ends at once without any shutdown step); any other
+    // text is shown in a plain box and the program goes on. Prefer fatal() and notify(), which say which.
     void errorMsg(const QString& text);
+    // A fatal message: "!" is added when the text lacks it. Ends the process (in tests: throws FatalExit).
+    void fatal(const QString& text);
+    // An ordinary message, shown in a plain box even when it ends with "!".
+    void notify(const QString& text);
+    // The fatal message of a failed statement on the main connection: what failed, code, joint, message.
+    void dbFatal(const QString& what, const QString& joint = QStringLiteral(" / "));
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;
@@ -273,12 +208,6 @@ public:
     static QString noticeText();
     // SIGTERM and SIGINT quit through quitApp, like every other way of quitting.
     void installQuitSignals();
-    bool joinDone = false;        // the join of splash end and data load has run
-    bool endStarted = false;      // the close path has begun; App90End runs its steps once
-    bool prefsReadDone = false;   // PrefsRead has run: only then has the quit something to write
-    qint64 joinRuns = 0;          // runs of the join (menus shown, current operator settled)
-    qint64 mainWindowBuilds = 0;  // runs of App20Window
-    qint64 endRuns = 0;           // runs of the close steps
     // (end of shell: start-up and preferences file)
 
     // ---- More state and operations: shell: menus ----
@@ -306,10 +235,6 @@ public:
     std::function<void()> showPlanLegend;
     // The text of the selected row of the main window's month pop-up; set by the main window.
     std::function<QString()> shownMonthText;
-    // The planner's trace of the last run, line by line, as shown in the planner window.
-    QStringList optLines;
-    // The month the plan in st and se was computed for; empty when there is none to publish.
-    QString planYmt;
     // (end of planning)
 
     // ---- More state and operations: swaps ----
@@ -321,8 +246,10 @@ public:
     // ---- More state and operations: periods ----
     // (end of periods)
 
-protected:
+    // Qt's event delivery; catches what a handler leaves uncaught for the crash report.
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
     bool event(QEvent* e) override;
 
 private:

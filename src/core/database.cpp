@@ -185,3 +185,35 @@ QString Database::quote(const QString& value) const {
     out.truncate(static_cast<qsizetype>(n));
     return QLatin1Char('\'') + QString::fromUtf8(out) + QLatin1Char('\'');
 }
+
+bool Transaction::begin() {
+    open_ = db_.execute(QStringLiteral("START TRANSACTION"));
+    return open_;
+}
+
+bool Transaction::commit() {
+    if (!open_) return false;
+    if (db_.execute(QStringLiteral("COMMIT"))) {
+        open_ = false;
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void Transaction::rollback() {
+    if (!open_) return;
+    open_ = false;
+    const unsigned code = db_.errorCode();
+    const QString message = db_.errorMessage();
+    db_.execute(QStringLiteral("ROLLBACK"));
+    db_.setClientError(code, message);
+}
+
+QString databaseErrorText(const QString& what, unsigned code, const QString& message, const QString& joint) {
+    return what + QLatin1Char('\n') + QString::number(code) + joint + message + QLatin1Char('!');
+}
+
+QString databaseErrorText(const QString& what, const Database& db, const QString& joint) {
+    return databaseErrorText(what, db.errorCode(), db.errorMessage(), joint);
+}

@@ -81,6 +81,7 @@ public:
     QString quote(const QString& value) const;
 
 private:
+    friend class Transaction;
     void setClientError(unsigned code, const QString& message);
     st_mysql* handle_ = nullptr;
     bool open_ = false;
@@ -89,3 +90,32 @@ private:
     QString lastMessage_;
     quint64 affected_ = 0;
 };
+
+// One transaction on a connection, for a change that touches several rows that belong together.
+// begin() starts it; commit() ends it and says whether the server stored it; a transaction that leaves
+// its scope without a successful commit is rolled back. A rollback keeps the error code and message of
+// the failure that led to it, so the failure can still be reported afterwards.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) {}
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begin();
+    // COMMIT; on failure the transaction is rolled back and the commit's error stays readable.
+    bool commit();
+    void rollback();
+    bool isOpen() const { return open_; }
+
+private:
+    Database& db_;
+    bool open_ = false;
+};
+
+// The text of a database failure after a successful connection: what failed (an English sentence ending
+// in "."), a line feed, the server's error code, the joint (" / ", in some operations ": "), the server's
+// message and "!", which makes the message fatal.
+QString databaseErrorText(const QString& what, unsigned code, const QString& message,
+                          const QString& joint = QStringLiteral(" / "));
+QString databaseErrorText(const QString& what, const Database& db, const QString& joint = QStringLiteral(" / "));

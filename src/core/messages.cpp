@@ -113,6 +113,18 @@ void App::errorMsg(const QString& text) {
     seams().exitProcess(1);
 }
 
+void App::fatal(const QString& text) { errorMsg(text.endsWith(QLatin1Char('!')) ? text : text + QLatin1Char('!')); }
+
+void App::notify(const QString& text) {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, text] { notify(text); }, Qt::BlockingQueuedConnection);
+        return;
+    }
+    seams().message(convertEncodeUTF8(text));
+}
+
+void App::dbFatal(const QString& what, const QString& joint) { errorMsg(databaseErrorText(what, zorviDB, joint)); }
+
 void App::unhandledException(std::exception_ptr error) {
     const QStringList frames = lastThrowFrames();
     const Classified c = classify(error);

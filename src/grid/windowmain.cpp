@@ -1,4 +1,5 @@
 #include "grid/windowmain.h"
+#include "core/windownames.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -103,7 +104,7 @@ QColor WindowMain::textColour(const QLabel* label) { return label->palette().col
 
 WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Zorvix"));
+    setWindowTitle(windownames::mainTitle());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                    Qt::CustomizeWindowHint);
     QPalette bg = palette();
@@ -189,8 +190,8 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
     LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
     LabelTrace->setObjectName(QStringLiteral("LabelTrace"));
     PushSave->setObjectName(QStringLiteral("PushSave"));
-    PopupMtYear->setObjectName(QStringLiteral("PopupMtYear"));
-    ListBidding->setObjectName(QStringLiteral("ListBidding"));
+    PopupMtYear->setObjectName(windownames::monthPopup());
+    ListBidding->setObjectName(windownames::biddingGrid());
 
     // What the planner reads and marks: the grid, the shown month and the legends.
     QPointer<WindowMain> self(this);

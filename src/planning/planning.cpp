@@ -127,17 +127,6 @@ qint64 App::getUserNum(const QString&) {
     return userct = operatorRows(grid);
 }
 
-WindowOptimizer* App::windowOptimizer() {
-    if (!optWin_) {
-        auto* w = new WindowOptimizer;
-        optWin_ = w;
-        // Shown first, so that the place set by the open event is measured with the window's frame.
-        w->show();
-        w->Event_Open();
-    } else {
-        platform::bringToFront(optWin_);
-    }
-    return static_cast<WindowOptimizer*>(optWin_.data());
-}
+WindowOptimizer* App::windowOptimizer() { return openWindowOnce<WindowOptimizer>(optWin_); }
 
 WindowOptimizer* App::existingWindowOptimizer() const { return static_cast<WindowOptimizer*>(optWin_.data()); }

@@ -12,6 +12,7 @@
 
 #include "core/app.h"
 #include "core/seams.h"
+#include "core/windownames.h"
 #include "platform/platform.h"
 
 namespace {
@@ -45,11 +46,9 @@ QPlainTextEdit* textArea(QWidget* parent, int left, int top, int width, int heig
 
 }  // namespace
 
-WindowOptimizer::WindowOptimizer(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMinimizeButtonHint) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Optimierung"));
+WindowOptimizer::WindowOptimizer()
+    : AppWindow({&AppState::wOpt, &AppState::wot, &AppState::wol, &AppState::woh, &AppState::wow}, &app()->optWin_) {
+    setWindowTitle(windownames::optimizerTitle());
     setFixedSize(600, 630);
 
     LabelOpt = label(this, QStringLiteral("Start to find the best schedule of month £:"), 20, 20, 427);
@@ -85,23 +84,11 @@ WindowOptimizer::WindowOptimizer(QWidget* parent)
     connect(PushClose, &QPushButton::clicked, this, &WindowOptimizer::PushClose_Action);
 }
 
-void WindowOptimizer::setDefaultButton(QPushButton* b) {
-    for (QPushButton* each : {PushRun, PushSave, PushEmails, PushClose})
-        if (each) each->setDefault(each == b);
-}
-
-QPushButton* WindowOptimizer::defaultButton() const {
-    for (QPushButton* each : {PushRun, PushSave, PushEmails, PushClose})
-        if (each && each->isDefault()) return each;
-    return nullptr;
-}
-
 void WindowOptimizer::Event_Open() {
     App* a = app();
-    platform::placeWindow(this, a->wot, a->wol, a->woh, a->wow);
+    placeByRule();
     LabelOpt->setText(LabelOpt->text().replace(QStringLiteral("£"), a->ymt));
     Line1->setPalette(QPalette(a->collightblue));
-    a->wOpt = true;
 }
 
 void WindowOptimizer::PushRun_Action() { app()->App40Planning(); }
@@ -122,31 +109,3 @@ void WindowOptimizer::PushSave_Action() {
 }
 
 void WindowOptimizer::PushClose_Action() { close(); }
-
-void WindowOptimizer::keyPressEvent(QKeyEvent* e) {
-    const bool command = e->modifiers() & Qt::ControlModifier;
-    if (e->key() == Qt::Key_Escape || (command && e->key() == Qt::Key_Period)) {
-        close();
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (QPushButton* b = defaultButton(); b && b->isEnabled()) {
-            b->click();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void WindowOptimizer::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    App* a = app();
-    if (!a->wOpt) return;
-    a->wot = platform::windowTop(this);
-    a->wol = platform::windowLeft(this);
-}
-
-void WindowOptimizer::closeEvent(QCloseEvent* e) {
-    app()->wOpt = false;
-    e->accept();
-}

@@ -2,17 +2,17 @@
 // The planner window "Optimierung": starts the planner for the month shown in the main window, shows its
 // trace, and publishes the plan.
 
-#include <QWidget>
+#include "core/appwindow.h"
 
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class WindowOptimizer : public QWidget {
+class WindowOptimizer : public AppWindow {
     Q_OBJECT
 public:
-    explicit WindowOptimizer(QWidget* parent = nullptr);
+    WindowOptimizer();
 
     QLabel* LabelOpt = nullptr;
     QPushButton* PushRun = nullptr;
@@ -28,17 +28,8 @@ public:
     QPushButton* PushClose = nullptr;
     QLabel* LabelTrace = nullptr;
 
-    // The button that answers the Return key.
-    void setDefaultButton(QPushButton* button);
-    QPushButton* defaultButton() const;
-
     void Event_Open();
     void PushRun_Action();
     void PushSave_Action();
     void PushClose_Action();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 };

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/app.h"
+#include "core/windownames.h"
 #include "core/seams.h"
 #include "platform/platform.h"
 #include "shell/menubar.h"
@@ -25,7 +26,7 @@ QLabel* labelOf(QWidget* window, const char* name) {
 // The front window when it is the preferences window.
 QWidget* prefsInFront() {
     const QList<QWidget*> windows = MenuBidding::instance()->windowList();
-    if (windows.isEmpty() || windows.front()->windowTitle() != QString::fromUtf8("Präferenzen")) return nullptr;
+    if (windows.isEmpty() || windows.front()->windowTitle() != windownames::prefsTitle()) return nullptr;
     return windows.front();
 }
 

@@ -1,4 +1,5 @@
 #include "shell/menubar.h"
+#include "core/windownames.h"
 
 #include <QAbstractItemView>
 #include <QAbstractPrintDialog>
@@ -362,7 +363,7 @@ void MenuBidding::apply(const menus::MenuPass& pass) {
 QLineEdit* MenuBidding::opsEditCell(QWidget* prefsWindow, int* rows) {
     if (rows) *rows = 0;
     if (!prefsWindow) return nullptr;
-    auto* list = prefsWindow->findChild<QAbstractItemView*>(QStringLiteral("ListOps"));
+    auto* list = prefsWindow->findChild<QAbstractItemView*>(windownames::opsList());
     if (!list) return nullptr;
     if (rows && list->model()) *rows = list->model()->rowCount();
     auto* focused = qobject_cast<QLineEdit*>(prefsWindow->focusWidget());
@@ -419,7 +420,7 @@ void App::enableMenuItems() {
         }
     }
     // The operator list and the clipboard count only with the preferences window in front.
-    if (!windows.isEmpty() && windows.front()->windowTitle() == QString::fromUtf8("Präferenzen")) {
+    if (!windows.isEmpty() && windows.front()->windowTitle() == windownames::prefsTitle()) {
         int rows = 0;
         if (QLineEdit* cell = MenuBidding::opsEditCell(windows.front(), &rows)) {
             s.editText = cell->text();

@@ -1,12 +1,13 @@
 #include "shell/menuenable.h"
+#include "core/windownames.h"
 
 #include <algorithm>
 
 namespace menus {
 
 namespace {
-const QString mainTitle = QStringLiteral("Zorvix");
-const QString prefsTitle = QString::fromUtf8("Präferenzen");
+const QString mainTitle = windownames::mainTitle();
+const QString prefsTitle = windownames::prefsTitle();
 }  // namespace
 
 QString windowKey(const QString& title, int index) {

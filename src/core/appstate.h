@@ -1,0 +1,119 @@
+#pragma once
+// The program's plain shared state: flags, texts, arrays and window places, each with its default value.
+// App inherits it, so every name reads as before (app()->fConnect); resources (connections, record
+// sets, windows, the printer, the log thread) stay in App. resetState() puts all of it back as a freshly
+// constructed App has it, which is what every test starts from.
+
+#include <QClipboard>
+#include <QColor>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "core/config.h"
+
+using IntArray20 = std::array<qint64, 21>;  // indexed by operator number 0..20
+using TextArray31 = std::array<QString, 32>; // indexed by day 0..31
+
+struct AppState {
+    // ---- Constants (App02Definitions) ----
+    QString longvers;
+    QString itsite;
+    QString emailaddr;
+    QString bs, tb, lf, cr, esc, arrowleft, arrowright;
+    QColor colwhite, colblack, coldarkred, colgrey, colmint, colperu, colgreen, collightblue, collightgrey;
+    QString zeros;
+    QString spaces;
+    QClipboard* cb = nullptr;
+    QString osName;
+    QString osUser;
+    bool fAdmin = false;
+    QString prefsname;
+    QFileInfo prefsfile;
+    std::array<QString, 13> mttab;
+    std::array<QString, 5> statustab;
+    QString datadef;
+    Config config;
+
+    // ---- Per-operator settings, by operator number (slot 0 stays empty) ----
+    IntArray20 pops{}, radioAmt{}, radioWkd{}, radioInt{}, radioEve{}, checkLang{};
+
+    // ---- Planner working data ----
+    std::array<TextArray31, 21> tab;  // [grid number][day]; row 0 day tags, column 0 operator IDs
+    TextArray31 st;                   // daytime duty per day: grid number as text
+    TextArray31 se;                   // evening or special-show duty per day
+    qint64 bids = 0;
+    bool logpln = false;
+    // The planner's trace of the last run, line by line, as shown in the planner window.
+    QStringList optLines;
+    // The month the plan in st and se was computed for; empty when there is none to publish.
+    QString planYmt;
+
+    QStringList wintab;  // the Window menu's list of open windows
+
+    // ---- Database ----
+    bool fConnect = false;
+    QString data;
+    bool fCancel = false;
+
+    // ---- Start-up join ----
+    bool fOpenDone = false;
+    bool fIntroDone = false;
+    bool joinDone = false;        // the join of splash end and data load has run
+    bool endStarted = false;      // the close path has begun; App90End runs its steps once
+    bool prefsReadDone = false;   // PrefsRead has run: only then has the quit something to write
+    qint64 joinRuns = 0;          // runs of the join (menus shown, current operator settled)
+    qint64 mainWindowBuilds = 0;  // runs of App20Window
+    qint64 endRuns = 0;           // runs of the close steps
+
+    // ---- Current operator and shown month ----
+    QString userid;
+    qint64 usernr = 0;
+    qint64 userrow = 0;
+    bool fPlanner = false;
+    QString ymt;
+    qint64 daynbrs = 0;
+    qint64 userct = 0;
+    bool fBidding = false;
+    bool fRecChanged = false;
+    bool fSolution = false;
+    bool fFIll = false;
+    bool fConf = false;
+
+    // ---- Version check ----
+    bool fNewVers = false;
+
+    // ---- Preferences ----
+    bool pDebug = false;
+    bool pUpgrade = false;
+    bool fUpgrade = false;
+    qint64 pVisits = 0;
+    QString pVersion;
+    QString pLast;
+    qint64 pPanel = 0;
+    QString pYearMt;
+    qint64 pSliderA = 0, pSliderE = 0, pSliderL = 0, pSliderN = 0, pSliderW = 0;
+
+    // ---- Windows: open flags and places ----
+    bool wMain = false, wPrefs = false, wHints = false, wOpt = false, wAbout = false, wSwitch = false;
+    qint64 wmt = 0, wml = 0, wmh = 0, wmw = 0;
+    qint64 wpt = 0, wpl = 0, wph = 0, wpw = 0;
+    qint64 wht = 0, whl = 0, whh = 0, whw = 0;
+    qint64 wot = 0, wol = 0, wow = 0, woh = 0;
+    qint64 wst = 0, wsl = 0, wsh = 0, wsw = 0;
+    qint64 wat = 0, wal = 0, wah = 0, waw = 0;
+
+    // ---- Operator list of the preferences window ----
+    bool fOpsEdit = false, fOpsNew = false, fOpsPopup = false;
+    QString spl;
+
+    // ---- Duty swaps ----
+    // (end of duty swaps)
+
+    // ---- Preferences window ----
+    // (end of preferences window)
+
+    // ---- Period administration ----
+    // (end of period administration)
+};
