@@ -10,6 +10,24 @@ namespace {
 
 const char* kClosing = "\n\nBitte melden Sie diesen unerwarteten Fehler, danke.\nDas Programm muss abgebrochen werden - Sorry.";
 
+// fatal() always ends the program, with "!" added where the text lacks it; notify() never does.
+TEST(Messages, FatalAndNotifySayWhichTheyAre) {
+    App* a = app();
+    a->App02Definitions();
+    for (const QString& text : {QStringLiteral("Error getting Zorvi Period data."), QStringLiteral("Kaputt!")}) {
+        resetScriptedSeams();
+        EXPECT_THROW(a->fatal(text), FatalExit);
+        const QString shown = text.endsWith(QLatin1Char('!')) ? text : text + QLatin1Char('!');
+        EXPECT_EQ(scripted().messages, QStringList{shown + QString::fromUtf8(kClosing)});
+        EXPECT_EQ(scripted().beeps, 1);
+
+        resetScriptedSeams();
+        a->notify(text);
+        EXPECT_EQ(scripted().messages, QStringList{text});
+        EXPECT_EQ(scripted().beeps, 0);
+    }
+}
+
 TEST(Messages, OrdinaryAndFatalTexts) {
     App* a = app();
     a->App02Definitions();
