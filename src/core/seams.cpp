@@ -1,8 +1,12 @@
 #include "core/seams.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -11,7 +15,6 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 std::unique_ptr<Seams>& current() {
@@ -45,12 +48,39 @@ bool QtSeams::question(const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtSeams::openFileName(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+namespace {
+// Qt's own file dialog (the platform's native one has no room for a prompt): the prompt as a label below the
+// file list, the action button with its caption.
+QString runFileDialog(QFileDialog& dialog, const FileDialogTexts& texts) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!texts.accept.isEmpty()) dialog.setLabelText(QFileDialog::Accept, texts.accept);
+    if (!texts.prompt.isEmpty()) {
+        auto* label = new QLabel(texts.prompt, &dialog);
+        label->setObjectName(QStringLiteral("FilePrompt"));
+        label->setWordWrap(true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dialog.layout())
+            dialog.layout()->addWidget(label);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+}  // namespace
+
+QString QtSeams::fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) {
+    QFileDialog dialog(nullptr, texts.caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, texts);
 }
 
-QString QtSeams::saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) {
-    return QFileDialog::getSaveFileName(nullptr, caption, folder + QLatin1Char('/') + suggestedName);
+QString QtSeams::fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) {
+    QFileDialog dialog(nullptr, texts.caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(suggestedName);
+    return runFileDialog(dialog, texts);
 }
 
 bool QtSeams::pageSetupDialog(QPrinter& printer) {
