@@ -642,12 +642,13 @@ TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
         t.exec("DROP TRIGGER IF EXISTS refuse");
         t.exec(QStringLiteral("DROP TABLE IF EXISTS ZorviPeriodTable_old%1").arg(id));
         // Where the import's connection lived on, it left no table of its own behind.
-        if (app()->zorviDB.connectAgain() && app()->zorviDB.select("SELECT CONNECTION_ID() AS v").fieldInt("v") == id)
+        if (app()->zorviDB.connectAgain() && app()->zorviDB.select("SELECT CONNECTION_ID() AS v").fieldInt("v") == id) {
             EXPECT_EQ(
                 t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
                                         "DATABASE() AND (TABLE_NAME LIKE '%\\_new%1' OR TABLE_NAME LIKE '%\\_old%1')")
                              .arg(id)),
                 "0");
+        }
     }
 }
 

@@ -140,7 +140,9 @@ TEST(ExchangeRead, AFileMixingUtf8WithAnotherEncodingNamesItsFirstBadLine) {
     for (const auto& c : cases) {
         const Text t = decode(c.bytes);
         EXPECT_EQ(t.mixedLine, c.mixedLine) << c.bytes.toHex().toStdString();
-        if (c.mixedLine == 0) EXPECT_EQ(t.lines, c.lines) << c.bytes.toHex().toStdString();
+        if (c.mixedLine == 0) {
+            EXPECT_EQ(t.lines, c.lines) << c.bytes.toHex().toStdString();
+        }
     }
     EXPECT_EQ(mixedEncodingMessage(3),
               "That file mixes UTF-8 with another encoding (first in line 3)...\nImport aborted.");
