@@ -391,6 +391,7 @@ protected:
         connectTo(t);
         before = dump(t);
     }
+    void TearDown() override { app()->importWatch = nullptr; }
     TestDatabase t;
     QStringList before;
 };
