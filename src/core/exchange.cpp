@@ -1,6 +1,7 @@
 #include "core/exchange.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "core/sqltext.h"
 
@@ -121,9 +122,12 @@ LineOutcome readSwitch(const QStringList& f, int n) {
 qsizetype storedBytes(const QString& value) { return value.toUtf8().size(); }
 
 // Refuses an accepted row whose value is longer than its column holds (a server would refuse or cut it).
-LineOutcome fitColumns(LineOutcome o) {
+LineOutcome fitColumns(LineOutcome o, bool wideCharacters) {
     if (!o.insert) return o;
     for (const auto& [column, value] : o.insert->columns) {
+        if (!wideCharacters && std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); }))
+            return refuse(o.lineNumber, QStringLiteral("%1 holds a character the database cannot store.").arg(column) +
+                                            kLf + kIgnored);
         const int capacity = columnCapacity(column);
         const qsizetype bytes = storedBytes(value);
         if (bytes > capacity)
@@ -364,7 +368,7 @@ QString shownValue(const QString& value) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kShownCharacters) + QChar(0x2026);
 }
 
-LineOutcome readRecord(const QString& line, int lineNumber) {
+LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters) {
     const QStringList f = line.split(kTab);
     const QChar kind = line.isEmpty() ? QChar() : line.at(0).toUpper();
     qsizetype needed = 0;
@@ -386,16 +390,16 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
     }
     if (f.size() < needed)
         return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
-    return fitColumns(reader(f, lineNumber));
+    return fitColumns(reader(f, lineNumber), wideCharacters);
 }
 
-std::vector<LineOutcome> readRecords(const QStringList& lines) {
+std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {
     std::vector<LineOutcome> out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == kEndLine) break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
-        out.push_back(readRecord(line, static_cast<int>(i + 1)));
+        out.push_back(readRecord(line, static_cast<int>(i + 1), wideCharacters));
     }
     return out;
 }

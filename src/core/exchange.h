@@ -104,9 +104,11 @@ struct LineOutcome {
 };
 
 // The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
-std::vector<LineOutcome> readRecords(const QStringList& lines);
-// Tests one record line by the rules of its kind.
-LineOutcome readRecord(const QString& line, int lineNumber = 0);
+// Without wideCharacters (a database whose text holds at most three UTF-8 bytes a character, utf8mb3), a
+// value with a character beyond U+FFFF is refused as well.
+std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters = true);
+// Tests one record line by the rules of its kind, and whether its values fit their columns.
+LineOutcome readRecord(const QString& line, int lineNumber = 0, bool wideCharacters = true);
 
 // The INSERT statement of a row; every value goes through quote, which adds the quotes itself. The row goes
 // into the table of its kind, or into the table named by intoTable.

@@ -68,8 +68,16 @@ void App::App31Import() {
         case exchange::FileCheck::Ok:
             break;
     }
+    // A database created with utf8mb3 text cannot store characters beyond U+FFFF (new tables take its default).
+    RecordSet charset = zorviDB.select(QStringLiteral("SELECT @@character_set_database AS v"));
+    if (zorviDB.errorCode() != 0) {
+        dbFatal(QStringLiteral("Error getting Zorvi database data."));
+        return;
+    }
+    const QString set = charset.field(QStringLiteral("v")).toLower();
+    const bool wideCharacters = !(set == QLatin1String("utf8") || set == QLatin1String("utf8mb3"));
     std::vector<exchange::Insert> rows;
-    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines)) {
+    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines, wideCharacters)) {
         if (record.insert)
             rows.push_back(*record.insert);
         else

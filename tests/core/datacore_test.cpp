@@ -583,6 +583,26 @@ TEST_F(Import, AFileMixingEncodingsIsRefusedAndALatin1FileReadAsLatin1) {
     EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
 }
 
+TEST_F(Import, AFourByteCharacterOnAUtf8mb3DatabaseIsRefusedBeforeTheQuestion) {
+    t.exec(QStringLiteral("ALTER DATABASE %1 CHARACTER SET utf8mb3 COLLATE utf8mb3_general_ci").arg(t.name()));
+    connectTo(t);  // a connection takes the database's character set when it opens it
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\xF0\x9F\x98\x80\t\tS2A1W5I1E1L1\nO\tJM\tJ\xC3\xBCrg M\xC3\xBCller\t\t"
+        "S2A1W5I1E1L1\n/*\n";
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "f", file));
+    scripted().answers.push_back(false);
+    app()->App31Import();
+    EXPECT_EQ(scripted().messages, QStringList{"ZorviName holds a character the database cannot store." + kIgnored});
+    EXPECT_EQ(scripted().questions.size(), 1);
+    EXPECT_EQ(dump(t), before);
+
+    resetScriptedSeams();
+    importBytes(file);
+    EXPECT_EQ(scripted().messages.value(1), "Successfully imported 1 Zorvix record...");
+    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
+}
+
 // Each step of storing an import can fail: the import then ends with the fatal database message, and the
 // rows stored before stay, readable by another copy of the program throughout.
 TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
