@@ -13,8 +13,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 std::unique_ptr<Seams>& current() {
@@ -49,8 +51,8 @@ bool QtSeams::question(const QString& text) {
 }
 
 namespace {
-// Qt's own file dialog (the platform's native one has no room for a prompt): the prompt as a label below the
-// file list, the action button with its caption.
+// Qt's own file dialog (the platform's native one has no room for a prompt): the prompt as a label above
+// everything else, the action button with its caption.
 QString runFileDialog(QFileDialog& dialog, const FileDialogTexts& texts) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!texts.accept.isEmpty()) dialog.setLabelText(QFileDialog::Accept, texts.accept);
@@ -58,10 +60,25 @@ QString runFileDialog(QFileDialog& dialog, const FileDialogTexts& texts) {
         auto* label = new QLabel(texts.prompt, &dialog);
         label->setObjectName(QStringLiteral("FilePrompt"));
         label->setWordWrap(true);
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
-            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
-        else if (dialog.layout())
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            // Every row moves down one, so the prompt is the first thing the dialog says.
+            struct Placed {
+                QLayoutItem* item;
+                int row, column, rows, columns;
+            };
+            std::vector<Placed> placed;
+            for (int i = grid->count() - 1; i >= 0; --i) {
+                Placed p{nullptr, 0, 0, 0, 0};
+                grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+                p.item = grid->takeAt(i);
+                placed.push_back(p);
+            }
+            const int columns = std::max(grid->columnCount(), 1);
+            for (const Placed& p : placed) grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+            grid->addWidget(label, 0, 0, 1, columns);
+        } else if (dialog.layout()) {
             dialog.layout()->addWidget(label);
+        }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
