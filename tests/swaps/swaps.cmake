@@ -1,0 +1,2 @@
+zorvix_add_rules_test(swaps_rules_test swaps/swaprules_test.cpp)
+zorvix_add_test(swaps_test swaps/swapstest.h swaps/request_test.cpp swaps/window_test.cpp swaps/shots_test.cpp)
