@@ -178,9 +178,3 @@ void App::App80Emails(const QString& code, const QString& address) {
         QUrl::fromEncoded(swaprules::mailtoLink(address, convertEncodeUTF8(mail.subject), convertEncodeUTF8(mail.body)),
                           QUrl::StrictMode));
 }
-
-// Answering arrives with the confirmation group's operations.
-void App::App70Confirm() {}
-void App::App71ConfMt() {}
-void App::App72ConfDay() {}
-void App::App74ConfPB() {}
