@@ -351,6 +351,28 @@ TEST_F(SwapConfirm, TwoCopiesTakingOneGiveAwayLeaveOneReceiver) {
     EXPECT_EQ(other.affectedRows(), 0u);
 }
 
+TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("AA", "--", kMonth, "07");
+    check();
+    // The other copy has deleted the request in its open transaction: this copy's delete waits for it and,
+    // when the wait runs out, changes nothing and says what failed.
+    ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA'"));
+    const QMap<QString, QString> before = strings();
+    EXPECT_THROW(w()->PushConf->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error deleting Zorvi Switching table.\n1205 / "))
+        << scripted().messages.first().toStdString();
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    EXPECT_EQ(strings(), before);
+    EXPECT_EQ(requests(), QStringList{"202405 AA -- 07 "});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
 TEST_F(SwapConfirm, AnAddressStoredEncodedArrivesDecoded) {
     CONNECT_OR_SKIP();
     scenario();

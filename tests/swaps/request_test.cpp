@@ -283,6 +283,39 @@ TEST_F(SwapRequest, ADuplicateIsRefusedAndNothingChanges) {
     }
 }
 
+TEST_F(SwapRequest, TwoCopiesStoringTheSameWishLeaveOneRow) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "irgend jemand");
+    Database& other = t->db();
+    const QString wish = QStringLiteral(
+        "SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'CC' AND ZorviDay1 = '03' "
+        "AND ZorviDay2 = '' FOR UPDATE");
+
+    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it and,
+    // when the wait runs out, stores nothing and says what failed.
+    ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    other.select(wish);
+    ASSERT_EQ(other.errorCode(), 0u);
+    EXPECT_THROW(w()->PushReq->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error inserting record into Zorvi Switching table.\n1205: "))
+        << scripted().messages.first().toStdString();
+    scripted().messages.clear();
+    ASSERT_TRUE(other.execute("INSERT INTO ZorviSwitchingTable VALUES ('CC', '--', '202405', '03', '')"));
+    ASSERT_TRUE(other.execute("COMMIT"));
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+
+    // Pressed again once the other copy has stored it: the wish exists.
+    w()->PushReq->click();
+    EXPECT_EQ(scripted().messages, QStringList{"Dieser Abtauschwunsch existiert bereits..."});
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+}
+
 TEST_F(SwapRequest, AWithdrawalRemovesEveryMatchingRowWhateverItsAddressee) {
     CONNECT_OR_SKIP();
     scenario();
