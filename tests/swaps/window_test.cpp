@@ -261,13 +261,16 @@ TEST_F(SwapWindow, EscapeCommandDotAndReturnClose) {
                  {Qt::Key_Period, Qt::NoModifier, false},
                  {Qt::Key_Return, Qt::NoModifier, true},  // "Schliessen" is the default button
                  {Qt::Key_A, Qt::NoModifier, false}};
-    for (const auto& c : cases) {
-        WindowSwitching* s = a->windowSwitching();
-        key(s, c.key, c.mods);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(w() == nullptr, c.closes) << c.key;
-        EXPECT_EQ(a->wSwitch, !c.closes) << c.key;
-        closeWindow();
+    // Typed on the window or on a control inside a group box, which passes them on.
+    for (bool onControl : {false, true}) {
+        for (const auto& c : cases) {
+            WindowSwitching* s = a->windowSwitching();
+            key(onControl ? static_cast<QWidget*>(s->PopupReqMonth) : s, c.key, c.mods);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(w() == nullptr, c.closes) << c.key << " " << onControl;
+            EXPECT_EQ(a->wSwitch, !c.closes) << c.key << " " << onControl;
+            closeWindow();
+        }
     }
 }
 
