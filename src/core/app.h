@@ -198,6 +198,13 @@ public:
     bool selectOperators();
     // The demonstration fallback: the connection closed, "LV" with the default settings the only operator.
     void startDemonstration();
+    // Puts an operator's settings string into slot n of the per-operator arrays and his ID into opids; a string
+    // that does not decode is reported naming that operator. Slots beyond 20 are not kept.
+    void storeOperatorSettings(qint64 n, const QString& id, const QString& settings);
+    // Clears the slots from the given one to 20: no operator holds them any more.
+    void clearOperatorSettings(qint64 from);
+    // The slot of the operator with this ID (case ignored), 0 when no slot holds it.
+    qint64 operatorSlot(const QString& id) const;
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----

@@ -29,6 +29,12 @@ bool App::selectOperators() {
 }
 
 void App::TablesOpen() {
+    if (!config.sslValid()) {
+        fatal(QStringLiteral("Error opening Zorvix database.") + lf + QStringLiteral("The setting database/ssl = '") +
+              config.ssl + QStringLiteral("' in ") + Config::filePath() +
+              QStringLiteral(" is none of preferred, required, verify!"));
+        return;
+    }
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
         if (!serverUnreachable(code)) {
@@ -71,6 +77,7 @@ void App::TablesOpen() {
         data = setSQLin(rso.field(QStringLiteral("ZorviData")));
         ++n;
         convertDataTab(n);
+        opids.at(n) = userid;
         QThread::yieldCurrentThread();
     }
     if (leftOut > 0)
@@ -87,6 +94,7 @@ void App::startDemonstration() {
     usernr = 1;
     data = datadef;
     convertDataTab(1);
+    opids.at(1) = userid;
     fOpenDone = true;
     App10Start();
 }
@@ -113,7 +121,9 @@ bool App::TablesDrop() {
 }
 
 void App::TablesClose() {
-    if (!zorviDB.connectAgain()) return;
+    // An open connection counts as usable without asking the server: at quit nothing may wait for an answer
+    // of a server that stopped answering. A closed one (the demonstration fallback) is tried once more.
+    if (!zorviDB.isOpen() && !zorviDB.connectAgain()) return;
     zorviDB.close();
     fConnect = false;
 }

@@ -48,6 +48,8 @@ protected:
         t->exec("INSERT INTO ZorviOperatorTable VALUES ('AA', 'Anton Planer', '', 'S3A1W2I2E2L1')");
         a->pops.fill(0);
         a->pops[1] = 3;
+        a->opids.fill(QString());
+        a->opids[1] = QStringLiteral("AA");
         stored = {{"AA", kHidden}, {"ZZ", kStranger}};
         TableGridAccess g(&table);
         for (int d = 1; d <= 28; ++d) g.setCellTag(0, d, month.dayTags[d]);
@@ -56,6 +58,7 @@ protected:
             t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, 'Operator', '', 'S0A1W1I1E1L1')")
                         .arg(a->q(op.tag)));
             const int n = k + 1;
+            a->opids[n] = op.tag;
             a->radioAmt[n] = op.wishes.amount;
             a->radioWkd[n] = op.wishes.weekend;
             a->radioInt[n] = op.wishes.interval;
