@@ -242,6 +242,12 @@ public:
     std::function<void()> showPlanLegend;
     // The text of the selected row of the main window's month pop-up; set by the main window.
     std::function<QString()> shownMonthText;
+    // After every grid load: the load discarded any plan, so nothing is left to publish ("Save" of the planner
+    // window disabled), and "Run" is offered only while the shown month is open for bidding.
+    void planningGridLoaded();
+    // A change of the grid that the plan did not foresee (a test fill): the plan is dropped, fSolution is
+    // cleared and "Save" of the planner window disabled. The grid's marks are the caller's to remove.
+    void dropPlan();
     // (end of planning)
 
     // ---- More state and operations: swaps ----

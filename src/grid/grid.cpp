@@ -209,6 +209,7 @@ void App::App22Listbox() {
     g->fitDays(days);
     w->repaint();
     fSolution = false;
+    planningGridLoaded();
     fFIll = false;
     enableMenuItems();
 }

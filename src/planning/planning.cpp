@@ -141,4 +141,4 @@ qint64 App::getUserNum(const QString&) {
 
 WindowOptimizer* App::windowOptimizer() { return openWindowOnce<WindowOptimizer>(optWin_); }
 
-WindowOptimizer* App::existingWindowOptimizer() const { return static_cast<WindowOptimizer*>(optWin_.data()); }
+WindowOptimizer* App::existingWindowOptimizer() const { return qobject_cast<WindowOptimizer*>(optWin_.data()); }

@@ -34,6 +34,7 @@ protected:
         App* a = app();
         a->App02Definitions();
         a->ymt = QStringLiteral("202702");
+        a->fBidding = true;  // the shown month is open
         a->wot = a->wol = 0;
         a->pDebug = true;
     }

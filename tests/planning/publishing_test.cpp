@@ -40,6 +40,7 @@ protected:
         a->fConnect = true;
         a->pDebug = true;
         a->ymt = kMonth;
+        a->fBidding = true;  // the shown month is open
         a->daynbrs = 28;
         a->planYmt.clear();
         a->wot = 0;
@@ -167,8 +168,12 @@ TEST_F(Publishing, PublishingTwiceIsRefused) {
     app()->App41Store();
     EXPECT_EQ(scripted().messages, QStringList{QStringLiteral("There is no plan to publish. Run the planner first.")});
 
-    // A new run on the published month: the flag, read again, refuses it.
-    run();
+    // "Run" is not offered on the published month.
+    EXPECT_FALSE(window->PushRun->isEnabled());
+    // A run all the same (as from a window opened before the month was published elsewhere): the flag, read
+    // again, refuses it.
+    for (int v : fixtureDraws()) scripted().randoms.push_back(v);
+    app()->App40Planning();
     EXPECT_TRUE(window->PushSave->isEnabled());
     scripted().answers.push_back(true);
     window->PushSave->click();
