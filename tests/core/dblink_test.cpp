@@ -69,18 +69,27 @@ TEST(DatabaseLink, ALoginThatRequiresTlsConnectsAsDatabaseSslAsks) {
         TlsMode tls;
         QString ca;
         bool connects;
+        QString systemStore = QString();  // the system's store (OpenSSL's SSL_CERT_FILE) for this case
     };
     const Case cases[] = {
         {"required", TlsMode::Required, QString(), true},
         {"preferred", TlsMode::Preferred, QString(), true},
         {"verify against the server's certificate", TlsMode::Verify, sslCaFile(), true},
         {"verify against the system's store", TlsMode::Verify, QString(), false},
+        {"verify against a system store that holds the server's certificate", TlsMode::Verify, QString(), true,
+         sslCaFile()},
         {"verify against other certificates", TlsMode::Verify, otherCa, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const QByteArray store = qgetenv("SSL_CERT_FILE");
+        if (!c.systemStore.isEmpty()) qputenv("SSL_CERT_FILE", c.systemStore.toUtf8());
         Database db;
         EXPECT_EQ(db.connect(login.settings(c.tls, c.ca)), c.connects) << db.errorMessage().toStdString();
+        if (store.isEmpty())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", store);
         if (c.connects) {
             EXPECT_FALSE(db.tlsCipher().isEmpty());
             RecordSet rs = db.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'"));
