@@ -21,18 +21,18 @@ bool isTimeOut(unsigned code) { return code == 2013 || code == kTlsConnectionErr
 
 QString sslCaFile() { return qEnvironmentVariable("ZORVIX_TEST_DB_SSL_CA"); }
 
-// A login of its own on the test database, dropped again at the end.
+// A login of its own on the test server (with no rights on any database: it only connects), dropped again at
+// the end.
 class Login {
 public:
     Login(TestDatabase& t, const QString& require) : t_(t) {
         name_ = QStringLiteral("zt_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
         password_ = QUuid::createUuid().toString(QUuid::Id128);
         t.exec(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2' %3").arg(name_, password_, require));
-        t.exec(QStringLiteral("GRANT SELECT ON %1.* TO '%2'@'127.0.0.1'").arg(t.name(), name_));
     }
     ~Login() { t_.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(name_)); }
     ConnectionSettings settings(TlsMode tls, const QString& ca = QString()) const {
-        ConnectionSettings s = t_.settings();
+        ConnectionSettings s = TestDatabase::serverSettings();
         s.user = name_;
         s.password = password_;
         s.tls = tls;
