@@ -65,19 +65,25 @@ zorvix_local_setup() {
     admin_pw=$(zorvix_password)
     host=$(hostname 2>/dev/null || echo localhost)
     # Only the owner reaches the server as root (through the socket in a private folder); the program's two
-    # logins reach the database over 127.0.0.1.
+    # logins reach the database over 127.0.0.1. The regular login has only the rights the program uses with
+    # it; creating and dropping the tables (the import) is the administrator login's.
     zorvix_local_root "$dir" <<SQL
 DROP USER IF EXISTS 'root'@'127.0.0.1', 'root'@'::1', 'root'@'$host', ''@'localhost', ''@'$host';
 CREATE DATABASE IF NOT EXISTS zorvix CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 CREATE USER IF NOT EXISTS 'zorvix'@'127.0.0.1';
 ALTER USER 'zorvix'@'127.0.0.1' IDENTIFIED BY '$user_pw';
-GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER ON zorvix.* TO 'zorvix'@'127.0.0.1';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'zorvix'@'127.0.0.1';
+GRANT SELECT, INSERT, UPDATE, DELETE ON zorvix.* TO 'zorvix'@'127.0.0.1';
 CREATE USER IF NOT EXISTS 'zorvixadmin'@'127.0.0.1';
 ALTER USER 'zorvixadmin'@'127.0.0.1' IDENTIFIED BY '$admin_pw';
 GRANT ALL PRIVILEGES ON zorvix.* TO 'zorvixadmin'@'127.0.0.1';
 FLUSH PRIVILEGES;
 SQL
     zorvix_local_root "$dir" zorvix <"$root/scripts/maker-tables.sql"
+
+    # The server offers TLS with its own certificate (scripts/mariadb.sh): the program checks it.
+    local ssl="ssl=preferred" ssl_ca=""
+    if [[ -s $dir/tls/ca.pem ]]; then ssl="ssl=verify"; ssl_ca="ssl_ca=$dir/tls/ca.pem"; fi
 
     mkdir -p "$(dirname "$config")"
     local tmp
@@ -91,6 +97,8 @@ user=zorvix
 password=$user_pw
 admin_user=zorvixadmin
 admin_password=$admin_pw
+$ssl
+$ssl_ca
 
 [operator]
 id=BM
@@ -127,7 +135,10 @@ zorvix_local_ensure() {
     [[ -d $dir/data/mysql && -f $dir/port ]] || return 0
     port=$(cat "$dir/port")
     grep -qx "port=$port" "$config" 2>/dev/null && grep -qx "host=127.0.0.1" "$config" || return 0
-    zorvix_local_running "$dir" && return 0
+    if zorvix_local_running "$dir"; then
+        zorvix_local_narrow_rights "$dir"
+        return 0
+    fi
     # A server that ended without cleaning up leaves its pid file behind.
     if [[ -f $dir/mysqld.pid ]] && ! kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null; then rm -f "$dir/mysqld.pid"; fi
     want=$(zorvix_free_port "$port")
@@ -137,5 +148,11 @@ zorvix_local_ensure() {
         echo "$want" >"$dir/port"
     fi
     echo "Starting the local Zorvix database (port $want)..."
-    zorvix_local_start "$dir" "$want"
+    zorvix_local_start "$dir" "$want" && zorvix_local_narrow_rights "$dir"
+}
+
+# A database set up by an earlier version gave the regular login CREATE and DROP as well: taken back.
+zorvix_local_narrow_rights() {
+    local dir=$1
+    zorvix_local_root "$dir" -e "REVOKE CREATE, DROP ON zorvix.* FROM 'zorvix'@'127.0.0.1'" >/dev/null 2>&1 || true
 }

@@ -21,20 +21,38 @@ zorvix_mariadbd() {
     done
 }
 
+# zorvix_db_tls DIR: a self-signed certificate for the server in DIR/tls (made once): ca.pem is the
+# certificate a client checks the server against (it names 127.0.0.1 and localhost), key.pem its key.
+# Prints nothing and fails quietly when openssl is missing; the server then offers no TLS.
+zorvix_db_tls() {
+    local dir=$1/tls
+    [[ -s $dir/ca.pem && -s $dir/key.pem ]] && return 0
+    command -v openssl >/dev/null || return 1
+    mkdir -p "$dir" && chmod 700 "$dir"
+    openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=Zorvix local database" \
+        -addext "subjectAltName=IP:127.0.0.1,DNS:localhost" -addext "basicConstraints=critical,CA:TRUE" \
+        -keyout "$dir/key.pem" -out "$dir/ca.pem" >/dev/null 2>&1 || { rm -f "$dir/key.pem" "$dir/ca.pem"; return 1; }
+    chmod 600 "$dir/key.pem"
+}
+
 # zorvix_db_start DIR PORT: initialises DIR when new and starts the server; the root login works through
-# the socket DIR/mysqld.sock and through TCP on 127.0.0.1:PORT.
+# the socket DIR/mysqld.sock and through TCP on 127.0.0.1:PORT. The server offers TLS with the certificate
+# of zorvix_db_tls (DIR/tls/ca.pem) when openssl could make one.
 zorvix_db_start() {
-    local dir=$1 port=$2 user
+    local dir=$1 port=$2 user tls=()
     user=$(id -un)
     mkdir -p "$dir"
     if [[ ! -d $dir/data/mysql ]]; then
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
             --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; return 1; }
     fi
+    if zorvix_db_tls "$dir"; then
+        tls=(--ssl-cert="$dir/tls/ca.pem" --ssl-key="$dir/tls/key.pem" --ssl-ca="$dir/tls/ca.pem")
+    fi
     "$(zorvix_mariadbd)" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --port="$port" \
         --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --user="$user" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --log-error="$dir/error.log" \
-        --innodb-buffer-pool-size=64M --skip-log-bin >/dev/null 2>&1 &
+        --innodb-buffer-pool-size=64M --skip-log-bin "${tls[@]}" >/dev/null 2>&1 &
     for _ in $(seq 1 60); do
         mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e "SELECT 1" >/dev/null 2>&1 && return 0
         sleep 0.5

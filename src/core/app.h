@@ -202,6 +202,13 @@ public:
     bool askDropTables();
     // Whether all four planning tables exist in the database.
     bool planningTablesExist();
+    // Puts an operator's settings string into slot n of the per-operator arrays and his ID into opids; a string
+    // that does not decode is reported naming that operator. Slots beyond 20 are not kept.
+    void storeOperatorSettings(qint64 n, const QString& id, const QString& settings);
+    // Clears the slots from the given one to 20: no operator holds them any more.
+    void clearOperatorSettings(qint64 from);
+    // The slot of the operator with this ID (case ignored), 0 when no slot holds it.
+    qint64 operatorSlot(const QString& id) const;
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----
@@ -239,6 +246,12 @@ public:
     std::function<void()> showPlanLegend;
     // The text of the selected row of the main window's month pop-up; set by the main window.
     std::function<QString()> shownMonthText;
+    // After every grid load: the load discarded any plan, so nothing is left to publish ("Save" of the planner
+    // window disabled), and "Run" is offered only while the shown month is open for bidding.
+    void planningGridLoaded();
+    // A change of the grid that the plan did not foresee (a test fill): the plan is dropped, fSolution is
+    // cleared and "Save" of the planner window disabled. The grid's marks are the caller's to remove.
+    void dropPlan();
     // (end of planning)
 
     // ---- More state and operations: swaps ----

@@ -41,3 +41,30 @@ void App::convertDataTab(qint64 n) {
     radioEve.at(n) = s.evening;
     checkLang.at(n) = s.languages;
 }
+
+void App::storeOperatorSettings(qint64 n, const QString& id, const QString& settings) {
+    if (n < 1 || n >= static_cast<qint64>(opids.size())) return;
+    // The decoder names the operator through userid in its messages.
+    const QString current = userid;
+    const QString scratch = data;
+    userid = id;
+    data = settings;
+    convertDataTab(n);
+    userid = current;
+    data = scratch;
+    opids.at(n) = id;
+}
+
+void App::clearOperatorSettings(qint64 from) {
+    for (qint64 n = std::max<qint64>(from, 1); n < static_cast<qint64>(opids.size()); ++n) {
+        pops.at(n) = radioAmt.at(n) = radioWkd.at(n) = radioInt.at(n) = radioEve.at(n) = checkLang.at(n) = 0;
+        opids.at(n).clear();
+    }
+}
+
+qint64 App::operatorSlot(const QString& id) const {
+    if (id.isEmpty()) return 0;
+    for (qint64 n = 1; n < static_cast<qint64>(opids.size()); ++n)
+        if (opids.at(n).compare(id, Qt::CaseInsensitive) == 0) return n;
+    return 0;
+}

@@ -43,6 +43,8 @@ struct AppState {
 
     // ---- Per-operator settings, by operator number (slot 0 stays empty) ----
     IntArray20 pops{}, radioAmt{}, radioWkd{}, radioInt{}, radioEve{}, checkLang{};
+    // The operator ID of each slot, from the same read as the settings (empty: unused slot).
+    std::array<QString, 21> opids{};
 
     // ---- Planner working data ----
     std::array<TextArray31, 21> tab;  // [grid number][day]; row 0 day tags, column 0 operator IDs

@@ -26,6 +26,8 @@ Config Config::load(const QString& path) {
     c.password = s.value("database/password").toString();
     c.adminUser = s.value("database/admin_user").toString();
     c.adminPassword = s.value("database/admin_password").toString();
+    c.ssl = s.value("database/ssl", QStringLiteral("preferred")).toString().trimmed();
+    c.sslCa = s.value("database/ssl_ca").toString().trimmed();
     c.operatorId = s.value("operator/id").toString().trimmed();
     c.planner = s.value("operator/planner", false).toBool();
     c.adminAccount = s.value("admin/account").toString().trimmed();
@@ -51,6 +53,8 @@ bool Config::save(const QString& path) const {
     s.setValue("database/password", password);
     s.setValue("database/admin_user", adminUser);
     s.setValue("database/admin_password", adminPassword);
+    s.setValue("database/ssl", ssl);
+    s.setValue("database/ssl_ca", sslCa);
     s.setValue("operator/id", operatorId);
     s.setValue("operator/planner", planner);
     s.setValue("admin/account", adminAccount);
@@ -70,5 +74,20 @@ ConnectionSettings Config::connection(bool admin) const {
     cs.user = admin ? adminUser : user;
     cs.password = admin ? adminPassword : password;
     cs.connectTimeoutSeconds = 5;
+    cs.readTimeoutSeconds = 30;
+    cs.writeTimeoutSeconds = 30;
+    if (ssl.compare(QLatin1String("preferred"), Qt::CaseInsensitive) == 0 || ssl.isEmpty())
+        cs.tls = TlsMode::Preferred;
+    else if (ssl.compare(QLatin1String("required"), Qt::CaseInsensitive) == 0)
+        cs.tls = TlsMode::Required;
+    else
+        cs.tls = TlsMode::Verify;
+    cs.sslCa = sslCa;
     return cs;
+}
+
+bool Config::sslValid() const {
+    for (const char* value : {"", "preferred", "required", "verify"})
+        if (ssl.compare(QLatin1String(value), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }

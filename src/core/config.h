@@ -14,12 +14,14 @@ struct Config {
     QString password;
     QString adminUser;
     QString adminPassword;
-    QString operatorId;       // the user's two-letter operator ID
-    bool planner = false;     // the user may run the planner
-    QString adminAccount;     // account name of the administrator; empty: nobody is
-    QString linkDownload;     // the maker's download page
-    QString linkSupportMail;  // the maker's support mail address
-    QString linkBadge;        // the page behind the about box's toolkit badge
+    QString ssl = QStringLiteral("preferred");  // database/ssl: preferred, required or verify
+    QString sslCa;                              // database/ssl_ca: CA certificates for "verify"
+    QString operatorId;                         // the user's two-letter operator ID
+    bool planner = false;                       // the user may run the planner
+    QString adminAccount;                       // account name of the administrator; empty: nobody is
+    QString linkDownload;                       // the maker's download page
+    QString linkSupportMail;                    // the maker's support mail address
+    QString linkBadge;                          // the page behind the about box's toolkit badge
 
     static QString filePath();
     static Config load();
@@ -27,5 +29,9 @@ struct Config {
     // Writes every key (mode 0600, since it holds passwords).
     bool save(const QString& path) const;
 
+    // Whether database/ssl holds one of its three values (any case).
+    bool sslValid() const;
+    // The settings of the administrator or the regular login. An unknown database/ssl value counts as the
+    // strictest ("verify"); TablesOpen refuses it with a message before it connects.
     ConnectionSettings connection(bool admin) const;
 };

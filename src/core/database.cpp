@@ -3,6 +3,7 @@
 #include <mysql.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -91,9 +92,22 @@ bool Database::connect(const ConnectionSettings& settings) {
         setClientError(2008, QStringLiteral("MySQL client ran out of memory"));
         return false;
     }
-    unsigned timeout = static_cast<unsigned>(settings.connectTimeoutSeconds);
-    mysql_options(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned connectTimeout = static_cast<unsigned>(std::max(settings.connectTimeoutSeconds, 1));
+    const unsigned readTimeout = static_cast<unsigned>(std::max(settings.readTimeoutSeconds, 1));
+    const unsigned writeTimeout = static_cast<unsigned>(std::max(settings.writeTimeoutSeconds, 1));
+    mysql_options(handle_, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(handle_, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    mysql_options(handle_, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     mysql_options(handle_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // TLS is always asked for; the client goes on in plain text when the server offers none, which the check
+    // after the connection refuses unless TLS is merely preferred.
+    const my_bool on = 1;
+    mysql_options(handle_, MYSQL_OPT_SSL_ENFORCE, &on);
+    const QByteArray sslCa = settings.sslCa.toUtf8();
+    if (settings.tls == TlsMode::Verify) {
+        mysql_options(handle_, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        if (!sslCa.isEmpty()) mysql_options(handle_, MYSQL_OPT_SSL_CA, sslCa.constData());
+    }
     const QByteArray host = settings.host.toUtf8();
     const QByteArray user = settings.user.toUtf8();
     const QByteArray password = settings.password.toUtf8();
@@ -110,9 +124,22 @@ bool Database::connect(const ConnectionSettings& settings) {
         handle_ = nullptr;
         return false;
     }
+    if (settings.tls != TlsMode::Preferred && !mysql_get_ssl_cipher(handle_)) {
+        setClientError(kTlsConnectionError,
+                       QStringLiteral("TLS/SSL error: the server offers no encrypted connection, but database/ssl "
+                                      "asks for one"));
+        mysql_close(handle_);
+        handle_ = nullptr;
+        return false;
+    }
     open_ = true;
     setClientError(0, {});
     return true;
+}
+
+QString Database::tlsCipher() const {
+    const char* cipher = open_ && handle_ ? mysql_get_ssl_cipher(handle_) : nullptr;
+    return cipher ? QString::fromUtf8(cipher) : QString();
 }
 
 bool Database::connectAgain() {
@@ -207,6 +234,38 @@ void Transaction::rollback() {
     const unsigned code = db_.errorCode();
     const QString message = db_.errorMessage();
     db_.execute(QStringLiteral("ROLLBACK"));
+    db_.setClientError(code, message);
+}
+
+namespace {
+// Lock names are limited to 64 characters: the caller's name and a digest of the database's name.
+QString lockNameSql(const Database& db, const QString& name) {
+    return QStringLiteral("CONCAT(") + db.quote(name.left(24) + QLatin1Char('.')) +
+           QStringLiteral(", MD5(IFNULL(DATABASE(), '')))");
+}
+}  // namespace
+
+bool NamedLock::acquire(const QString& name, int timeoutSeconds) {
+    release();
+    RecordSet rs = db_.select(QStringLiteral("SELECT GET_LOCK(") + lockNameSql(db_, name) + QStringLiteral(", ") +
+                              QString::number(std::max(timeoutSeconds, 0)) + QStringLiteral(") AS got"));
+    if (db_.errorCode() != 0) return false;
+    if (rs.eof() || rs.field(QStringLiteral("got")) != QLatin1String("1")) {
+        db_.setClientError(1205,
+                           QStringLiteral("Lock wait timeout exceeded; another copy of Zorvix holds the lock ") + name);
+        return false;
+    }
+    name_ = name;
+    held_ = true;
+    return true;
+}
+
+void NamedLock::release() {
+    if (!held_) return;
+    held_ = false;
+    const unsigned code = db_.errorCode();
+    const QString message = db_.errorMessage();
+    db_.execute(QStringLiteral("DO RELEASE_LOCK(") + lockNameSql(db_, name_) + QStringLiteral(")"));
     db_.setClientError(code, message);
 }
 

@@ -8,6 +8,13 @@
 struct st_mysql;
 struct st_mysql_res;
 
+// How the link to the server is encrypted.
+enum class TlsMode {
+    Preferred,  // TLS when the server offers it, otherwise plain
+    Required,   // TLS or no connection; the server's certificate is not checked
+    Verify,     // TLS with the server's certificate checked (against sslCa, or the system's store) and its name
+};
+
 struct ConnectionSettings {
     QString host;
     int port = 3306;
@@ -15,7 +22,16 @@ struct ConnectionSettings {
     QString user;
     QString password;
     int connectTimeoutSeconds = 5;
+    // A statement whose answer (or whose sending) takes longer than this fails with the client error 2013,
+    // so that a server that stopped answering ends in an error instead of a hang.
+    int readTimeoutSeconds = 30;
+    int writeTimeoutSeconds = 30;
+    TlsMode tls = TlsMode::Preferred;
+    QString sslCa;  // a file of CA certificates for TlsMode::Verify; empty: the system's store
 };
+
+// The client error of a TLS link that could not be made (MariaDB's CR_SSL_CONNECTION_ERROR).
+constexpr unsigned kTlsConnectionError = 2026;
 
 // Thrown where a database failure cannot be reported through a message (the crash report names it "Database").
 class DatabaseError : public std::runtime_error {
@@ -60,12 +76,14 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Connects with the given settings (utf8mb4, connect time-out). Returns false on failure; errorCode()
-    // then holds the client's error number unchanged (2002, 2003, 2005, 1045 ...).
+    // Connects with the given settings (utf8mb4, the three time-outs, TLS as asked). Returns false on failure;
+    // errorCode() then holds the client's error number unchanged (2002, 2003, 2005, 1045, 2026 ...).
     bool connect(const ConnectionSettings& settings);
     // True when the connection is usable: open and answering, or openable now with the last settings.
     bool connectAgain();
     bool isOpen() const;
+    // The cipher of the link when it is encrypted, empty when it is plain or closed.
+    QString tlsCipher() const;
     // Closes the connection; returns true (the client reports no error on close).
     bool close();
 
@@ -82,6 +100,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class NamedLock;
     void setClientError(unsigned code, const QString& message);
     st_mysql* handle_ = nullptr;
     bool open_ = false;
@@ -111,6 +130,29 @@ public:
 private:
     Database& db_;
     bool open_ = false;
+};
+
+// A named lock of the server (GET_LOCK), held by one connection at a time, for a look-up followed by an
+// insert that must not run in two copies at once (the tables have no key that would refuse a second row).
+// The name is the caller's, made specific to the connection's database. Released when the lock leaves its
+// scope (and by the server when the connection ends).
+class NamedLock {
+public:
+    explicit NamedLock(Database& db) : db_(db) {}
+    ~NamedLock() { release(); }
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+    // Waits at most the given time for the lock. False on failure: the connection's error code and message
+    // then tell why (the server's error, or 1205 when another connection held the lock all the while).
+    bool acquire(const QString& name, int timeoutSeconds);
+    void release();
+    bool isHeld() const { return held_; }
+
+private:
+    Database& db_;
+    QString name_;
+    bool held_ = false;
 };
 
 // The text of a database failure after a successful connection: what failed (an English sentence ending

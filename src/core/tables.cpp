@@ -27,6 +27,12 @@ bool App::selectOperators() {
 }
 
 void App::TablesOpen() {
+    if (!config.sslValid()) {
+        fatal(QStringLiteral("Error opening Zorvix database.") + lf + QStringLiteral("The setting database/ssl = '") +
+              config.ssl + QStringLiteral("' in ") + Config::filePath() +
+              QStringLiteral(" is none of preferred, required, verify!"));
+        return;
+    }
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
         if (!serverUnreachable(code)) {
@@ -69,6 +75,7 @@ void App::TablesOpen() {
         data = setSQLin(rso.field(QStringLiteral("ZorviData")));
         ++n;
         convertDataTab(n);
+        opids.at(n) = userid;
         QThread::yieldCurrentThread();
     }
     if (leftOut > 0)
@@ -85,6 +92,7 @@ void App::startDemonstration() {
     usernr = 1;
     data = datadef;
     convertDataTab(1);
+    opids.at(1) = userid;
     fOpenDone = true;
     App10Start();
 }
@@ -124,7 +132,9 @@ bool App::planningTablesExist() {
 }
 
 void App::TablesClose() {
-    if (!zorviDB.connectAgain()) return;
+    // An open connection counts as usable without asking the server: at quit nothing may wait for an answer
+    // of a server that stopped answering. A closed one (the demonstration fallback) is tried once more.
+    if (!zorviDB.isOpen() && !zorviDB.connectAgain()) return;
     zorviDB.close();
     fConnect = false;
 }

@@ -8,15 +8,10 @@
 #include "core/app.h"
 #include "core/seams.h"
 #include "grid/biddingrules.h"
+#include "grid/gridrows.h"
 #include "grid/windowmain.h"
 
 namespace {
-
-QString dbError(const QString& what, const QString& joint) {
-    App* a = app();
-    return what + a->lf + QString::number(a->zorviDB.errorCode()) + joint + a->zorviDB.errorMessage() +
-           QStringLiteral("!");
-}
 
 int addMonthRow(QComboBox* popup, const QString& text, const QString& tag, const QColor& dot) {
     popup->addItem(text, tag);
@@ -50,9 +45,13 @@ void App::App21Popup() {
         return;
     }
 
+    // Listing, look-up and insert under the rows lock: another copy starting at the same moment waits, then
+    // lists the months that this one created.
+    NamedLock rows(zorviDB);
+    if (!rows.acquire(rowsLockName(), rowsLockSeconds)) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
     rsp = zorviDB.select(
         QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviPublished DESC, ZorviYearMonth ASC"));
-    if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error getting Zorvi Period data."), " / "));
+    if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
     QList<biddingrules::PeriodRecord> records;
     for (; !rsp.eof(); rsp.next())
         records << biddingrules::PeriodRecord{rsp.field(QStringLiteral("ZorviYearMonth")),
@@ -75,8 +74,7 @@ void App::App21Popup() {
     int createdToday = -1;
     for (const QString& month : biddingrules::fiveMonths(today)) {
         rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(month));
-        if (zorviDB.errorCode() != 0)
-            errorMsg(dbError(QStringLiteral("Error verifying a Zorvi Period record."), " / "));
+        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
         if (!rsp.eof()) continue;
         if (!separatorAdded) {
             addSeparator(popup);
@@ -90,9 +88,10 @@ void App::App21Popup() {
         if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviPeriodTable SET ZorviYearMonth = ") + q(month) +
                              QStringLiteral(", ZorviPublished = 'N', ZorviSpecials = ''")) ||
             zorviDB.errorCode() != 0)
-            errorMsg(dbError(QStringLiteral("Error inserting a new Zorvi Period table record."), ": "));
+            dbFatal(QStringLiteral("Error inserting a new Zorvi Period table record."), QStringLiteral(": "));
         zorviDB.execute(QStringLiteral("COMMIT"));
     }
+    rows.release();
     // A table without any record: select today's month, now created.
     if (listing.selected < 0 && createdToday >= 0) popup->setCurrentIndex(createdToday);
     fFIll = false;
@@ -138,16 +137,23 @@ void App::App22Listbox() {
         usernr = 0;
         userrow = 0;
         rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-        if (zorviDB.errorCode() != 0)
-            errorMsg(dbError(QStringLiteral("Error reading a Zorvi Operator record."), " / "));
+        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error reading a Zorvi Operator record."));
+        // The blank rows of operators without a record of the month are created under the rows lock, so that
+        // a copy loading the same month at the same moment finds them instead of adding its own.
+        NamedLock rows(zorviDB);
+        if (!rows.acquire(rowsLockName(), rowsLockSeconds))
+            dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
         qint64 number = 0;
         for (; !rso.eof(); rso.next()) {
             ++number;
             const QString id = rso.field(QStringLiteral("ZorviID"));
             const bool own = id.compare(userid, Qt::CaseInsensitive) == 0;
             if (own) usernr = number;
-            if (setSQLin(rso.field(QStringLiteral("ZorviData"))).startsWith(QLatin1String("S3"), Qt::CaseInsensitive))
-                continue;
+            const QString settings = setSQLin(rso.field(QStringLiteral("ZorviData")));
+            // The standing wishes as stored now: another copy may have changed, added or deleted operators
+            // since the start.
+            storeOperatorSettings(number, id, settings);
+            if (settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive)) continue;
             const QString name = convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName"))));
             if (g->rowCount() > 1) g->addRow(QString());
             const int row = g->addRow(name);
@@ -155,8 +161,7 @@ void App::App22Listbox() {
             if (own) userrow = row;
             rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(ymt) +
                                  QStringLiteral(" AND ZorviID = ") + q(id) + QStringLiteral(" ORDER BY ZorviID"));
-            if (zorviDB.errorCode() != 0)
-                errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
+            if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
             QString bidding;
             if (rss.eof()) {
                 const qint64 n = getDaysofMonth(ymt);
@@ -164,7 +169,7 @@ void App::App22Listbox() {
                                      QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
                                      QStringLiteral(", ZorviBidding = ") + q(spaces.left(n))) ||
                     zorviDB.errorCode() != 0)
-                    errorMsg(dbError(QStringLiteral("Error inserting record into Zorvi Schedule table."), ": "));
+                    dbFatal(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
             } else {
                 data = setSQLin(rss.field(QStringLiteral("ZorviBidding")));
                 bidding = data;
@@ -176,6 +181,8 @@ void App::App22Listbox() {
                 g->centreCell(row, d);
             }
         }
+        rows.release();
+        clearOperatorSettings(number + 1);
     }
 
     if (fBidding) {
@@ -202,6 +209,7 @@ void App::App22Listbox() {
     g->fitDays(days);
     w->repaint();
     fSolution = false;
+    planningGridLoaded();
     fFIll = false;
     enableMenuItems();
 }

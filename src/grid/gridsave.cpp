@@ -5,15 +5,10 @@
 
 #include "core/app.h"
 #include "grid/biddingrules.h"
+#include "grid/gridrows.h"
 #include "grid/windowmain.h"
 
 namespace {
-QString dbError(const QString& what, const QString& joint) {
-    App* a = app();
-    return what + a->lf + QString::number(a->zorviDB.errorCode()) + joint + a->zorviDB.errorMessage() +
-           QStringLiteral("!");
-}
-
 QString monthName(const QString& yearMonth) {
     const int m = yearMonth.mid(4, 2).toInt();
     return (m >= 1 && m <= 12 ? app()->mttab[m] : yearMonth.mid(4, 2)) + QStringLiteral(" ") + yearMonth.left(4);
@@ -41,42 +36,55 @@ void App::App30Save() {
     data = check.row;
     ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
 
-    // Another copy may have published the month while this one edited it: a published month is never
-    // overwritten.
-    rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt));
-    if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error verifying a Zorvi Period record."), " / "));
-    if (!rsp.eof() &&
-        rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-        const int row = w->PopupMtYear->currentIndex();
-        w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + rsp.field(QStringLiteral("ZorviSpecials")),
-                                    Qt::UserRole);
-        w->setRowDot(row, coldarkred);
-        errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
-                 QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
-        App22Listbox();
-        return;
-    }
-
-    const QString where =
-        QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
-    if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
-                         where) ||
-        zorviDB.errorCode() != 0)
-        errorMsg(dbError(QStringLiteral("Error updating Zorvi Schedule table."), " / "));
-    if (zorviDB.affectedRows() == 0) {
-        // Nothing changed: either the row holds this text already, or it has left the table since the grid
-        // was built; then it is inserted again.
-        rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable") + where);
-        if (zorviDB.errorCode() != 0) errorMsg(dbError(QStringLiteral("Error getting Zorvi Schedule data."), " / "));
-        if (rss.eof()) {
-            if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(userid) +
-                                 QStringLiteral(", ZorviYearMonth = ") + q(ymt) + QStringLiteral(", ZorviBidding = ") +
-                                 q(setSQLout(data))) ||
-                zorviDB.errorCode() != 0)
-                errorMsg(dbError(QStringLiteral("Error inserting record into Zorvi Schedule table."), ": "));
+    {
+        // Check and write in one transaction, with the month's period record locked: a publishing copy holds
+        // that lock until it has committed, so a save that waited for it sees the month published and stores
+        // nothing. The rows lock keeps a grid build of another copy from adding the same row meanwhile.
+        NamedLock rows(zorviDB);
+        if (!rows.acquire(rowsLockName(), rowsLockSeconds))
+            dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
+        Transaction transaction(zorviDB);
+        if (!transaction.begin()) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
+        rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt) +
+                             QStringLiteral(" FOR UPDATE"));
+        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
+        bool published = false;
+        QString specials;
+        for (; !rsp.eof(); rsp.next())
+            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+                published = true;
+                specials = rsp.field(QStringLiteral("ZorviSpecials"));
+            }
+        if (published) {
+            transaction.rollback();
+            rows.release();
+            const int row = w->PopupMtYear->currentIndex();
+            w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + specials, Qt::UserRole);
+            w->setRowDot(row, coldarkred);
+            errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
+                     QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
+            App22Listbox();
+            return;
         }
+
+        const QString where =
+            QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
+        if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
+                             where))
+            dbFatal(QStringLiteral("Error updating Zorvi Schedule table."));
+        if (zorviDB.affectedRows() == 0) {
+            // Nothing changed: either the row holds this text already, or it has left the table since the grid
+            // was built; then it is inserted again.
+            rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable") + where);
+            if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
+            if (rss.eof() && !zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") +
+                                              q(userid) + QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
+                                              QStringLiteral(", ZorviBidding = ") + q(setSQLout(data))))
+                dbFatal(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
+        }
+        // Only a stored row is reported as saved.
+        if (!transaction.commit()) dbFatal(QStringLiteral("Error updating Zorvi Schedule table."));
     }
-    zorviDB.execute(QStringLiteral("COMMIT"));
 
     errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
              QString::fromUtf8("Mögen dann alle GPs gut laufen..."));

@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "core/seams.h"
+#include "core/settingsstring.h"
 #include "planning/gridaccess.h"
 #include "planning/planner.h"
 #include "planning/windowoptimizer.h"
@@ -22,6 +23,19 @@ QTableWidget* plannerGrid() {
 
 // Operator rows: odd rows whose name cell is not empty.
 bool isOperatorRow(const GridAccess& grid, int row) { return row % 2 == 1 && !grid.cell(row, 0).isEmpty(); }
+
+// The standing wishes of the operator with this ID, from the slot that the last grid build filled for him
+// (the demonstration row has no ID: it is the current operator's). An operator the arrays do not hold (more
+// than 20 operators) plans with the settings of a new operator.
+planner::Wishes wishesOf(const QString& id) {
+    App* a = app();
+    const qint64 n = id.isEmpty() ? a->usernr : a->operatorSlot(id);
+    if (n >= 1 && n < static_cast<qint64>(a->opids.size()))
+        return {int(a->radioAmt[n]), int(a->radioWkd[n]), int(a->radioInt[n]), int(a->radioEve[n])};
+    OperatorSettings s;
+    settingsstring::decode(a->datadef, id, s);
+    return {s.amount, s.weekend, s.interval, s.evening};
+}
 
 int operatorRows(const GridAccess& grid) {
     int n = 0;
@@ -61,7 +75,6 @@ void App::App40Planning() {
     // Copying the grid.
     planner::Input input;
     input.daynbrs = days;
-    const std::vector<int> numbers = planner::operatorNumbers(pops, static_cast<int>(userct));
     std::array<int, planner::maxOperators + 1> rowOf{};  // the grid row of each grid operator: 2k - 1
     int k = 0;
     for (int r = 1; r < grid.rowCount(); r += 2) {
@@ -75,8 +88,7 @@ void App::App40Planning() {
         planner::GridOperator op;
         op.tag = tab[k][0];
         for (int d = 1; d <= days; ++d) op.cells[d] = tab[k][d];
-        const int n = numbers[k];
-        op.wishes = {int(radioAmt[n]), int(radioWkd[n]), int(radioInt[n]), int(radioEve[n])};
+        op.wishes = wishesOf(op.tag);
         input.operators.push_back(op);
     }
     for (int d = 1; d <= days; ++d) input.dayTags[d] = grid.cellTag(0, d);
@@ -129,4 +141,4 @@ qint64 App::getUserNum(const QString&) {
 
 WindowOptimizer* App::windowOptimizer() { return openWindowOnce<WindowOptimizer>(optWin_); }
 
-WindowOptimizer* App::existingWindowOptimizer() const { return static_cast<WindowOptimizer*>(optWin_.data()); }
+WindowOptimizer* App::existingWindowOptimizer() const { return qobject_cast<WindowOptimizer*>(optWin_.data()); }

@@ -88,6 +88,8 @@ void WindowOptimizer::Event_Open() {
     App* a = app();
     placeByRule();
     LabelOpt->setText(LabelOpt->text().replace(QStringLiteral("£"), a->ymt));
+    // A published month is closed: a plan of it could never be saved.
+    PushRun->setEnabled(a->fBidding);
     Line1->setPalette(QPalette(a->collightblue));
 }
 
@@ -109,3 +111,17 @@ void WindowOptimizer::PushSave_Action() {
 }
 
 void WindowOptimizer::PushClose_Action() { close(); }
+
+void App::planningGridLoaded() {
+    planYmt.clear();
+    if (WindowOptimizer* w = existingWindowOptimizer()) {
+        w->PushSave->setEnabled(false);
+        w->PushRun->setEnabled(fBidding);
+    }
+}
+
+void App::dropPlan() {
+    fSolution = false;
+    planYmt.clear();
+    if (WindowOptimizer* w = existingWindowOptimizer()) w->PushSave->setEnabled(false);
+}

@@ -62,8 +62,11 @@ protected:
         a->pops.fill(0);
         // Operator number 1 is a planner (status 3), not shown: the grid's AB, CD, EF are numbers 2, 3, 4.
         a->pops[1] = 3;
+        a->opids.fill(QString());
+        a->opids[1] = QStringLiteral("AA");
         const planner::Input month = fixtureMonth();
         for (int k = 1; k <= 3; ++k) {
+            a->opids[k + 1] = month.operators[k - 1].tag;
             const planner::Wishes& w = month.operators[k - 1].wishes;
             a->radioAmt[k + 1] = w.amount;
             a->radioWkd[k + 1] = w.weekend;

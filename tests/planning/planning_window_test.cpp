@@ -34,6 +34,7 @@ protected:
         App* a = app();
         a->App02Definitions();
         a->ymt = QStringLiteral("202702");
+        a->fBidding = true;  // the shown month is open
         a->wot = a->wol = 0;
         a->pDebug = true;
     }
@@ -175,6 +176,7 @@ TEST_F(PlannerWindow, RunShowsTheTraceAndReadiesSave) {
         g.setCellTag(2 * k - 1, 0, month.operators[k - 1].tag);
         for (int d = 1; d <= 28; ++d) g.setCell(2 * k - 1, d, month.operators[k - 1].cells[d]);
         app()->pops[k] = 0;
+        app()->opids[k] = month.operators[k - 1].tag;
         app()->radioAmt[k] = month.operators[k - 1].wishes.amount;
         app()->radioWkd[k] = month.operators[k - 1].wishes.weekend;
         app()->radioInt[k] = month.operators[k - 1].wishes.interval;

@@ -40,6 +40,7 @@ protected:
         a->fConnect = true;
         a->pDebug = true;
         a->ymt = kMonth;
+        a->fBidding = true;  // the shown month is open
         a->daynbrs = 28;
         a->planYmt.clear();
         a->wot = 0;
@@ -48,6 +49,8 @@ protected:
         t->exec("INSERT INTO ZorviOperatorTable VALUES ('AA', 'Anton Planer', '', 'S3A1W2I2E2L1')");
         a->pops.fill(0);
         a->pops[1] = 3;
+        a->opids.fill(QString());
+        a->opids[1] = QStringLiteral("AA");
         stored = {{"AA", kHidden}, {"ZZ", kStranger}};
         TableGridAccess g(&table);
         for (int d = 1; d <= 28; ++d) g.setCellTag(0, d, month.dayTags[d]);
@@ -56,6 +59,7 @@ protected:
             t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, 'Operator', '', 'S0A1W1I1E1L1')")
                         .arg(a->q(op.tag)));
             const int n = k + 1;
+            a->opids[n] = op.tag;
             a->radioAmt[n] = op.wishes.amount;
             a->radioWkd[n] = op.wishes.weekend;
             a->radioInt[n] = op.wishes.interval;
@@ -164,8 +168,12 @@ TEST_F(Publishing, PublishingTwiceIsRefused) {
     app()->App41Store();
     EXPECT_EQ(scripted().messages, QStringList{QStringLiteral("There is no plan to publish. Run the planner first.")});
 
-    // A new run on the published month: the flag, read again, refuses it.
-    run();
+    // "Run" is not offered on the published month.
+    EXPECT_FALSE(window->PushRun->isEnabled());
+    // A run all the same (as from a window opened before the month was published elsewhere): the flag, read
+    // again, refuses it.
+    for (int v : fixtureDraws()) scripted().randoms.push_back(v);
+    app()->App40Planning();
     EXPECT_TRUE(window->PushSave->isEnabled());
     scripted().answers.push_back(true);
     window->PushSave->click();

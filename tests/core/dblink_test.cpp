@@ -1,0 +1,229 @@
+// The link to the shared server: TLS as database/ssl asks, the read and write time-outs against a server that
+// stops answering, and the named lock that keeps two copies from creating the same rows.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "core/app.h"
+#include "core/errors.h"
+#include "support/scriptedseams.h"
+#include "support/stallproxy.h"
+#include "support/testdb.h"
+
+namespace {
+
+// The answer did not come within the read time-out: CR_SERVER_LOST on a plain link, the TLS layer's error
+// (2026, "Connection timed out") on an encrypted one.
+bool isTimeOut(unsigned code) { return code == 2013 || code == kTlsConnectionError; }
+
+QString sslCaFile() { return qEnvironmentVariable("ZORVIX_TEST_DB_SSL_CA"); }
+
+// A login of its own on the test server (with no rights on any database: it only connects), dropped again at
+// the end.
+class Login {
+public:
+    Login(TestDatabase& t, const QString& require) : t_(t) {
+        name_ = QStringLiteral("zt_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        password_ = QUuid::createUuid().toString(QUuid::Id128);
+        t.exec(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2' %3").arg(name_, password_, require));
+    }
+    ~Login() { t_.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(name_)); }
+    ConnectionSettings settings(TlsMode tls, const QString& ca = QString()) const {
+        ConnectionSettings s = TestDatabase::serverSettings();
+        s.user = name_;
+        s.password = password_;
+        s.tls = tls;
+        s.sslCa = ca;
+        return s;
+    }
+
+private:
+    TestDatabase& t_;
+    QString name_, password_;
+};
+
+TEST(DatabaseLink, ALoginThatRequiresTlsConnectsAsDatabaseSslAsks) {
+    REQUIRE_TEST_DB();
+    if (sslCaFile().isEmpty())
+        GTEST_SKIP() << "the test server offers no TLS (ZORVIX_TEST_DB_SSL_CA unset: scripts/test and scripts/devdb "
+                        "give it a certificate when openssl is installed)";
+    TestDatabase t;
+    Login login(t, QStringLiteral("REQUIRE SSL"));
+
+    // A file of CA certificates that did not sign the test server's certificate.
+    QTemporaryDir dir;
+    const QString otherCa = dir.filePath(QStringLiteral("other.pem"));
+    {
+        QFile ours(sslCaFile()), other(otherCa);
+        ASSERT_TRUE(ours.open(QIODevice::ReadOnly) && other.open(QIODevice::WriteOnly));
+        // A certificate of its own making would do; a system store without ours does as well.
+        QFile system(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+        if (system.open(QIODevice::ReadOnly)) other.write(system.readAll());
+    }
+
+    struct Case {
+        const char* name;
+        TlsMode tls;
+        QString ca;
+        bool connects;
+        QString systemStore = QString();  // the system's store (OpenSSL's SSL_CERT_FILE) for this case
+    };
+    const Case cases[] = {
+        {"required", TlsMode::Required, QString(), true},
+        {"preferred", TlsMode::Preferred, QString(), true},
+        {"verify against the server's certificate", TlsMode::Verify, sslCaFile(), true},
+        {"verify against the system's store", TlsMode::Verify, QString(), false},
+        {"verify against a system store that holds the server's certificate", TlsMode::Verify, QString(), true,
+         sslCaFile()},
+        {"verify against other certificates", TlsMode::Verify, otherCa, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray store = qgetenv("SSL_CERT_FILE");
+        if (!c.systemStore.isEmpty()) qputenv("SSL_CERT_FILE", c.systemStore.toUtf8());
+        Database db;
+        EXPECT_EQ(db.connect(login.settings(c.tls, c.ca)), c.connects) << db.errorMessage().toStdString();
+        if (store.isEmpty())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", store);
+        if (c.connects) {
+            EXPECT_FALSE(db.tlsCipher().isEmpty());
+            RecordSet rs = db.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_version'"));
+            EXPECT_TRUE(rs.field(QStringLiteral("Value")).startsWith(QLatin1String("TLS")));
+        } else {
+            EXPECT_EQ(db.errorCode(), kTlsConnectionError);
+            EXPECT_FALSE(db.isOpen());
+        }
+    }
+}
+
+// A server that offers no TLS: "preferred" goes on in plain text, the two others refuse the link.
+TEST(DatabaseLink, AServerWithoutTlsIsRefusedUnlessTlsIsOnlyPreferred) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    const ConnectionSettings server = t.settings();
+    StallProxy proxy(server.host, server.port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    for (TlsMode mode : {TlsMode::Preferred, TlsMode::Required, TlsMode::Verify}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ConnectionSettings s = server;
+        s.port = proxy.port();
+        s.tls = mode;
+        s.sslCa = sslCaFile();
+        Database db;
+        const bool connected = db.connect(s);
+        EXPECT_EQ(connected, mode == TlsMode::Preferred) << db.errorMessage().toStdString();
+        if (connected) {
+            EXPECT_TRUE(db.tlsCipher().isEmpty());
+            EXPECT_TRUE(db.execute(QStringLiteral("DO 1")));
+        } else {
+            EXPECT_EQ(db.errorCode(), kTlsConnectionError);
+        }
+    }
+}
+
+// The configuration's database/ssl and database/ssl_ca, and the program's time-outs.
+TEST(DatabaseLink, TheConfigurationNamesTheTlsModeAndTheTimeOuts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorvix.conf"));
+    struct Case {
+        const char* value;  // nullptr: the key is missing
+        TlsMode tls;
+        bool valid;
+    };
+    const Case cases[] = {
+        {nullptr, TlsMode::Preferred, true},   {"preferred", TlsMode::Preferred, true},
+        {"Required", TlsMode::Required, true}, {"verify", TlsMode::Verify, true},
+        {"yes", TlsMode::Verify, false},  // unknown: the strictest, and refused at start
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(missing)");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[database]\nhost=db.example.org\nuser=u\nadmin_user=a\nssl_ca=/etc/zorvix/ca.pem\n");
+        if (c.value) f.write(QByteArray("ssl=") + c.value + "\n");
+        f.close();
+        const Config config = Config::load(path);
+        EXPECT_EQ(config.sslValid(), c.valid);
+        for (bool admin : {false, true}) {
+            const ConnectionSettings s = config.connection(admin);
+            EXPECT_EQ(s.tls, c.tls);
+            EXPECT_EQ(s.sslCa, QStringLiteral("/etc/zorvix/ca.pem"));
+            EXPECT_EQ(s.connectTimeoutSeconds, 5);
+            EXPECT_EQ(s.readTimeoutSeconds, 30);
+            EXPECT_EQ(s.writeTimeoutSeconds, 30);
+        }
+    }
+}
+
+TEST(DatabaseLink, AnUnknownTlsModeEndsTheStartWithAMessageBeforeAnyConnection) {
+    App* a = app();
+    a->App02Definitions();
+    a->config.host = QStringLiteral("127.0.0.1");
+    a->config.port = 9;  // nothing is asked of it
+    a->config.ssl = QStringLiteral("on");
+    EXPECT_THROW(a->TablesOpen(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(
+        scripted().messages[0].startsWith(QStringLiteral("Error opening Zorvix database.\nThe setting "
+                                                         "database/ssl = 'on' in ")));
+    EXPECT_TRUE(scripted().messages[0].contains(QStringLiteral("is none of preferred, required, verify!")));
+    EXPECT_FALSE(a->zorviDB.isOpen());
+    EXPECT_FALSE(a->fConnect);
+}
+
+// A server that stops answering: the statement fails within the read time-out instead of hanging, and
+// closing the connection afterwards asks the server nothing that would wait for an answer.
+TEST(DatabaseLink, AStatementToAServerThatStoppedAnsweringFailsWithinTheTimeOut) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    ConnectionSettings s = t.settings();
+    StallProxy proxy(s.host, s.port);
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    s.readTimeoutSeconds = 2;
+    s.writeTimeoutSeconds = 2;
+    Database db;
+    ASSERT_TRUE(db.connect(s)) << db.errorMessage().toStdString();
+    EXPECT_TRUE(db.execute(QStringLiteral("DO 1")));
+
+    proxy.stall();
+    RecordSet rs = db.select(QStringLiteral("SELECT 1 AS v"));
+    EXPECT_FALSE(rs.isValid());
+    EXPECT_TRUE(isTimeOut(db.errorCode())) << db.errorCode() << " " << db.errorMessage().toStdString();
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(DatabaseLink, TheNamedLockIsHeldByOneConnectionOfADatabaseAtATime) {
+    REQUIRE_TEST_DB();
+    TestDatabase t, elsewhere;
+    Database first, second, third;
+    ASSERT_TRUE(first.connect(t.settings()));
+    ASSERT_TRUE(second.connect(t.settings()));
+    ASSERT_TRUE(third.connect(elsewhere.settings()));
+    {
+        NamedLock held(first);
+        ASSERT_TRUE(held.acquire(QStringLiteral("zorvix.rows"), 1));
+        {
+            NamedLock waiting(second);
+            EXPECT_FALSE(waiting.acquire(QStringLiteral("zorvix.rows"), 0));
+            EXPECT_EQ(second.errorCode(), 1205u);
+            EXPECT_FALSE(waiting.isHeld());
+            // Another name, or the same name in another database, is another lock.
+            EXPECT_TRUE(waiting.acquire(QStringLiteral("zorvix.other"), 0));
+            NamedLock otherDatabase(third);
+            EXPECT_TRUE(otherDatabase.acquire(QStringLiteral("zorvix.rows"), 0));
+        }
+    }
+    // Released when it left its scope.
+    NamedLock now(second);
+    EXPECT_TRUE(now.acquire(QStringLiteral("zorvix.rows"), 0));
+    EXPECT_EQ(second.errorCode(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Many copies on one server: a second connection (or other processes) plays the other copies of the program.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "gridtest.h"
+#include "support/stallproxy.h"
+
+namespace {
+
+class Concurrency : public GridTest {
+protected:
+    QString connectionId(Database& db) {
+        RecordSet rs = db.select(QStringLiteral("SELECT CONNECTION_ID() AS v"));
+        return rs.field(QStringLiteral("v"));
+    }
+
+    // Waits (on a connection of its own) until the given connection waits for a row lock; false when it never
+    // does within a generous minute.
+    static bool waitsForALock(const QString& id) {
+        Database watch;
+        if (!watch.connect(TestDatabase::serverSettings())) return false;
+        for (int i = 0; i < 3000; ++i) {
+            RecordSet rs = watch.select(
+                QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ") +
+                id + QStringLiteral(" AND trx_state = 'LOCK WAIT'"));
+            if (rs.field(QStringLiteral("v")) == QLatin1String("1")) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // The planner's summary line of each grid operator: "User k (ID) wanted ...".
+    QStringList wantedLines() {
+        a->pDebug = true;
+        a->App40Planning();
+        a->pDebug = false;
+        QStringList lines;
+        for (const QString& line : a->optLines)
+            if (line.startsWith(QLatin1String("User "))) lines << line.section(QStringLiteral(" days and"), 0, 0);
+        return lines;
+    }
+};
+
+// Another copy publishes the month while this one saves it: the save waits for the publishing transaction,
+// then finds the month published, stores nothing and says so.
+TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    build();
+    ASSERT_EQ(a->userrow, 3);
+    grid()->setCell(3, 1, QStringLiteral("X"));
+    grid()->setCell(3, 2, QStringLiteral("W"));
+
+    const QString marks = QStringLiteral("1A") + QString(27, QLatin1Char(' '));
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    other.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402' FOR UPDATE"));
+    ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + other.quote(marks) +
+                              QStringLiteral(" WHERE ZorviID = 'CC' AND ZorviYearMonth = '202402'")));
+    ASSERT_TRUE(other.execute(
+        QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'")));
+
+    // The other copy commits once this one's save waits for it.
+    const QString saver = connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::thread publisher([&] {
+        sawTheWait = waitsForALock(saver);
+        other.execute(QStringLiteral("COMMIT"));
+    });
+    a->App30Save();
+    publisher.join();
+
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(storedBidding("202402", "CC"), marks);
+    ASSERT_FALSE(scripted().messages.isEmpty());
+    EXPECT_EQ(scripted().messages.first(), QStringLiteral("Der Februar 2024 wurde inzwischen publiziert.\nDeine "
+                                                          "Eingaben wurden deshalb nicht abgespeichert..."));
+    for (const QString& m : scripted().messages) EXPECT_FALSE(m.contains(QStringLiteral("abgespeichert.\n")));
+    EXPECT_FALSE(a->fBidding);  // the grid shows the published month
+}
+
+// The operator table changes in another copy between two loads of the month: every grid operator is planned
+// with his own standing wishes.
+TEST_F(Concurrency, ThePlannerTakesEachOperatorsOwnWishesAfterTheOperatorTableChanged) {
+    CONNECT_OR_SKIP();
+    addOperator("AA", "Anna", QStringLiteral("S0A3W5I1E1L1"));
+    addOperator("BB", "Bea", QStringLiteral("S0A1W5I1E1L1"));
+    addOperator("CC", "Chris", QStringLiteral("S0A2W5I1E1L1"));
+    addOperator("DD", "Dora", QStringLiteral("S0A4W5I1E1L1"));
+    addPeriod("202402", "N");
+    build();
+    EXPECT_EQ(wantedLines(), (QStringList{"User 1 (AA) wanted 5-6", "User 2 (BB) wanted 1-2", "User 3 (CC) wanted 3-4",
+                                          "User 4 (DD) wanted > 6"}));
+
+    struct Change {
+        const char* name;
+        QString sql;
+        QStringList wanted;
+        qint64 usernr;
+    };
+    const Change changes[] = {
+        {"AA becomes a planner (status 3, not shown)",
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S3A3W5I1E1L1' WHERE ZorviID = 'AA'",
+         {"User 1 (BB) wanted 1-2", "User 2 (CC) wanted 3-4", "User 3 (DD) wanted > 6"},
+         3},
+        {"an operator added before CC",
+         "INSERT INTO ZorviOperatorTable VALUES ('BC', 'Ben', '', 'S0A5W5I1E1L1')",
+         {"User 1 (BB) wanted 1-2", "User 2 (BC) wanted ca. 4", "User 3 (CC) wanted 3-4", "User 4 (DD) wanted > 6"},
+         4},
+        {"AA deleted",
+         "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'",
+         {"User 1 (BB) wanted 1-2", "User 2 (BC) wanted ca. 4", "User 3 (CC) wanted 3-4", "User 4 (DD) wanted > 6"},
+         3},
+        {"BB's wishes changed",
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S0A4W5I1E1L1' WHERE ZorviID = 'BB'",
+         {"User 1 (BB) wanted > 6", "User 2 (BC) wanted ca. 4", "User 3 (CC) wanted 3-4", "User 4 (DD) wanted > 6"},
+         3},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        t->exec(c.sql);
+        a->App22Listbox();  // the month loaded again, as after any change of month
+        EXPECT_EQ(a->usernr, c.usernr);
+        EXPECT_EQ(a->opids[static_cast<size_t>(a->usernr)], QStringLiteral("CC"));
+        EXPECT_EQ(a->radioAmt[static_cast<size_t>(a->usernr)], 2);
+        EXPECT_EQ(wantedLines(), c.wanted);
+    }
+    // Slots no operator holds any more are empty.
+    EXPECT_TRUE(a->opids[5].isEmpty());
+    EXPECT_EQ(a->radioAmt[5], 0);
+}
+
+// The main window built by several processes at the same moment, as several copies of the program starting
+// at once: only when ZORVIX_CONCURRENT_DB names the database (the test below starts them).
+TEST(ConcurrentStartChild, BuildsTheMainWindow) {
+    const QString database = qEnvironmentVariable("ZORVIX_CONCURRENT_DB");
+    if (database.isEmpty()) GTEST_SKIP() << "runs only as one of the copies that the concurrent-start test starts";
+    App* a = app();
+    a->App02Definitions();
+    ConnectionSettings s = TestDatabase::serverSettings();
+    s.database = database;
+    ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
+    a->fConnect = true;
+    a->userid = QStringLiteral("BB");
+    scripted().clock = QDateTime(QDate(2024, 2, 14), QTime(10, 0));
+    a->windowMain();  // made before the start, so that the copies reach the server together
+    // All copies start together: each says it is ready, then waits for the word to go.
+    const QDir barrier(qEnvironmentVariable("ZORVIX_CONCURRENT_BARRIER"));
+    QFile ready(barrier.filePath(QStringLiteral("ready.%1").arg(QCoreApplication::applicationPid())));
+    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
+    ready.close();
+    for (int i = 0; i < 150000 && !barrier.exists(QStringLiteral("go")); ++i) QThread::usleep(200);
+    a->App21Popup();
+    a->App22Listbox();
+    EXPECT_EQ(a->ymt, QStringLiteral("202402"));
+    delete a->mainWin_.data();
+    a->zorviDB.close();
+    a->fConnect = false;
+}
+
+TEST_F(Concurrency, CopiesStartingAtOnceCreateEachMonthAndEachRowOnce) {
+    CONNECT_OR_SKIP();
+    addOperator("AA", "Anna", QStringLiteral("S3A1W5I1E1L1"));  // not shown: gets no row
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addOperator("DD", "Dora");
+    addPeriod("202401", "Y");  // a published month before today's
+    addPeriod("202402", "N");  // today's month, which every copy shows; the next four are missing
+
+    QTemporaryDir dir;
+    constexpr int copies = 12;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < copies; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVIX_CONCURRENT_DB"), t->name());
+        env.insert(QStringLiteral("ZORVIX_CONCURRENT_BARRIER"), dir.path());
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=ConcurrentStartChild.*"), QStringLiteral("--gtest_brief=1")});
+        ASSERT_TRUE(p->waitForStarted(30000));
+        processes.push_back(std::move(p));
+    }
+    // Go once every copy is ready (or a minute has passed).
+    for (int i = 0; i < 600 && QDir(dir.path()).entryList({QStringLiteral("ready.*")}, QDir::Files).size() < copies;
+         ++i)
+        QThread::msleep(100);
+    QFile go(dir.filePath(QStringLiteral("go")));
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    for (auto& p : processes) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+
+    EXPECT_EQ(count("ZorviPeriodTable"), 6);
+    EXPECT_EQ(t->scalar("SELECT COUNT(DISTINCT ZorviYearMonth) AS v FROM ZorviPeriodTable"), "6");
+    EXPECT_EQ(t->scalar("SELECT GROUP_CONCAT(ZorviYearMonth, ZorviPublished ORDER BY ZorviYearMonth) AS v FROM "
+                        "ZorviPeriodTable"),
+              "202401Y,202402N,202403N,202404N,202405N,202406N");
+    EXPECT_EQ(t->scalar("SELECT GROUP_CONCAT(ZorviID ORDER BY ZorviID) AS v FROM ZorviScheduleTable WHERE "
+                        "ZorviYearMonth = '202402'"),
+              "BB,CC,DD");
+    EXPECT_EQ(count("ZorviScheduleTable"), 3);
+}
+
+// The server stops answering: a month load ends in the fatal database message within the read time-out
+// (instead of freezing the program), and the quit that follows asks the hung server nothing that waits.
+TEST_F(Concurrency, AServerThatStopsAnsweringEndsInTheFatalMessageAndTheQuitStillEnds) {
+    REQUIRE_TEST_DB();
+    t = std::make_unique<TestDatabase>();
+    t->createPlanningTables();
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    ConnectionSettings s = t->settings();
+    // A plain link (the proxy hides the server's TLS), so that what the client sends can be read.
+    StallProxy proxy(s.host, s.port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    s.readTimeoutSeconds = 2;
+    s.writeTimeoutSeconds = 2;
+    ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
+    a->fConnect = true;
+    build();
+
+    proxy.stall();
+    EXPECT_THROW(a->App22Listbox(), FatalExit);  // the month loaded again
+    ASSERT_EQ(scripted().messages.size(), 1);
+    const QString fatal = scripted().messages[0];
+    EXPECT_TRUE(fatal.startsWith(QStringLiteral("Error reading a Zorvi Operator record.\n"))) << fatal.toStdString();
+    EXPECT_TRUE(fatal.contains(QStringLiteral("Das Programm muss abgebrochen werden - Sorry.")));
+
+    // The quit's close of the connection sends only its goodbye (COM_QUIT), never a ping.
+    const QByteArray before = proxy.sentWhileStalled();
+    a->TablesClose();
+    EXPECT_FALSE(a->fConnect);
+    EXPECT_FALSE(a->zorviDB.isOpen());
+    const QByteArray sent = proxy.sentWhileStalled().mid(before.size());
+    EXPECT_TRUE(sent.isEmpty() || sent == QByteArray("\x01\x00\x00\x00\x01", 5)) << sent.toHex().toStdString();
+}
+
+}  // namespace

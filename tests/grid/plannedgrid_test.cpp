@@ -1,0 +1,96 @@
+// The grid and the planner window together: "Run" only for an open month, and a test fill that drops the plan.
+
+#include <QPushButton>
+
+#include "gridtest.h"
+#include "planning/windowoptimizer.h"
+
+namespace {
+
+class PlannedGrid : public GridTest {
+protected:
+    void SetUp() override {
+        GridTest::SetUp();
+        a->pDebug = true;  // no success box after a run
+        a->fPlanner = true;
+    }
+    void TearDown() override {
+        if (WindowOptimizer* o = a->existingWindowOptimizer()) delete o;
+        a->wOpt = false;
+        a->planYmt.clear();
+        GridTest::TearDown();
+    }
+
+    // Three operators, CC the user; February 2024 open with a special show on the 6th, which nobody can take,
+    // March published.
+    const QString bidding = QString(5, QLatin1Char(' ')) + QStringLiteral("X") + QString(23, QLatin1Char(' '));
+    void month() {
+        addOperator("AA", "Anna");
+        addOperator("BB", "Bea");
+        addOperator("CC", "Chris");
+        for (const char* id : {"AA", "BB", "CC"}) addBidding("202402", id, bidding);
+        addPeriod("202402", "N", QStringLiteral("06 "));
+        addPeriod("202403", "Y");
+        build();
+    }
+    // A row as saving would store it: an empty day cell counts as a blank.
+    QString row(int r) {
+        QString s;
+        for (int d = 1; d <= a->daynbrs; ++d)
+            s += grid()->cell(r, d).isEmpty() ? QStringLiteral(" ") : grid()->cell(r, d);
+        return s;
+    }
+};
+
+TEST_F(PlannedGrid, RunIsOfferedOnlyWhileTheShownMonthIsOpen) {
+    CONNECT_OR_SKIP();
+    month();
+    WindowOptimizer* o = a->windowOptimizer();
+    EXPECT_TRUE(o->PushRun->isEnabled());
+
+    // Another copy publishes the month; this one's save finds out and loads the published month.
+    t->exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'");
+    grid()->setCell(5, 3, QStringLiteral("X"));
+    a->App30Save();
+    EXPECT_FALSE(a->fBidding);
+    ASSERT_EQ(a->existingWindowOptimizer(), o);
+    EXPECT_FALSE(o->PushRun->isEnabled());
+    EXPECT_FALSE(o->PushSave->isEnabled());
+    delete o;
+
+    // Opened on a published month, it offers no run either.
+    choose("202403");
+    EXPECT_FALSE(a->windowOptimizer()->PushRun->isEnabled());
+}
+
+TEST_F(PlannedGrid, ATestFillOnAPlannedGridDropsThePlan) {
+    CONNECT_OR_SKIP();
+    month();
+    const QString tagOfThe6th = grid()->cellTag(0, 6).toString();
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    ASSERT_TRUE(a->fSolution);
+    ASSERT_TRUE(o->PushSave->isEnabled());
+    ASSERT_EQ(a->planYmt, QStringLiteral("202402"));
+    ASSERT_EQ(grid()->cellTag(0, 6).toString(), QStringLiteral("?"));  // the special show left short of staff
+    ASSERT_NE(row(1), bidding);                                        // marks in the grid
+
+    for (auto fill : {&App::_MenuEditFree_Action, &App::_MenuEditRandom_Action}) {
+        (a->*fill)();
+        EXPECT_FALSE(a->fSolution);
+        EXPECT_TRUE(a->planYmt.isEmpty());
+        EXPECT_FALSE(o->PushSave->isEnabled());
+        EXPECT_TRUE(o->PushRun->isEnabled());  // a new plan of the filled grid can be made
+        EXPECT_TRUE(w()->PushSave->isEnabled());
+        // No plan mark is left in the other rows, and the special show is tagged as the month has it.
+        EXPECT_EQ(row(1), bidding);
+        EXPECT_EQ(row(3), bidding);
+        EXPECT_EQ(grid()->cellTag(0, 6).toString(), tagOfThe6th);
+    }
+    // Publishing is refused: there is nothing to publish.
+    a->App41Store();
+    EXPECT_EQ(scripted().messages.last(), QStringLiteral("There is no plan to publish. Run the planner first."));
+    EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A TCP proxy on 127.0.0.1 in front of the test server, for what a server that stops answering does to a
+// client. Never stop the shared test server itself: other tests use it at the same time.
+//
+// Until stall() it forwards both ways. From stall() on it forwards nothing: what the server sends stays
+// unread, what a client sends is kept (sentWhileStalled) so a test can see what the client asked of the hung
+// server. With hideTls it tells clients that the server offers no TLS (the capability bit of the server's
+// greeting cleared), as a server without TLS would.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class StallProxy {
+public:
+    StallProxy(const QString& upstreamHost, int upstreamPort, bool hideTls = false);
+    ~StallProxy();
+    StallProxy(const StallProxy&) = delete;
+    StallProxy& operator=(const StallProxy&) = delete;
+
+    bool isListening() const { return listenFd_ >= 0; }
+    int port() const { return port_; }
+    void stall() { stalled_ = true; }
+    QByteArray sentWhileStalled() const;
+
+private:
+    struct Link {
+        int client = -1;
+        int server = -1;
+        bool greeted = false;  // the server's greeting has passed
+    };
+    void run();
+    void closeLink(Link& link);
+    bool forwardFromServer(Link& link);
+
+    QString upstreamHost_;
+    int upstreamPort_;
+    bool hideTls_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stalled_{false};
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    QByteArray sentWhileStalled_;
+    std::vector<Link> links_;
+    std::thread thread_;
+};
