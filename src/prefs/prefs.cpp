@@ -131,6 +131,7 @@ void refuseWithoutConnection(App* a, WindowPrefs* w) {
 void App::PrefsPrep() {
     FillScope fill(this);
     WindowPrefs* w = windowPrefs();
+    if (!w) return;
 
     w->CheckUpgrade->setChecked(pUpgrade);
     PrefsOpsList();
@@ -521,5 +522,9 @@ void App::PrefsOpsDelete() {
 
 // ---- The window ----
 
-WindowPrefs* App::windowPrefs() { return openWindowOnce<WindowPrefs>(prefsWin_); }
-WindowPrefs* App::existingWindowPrefs() const { return static_cast<WindowPrefs*>(prefsWin_.data()); }
+// A window of another kind in the slot (a stand-in) is left alone: no preferences window then.
+WindowPrefs* App::windowPrefs() {
+    if (prefsWin_ && !qobject_cast<WindowPrefs*>(prefsWin_.data())) return nullptr;
+    return openWindowOnce<WindowPrefs>(prefsWin_);
+}
+WindowPrefs* App::existingWindowPrefs() const { return qobject_cast<WindowPrefs*>(prefsWin_.data()); }

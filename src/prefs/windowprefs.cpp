@@ -119,7 +119,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->setPalette(QApplication::palette());
+        QPalette white = editor->palette();
+        white.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+        white.setColor(QPalette::Text, QColor(0, 0, 0));
+        editor->setPalette(white);
         editor->setAutoFillBackground(true);
         QFont f = list_->font();
         f.setUnderline(false);

@@ -2,6 +2,7 @@
 // folder.
 
 #include <QDir>
+#include <QTimer>
 
 #include "prefstest.h"
 
@@ -30,6 +31,43 @@ TEST_F(PrefsShots, EveryPage) {
         w()->PanelPrefs->setCurrentIndex(p);
         w()->grab().save(folder + "/page" + QString::number(p) + "-" + names[p] + ".png");
     }
+}
+
+TEST_F(PrefsShots, TheOperatorListsModes) {
+    const QString folder = shotsFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "ZORVIX_PREFS_SHOTS not set";
+    CONNECT_OR_SKIP();
+    QDir().mkpath(folder);
+    addOperator("AB", "Anna Berger", "S4A2W1I2E5L3", "anna.berger@example.org");
+    addOperator("CC", "Chris Carter", "S0A3W5I1E2L5", "chris@example.org");
+    addOperator("DD", "Dana Dorn", "S2A1W5I1E1L1", "dana@example.org");
+    a->pPanel = 1;
+    startUp();
+    WindowPrefs* win = w();
+    OpsList* l = win->ListOps;
+    win->grab().save(folder + "/operators-browse.png");
+    win->ListOps_CellClick(2, 1);
+    win->grab().save(folder + "/operators-selected.png");
+    win->PushEdit_Action();
+    l->editCell()->end(false);
+    l->editCell()->insert(QStringLiteral("-Berg"));
+    win->grab().save(folder + "/operators-edit.png");
+    win->PushAbort_Action();
+    win->PushNew_Action();
+    l->editCell()->insert(QStringLiteral("XY"));
+    win->ListOps_CellKeyDown(l->rowCount() - 1, 0, a->tb);
+    l->editCell()->insert(QStringLiteral("Xaver Yves"));
+    win->grab().save(folder + "/operators-new.png");
+    // The status menu as it opens over the status cell.
+    win->PushAbort_Action();
+    win->ListOps_CellClick(0, 3);
+    QTimer::singleShot(0, [folder] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->grab().save(folder + "/operators-status-menu.png");
+            menu->close();
+        }
+    });
+    win->PushEdit_Action();
 }
 
 }  // namespace

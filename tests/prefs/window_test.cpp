@@ -310,4 +310,31 @@ TEST_F(PrefsWindow, OpeningByTheMenuCommandArmsNoButton) {
     }
 }
 
+// The main window's button creates the window, filled; pressed again it only brings the window to the front.
+TEST_F(PrefsWindow, TheMainWindowsButtonOpensOrFronts) {
+    startUp();
+    auto* button = a->mainWin_->findChild<QPushButton*>();
+    for (QPushButton* b : a->mainWin_->findChildren<QPushButton*>())
+        if (b->text() == QString::fromUtf8("Präferenzen")) button = b;
+    button->click();
+    WindowPrefs* win = a->existingWindowPrefs();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->ListOps->rowCount(), 1);
+    win->SliderN->setValue(30);
+    button->click();
+    EXPECT_EQ(a->existingWindowPrefs(), win);
+    EXPECT_EQ(win->SliderN->value(), 30);
+}
+
+TEST_F(PrefsWindow, ThePicturesAreDrawn) {
+    WindowPrefs* win = w();
+    win->PanelPrefs->setCurrentIndex(4);
+    const QImage sliders = win->CanvasSliders->grab().toImage();
+    EXPECT_EQ(sliders.size(), QSize(130, 110));
+    EXPECT_NE(sliders.pixel(65, 55), sliders.pixel(2, 2)) << "the picture fills the canvas";
+    win->PanelPrefs->setCurrentIndex(0);
+    const QImage projector = win->CanvasZorvi->grab().toImage();
+    EXPECT_NE(projector.pixel(90, 200), projector.pixel(5, 5));
+}
+
 }  // namespace
