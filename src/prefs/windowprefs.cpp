@@ -171,6 +171,13 @@ protected:
             owner_->ListOps_CellKeyDown(row, col, key);
             // The tab key has moved on to the next cell; it must not move the focus as well.
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return true;
+            // Return presses the window's default button, as it does anywhere else in the window.
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                if (QPushButton* b = owner_->returnButton()) {
+                    b->click();
+                    return true;
+                }
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -695,8 +702,6 @@ void WindowPrefs::Event_Open() {
 }
 
 void WindowPrefs::Event_Close() { app()->wPrefs = false; }
-
-void WindowPrefs::Event_Moved() {}
 
 bool WindowPrefs::Event_KeyDown(const QKeyEvent* e) {
     if (isCloseKey(e)) close();

@@ -202,10 +202,9 @@ public:
     // A pop-up separator row; code that reads the row texts sees "-".
     static void addSeparator(QComboBox* popup);
 
-    // ---- The window's own events ----
+    // ---- The window's own events (moves are recorded by AppWindow) ----
     void Event_Open();
     void Event_Close();
-    void Event_Moved();
     bool Event_KeyDown(const QKeyEvent* e);
 
     // ---- Page "Generell" and the window buttons ----

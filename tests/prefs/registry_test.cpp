@@ -424,6 +424,31 @@ TEST_F(Registry, AStaleWindowDoesNotOverwriteAnotherCopysChange) {
     EXPECT_EQ(stored("DD", "ZorviData"), "S3A2W2I2E2L7");
 }
 
+// Switching the version check on and saving opens the usage log and checks the version; switching it off
+// and saving closes the log, which writes the record of the run.
+TEST_F(Registry, SavingFollowsTheVersionBox) {
+    CONNECT_OR_SKIP();
+    t->createMakerTables(QStringLiteral("2099.01"));
+    a->pUpgrade = false;
+    open();
+    win->CheckUpgrade->setChecked(true);
+    win->RadioAmt5->setChecked(true);
+    win->PushSave_Action();
+    EXPECT_TRUE(a->pUpgrade);
+    EXPECT_TRUE(a->fNewVers);
+    ASSERT_FALSE(scripted().messages.isEmpty());
+    EXPECT_TRUE(scripted().messages.back().contains("2099.01")) << scripted().messages.back().toStdString();
+    EXPECT_EQ(count("LogTable"), 0);
+    win->CheckUpgrade->setChecked(false);
+    win->RadioAmt4->setChecked(true);
+    win->PushSave_Action();
+    EXPECT_FALSE(a->pUpgrade);
+    EXPECT_EQ(count("LogTable"), 1);
+    a->logDB.close();
+    a->setLogOK(QString());
+    a->setLogProgVers(QString());
+}
+
 TEST_F(Registry, SaveWithoutConnectionStoresOnlyTheOptionAndTheWeights) {
     startUp();
     win = w();
@@ -499,6 +524,23 @@ TEST_F(Registry, MouseAndKeysOnTheList) {
     win->pr = 17;
     win->ListOps_DoubleClick();
     EXPECT_FALSE(a->fOpsEdit);
+}
+
+// Return typed in a cell reaches the window, which presses its default button: "Sichern" once armed.
+TEST_F(Registry, ReturnInACellPressesSichern) {
+    CONNECT_OR_SKIP();
+    open();
+    win->show();
+    win->PushNew_Action();
+    const int r = list->rowCount() - 1;
+    type(r, 1, "Petra Pan");
+    type(r, 2, "petra@example.org");
+    ASSERT_EQ(win->returnButton(), win->PushUpdate);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list->editCell(), &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(stored("PP", "ZorviName"), "Petra Pan");
+    EXPECT_FALSE(a->fOpsNew);
 }
 
 TEST_F(Registry, EditingAnOperatorAnotherCopyDeleted) {
