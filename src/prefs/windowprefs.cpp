@@ -733,7 +733,7 @@ void WindowPrefs::PushSave_Action() {
     App* a = app();
     a->PrefsSave();
     a->PrefsWrite();
-    a->App22Listbox();
+    if (a->mainWin_) a->App22Listbox();  // the grid is rebuilt where there is one; none is made for it
     if (a->prefsWin_ == this) unchangedState();
 }
 
