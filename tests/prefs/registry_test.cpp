@@ -449,6 +449,59 @@ TEST_F(Registry, SavingFollowsTheVersionBox) {
     a->setLogProgVers(QString());
 }
 
+// A refused row ends the save with the fatal message, and the rows before it are rolled back.
+TEST_F(Registry, AFailedSaveLeavesEveryRowAsItWas) {
+    CONNECT_OR_SKIP();
+    open();
+    t->exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON ZorviOperatorTable FOR EACH ROW "
+        "IF NEW.ZorviID = 'DD' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by trigger'; END IF");
+    list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
+    win->RadioAmt5->setChecked(true);
+    EXPECT_THROW(win->PushSave_Action(), FatalExit);
+    ASSERT_FALSE(scripted().messages.isEmpty());
+    EXPECT_TRUE(scripted().messages.last().startsWith(
+        QStringLiteral("Error updating Zorvi Operator preferences.\n1644 / refused by trigger!\n\n")))
+        << scripted().messages.last().toStdString();
+    EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger");
+    EXPECT_EQ(stored("CC", "ZorviData"), "S0A3W5I1E2L5");
+}
+
+// The same for "Sichern" and "Löschen": the fatal message of the step, nothing stored.
+TEST_F(Registry, FailedRegistryChangesAreFatalAndStoreNothing) {
+    CONNECT_OR_SKIP();
+    open();
+    t->exec(
+        "CREATE TRIGGER refuseUpdate BEFORE UPDATE ON ZorviOperatorTable FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no update'");
+    t->exec(
+        "CREATE TRIGGER refuseDelete BEFORE DELETE ON ZorviOperatorTable FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no delete'");
+    t->exec(
+        "CREATE TRIGGER refuseInsert BEFORE INSERT ON ZorviOperatorTable FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no insert'");
+    const int dd = rowOf("DD");
+    click(dd, 1);
+    win->PushEdit_Action();
+    type(dd, 1, "Dana Dornig");
+    EXPECT_THROW(win->PushUpdate_Action(), FatalExit);
+    EXPECT_TRUE(scripted().messages.last().startsWith("Error updating Zorvi Operator preferences.\n1644 / no update!"));
+    click(dd, 1);
+    scripted().answers = {true};
+    EXPECT_THROW(win->PushDelete_Action(), FatalExit);
+    EXPECT_TRUE(scripted().messages.last().startsWith(
+        "DB error deleting operator from Zorvi Operator table.\n1644: no delete!"));
+    win->PushNew_Action();
+    const int r = list->rowCount() - 1;
+    type(r, 1, "Petra Pan");
+    type(r, 2, "petra@example.org");
+    EXPECT_THROW(win->PushUpdate_Action(), FatalExit);
+    EXPECT_TRUE(scripted().messages.last().startsWith(
+        "DB error inserting record into Zorvi Operator table.\n1644: no insert!"));
+    EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn");
+    EXPECT_EQ(count("ZorviOperatorTable"), 3);
+}
+
 TEST_F(Registry, SaveWithoutConnectionStoresOnlyTheOptionAndTheWeights) {
     startUp();
     win = w();
