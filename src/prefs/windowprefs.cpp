@@ -509,7 +509,7 @@ void WindowPrefs::createControls() {
     place(CanvasZorvi, c, 475, 77, 180, 258);
     LabelEasterEgg = label(CanvasZorvi, "LabelEasterEgg", QStringLiteral("*"), {606, 90, 13, 13}, kSize12);
     LabelEasterEgg->setAlignment(Qt::AlignCenter);
-    LabelEasterEgg->setToolTip(QString::fromUtf8("Zorvi-Operator... Du hast das Osterei gefunden!") + QChar(13) +
+    LabelEasterEgg->setToolTip(QString::fromUtf8("Zorvi-Operator... Du hast das Osterei gefunden!") + QChar(10) +
                                QStringLiteral("Clear skies - die Zorvix-Werkstatt"));
 
     // Page 1 "Operators".

@@ -197,6 +197,20 @@ TEST_F(PrefsFill, WithoutAMainWindow) {
     EXPECT_FALSE(a->fFIll);
 }
 
+// A window of another kind in the preferences window's slot (as the shell's tests put there) is left alone.
+TEST_F(PrefsFill, AStandInWindowIsLeftAlone) {
+    auto standIn = std::make_unique<QWidget>();
+    a->prefsWin_ = standIn.get();
+    a->PrefsPrep();
+    a->PrefsReset();
+    a->PrefsSave();
+    a->PrefsOpsList();
+    EXPECT_FALSE(a->fFIll);
+    EXPECT_EQ(a->existingWindowPrefs(), nullptr);
+    EXPECT_EQ(a->prefsWin_.data(), standIn.get());
+    a->prefsWin_ = nullptr;
+}
+
 TEST_F(PrefsFill, OperatorListRowsAndColours) {
     CONNECT_OR_SKIP();
     addOperator("AA", "Anna Alt", "S3A1W5I1E1L1");
