@@ -71,7 +71,7 @@ DROP USER IF EXISTS 'root'@'127.0.0.1', 'root'@'::1', 'root'@'$host', ''@'localh
 CREATE DATABASE IF NOT EXISTS zorvix CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 CREATE USER IF NOT EXISTS 'zorvix'@'127.0.0.1';
 ALTER USER 'zorvix'@'127.0.0.1' IDENTIFIED BY '$user_pw';
-GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP ON zorvix.* TO 'zorvix'@'127.0.0.1';
+GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER ON zorvix.* TO 'zorvix'@'127.0.0.1';
 CREATE USER IF NOT EXISTS 'zorvixadmin'@'127.0.0.1';
 ALTER USER 'zorvixadmin'@'127.0.0.1' IDENTIFIED BY '$admin_pw';
 GRANT ALL PRIVILEGES ON zorvix.* TO 'zorvixadmin'@'127.0.0.1';

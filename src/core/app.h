@@ -198,6 +198,10 @@ public:
     bool selectOperators();
     // The demonstration fallback: the connection closed, "LV" with the default settings the only operator.
     void startDemonstration();
+    // The question before the database is emptied (TablesDrop's); true for Yes.
+    bool askDropTables();
+    // Whether all four planning tables exist in the database.
+    bool planningTablesExist();
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----

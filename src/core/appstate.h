@@ -10,8 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "core/config.h"
+
+namespace exchange {
+enum class StoreStep : int;
+}
 
 using IntArray20 = std::array<qint64, 21>;  // indexed by operator number 0..20
 using TextArray31 = std::array<QString, 32>; // indexed by day 0..31
@@ -56,6 +61,8 @@ struct AppState {
     bool fConnect = false;
     QString data;
     bool fCancel = false;
+    // Sees each step of storing an import (tests act there as another copy of the program would).
+    std::function<void(exchange::StoreStep)> importWatch;
 
     // ---- Start-up join ----
     bool fOpenDone = false;

@@ -29,6 +29,8 @@ void AppWindow::placeByRule() {
     a->*slot_.open = true;
 }
 
+void AppWindow::markOpen() { app()->*slot_.open = true; }
+
 bool AppWindow::isOpenByFlag() const { return app()->*slot_.open; }
 
 void AppWindow::setDefaultButton(QPushButton* button) {
@@ -63,7 +65,7 @@ void AppWindow::keyPressEvent(QKeyEvent* e) {
 void AppWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
     App* a = app();
-    if (!(a->*slot_.open)) return;
+    if (!recordsMoves() || !(a->*slot_.open)) return;
     a->*slot_.top = platform::windowTop(this);
     a->*slot_.left = platform::windowLeft(this);
 }

@@ -31,6 +31,8 @@ public:
 
     // Moves the window to its place by the window-place rule, records the place and sets the open flag.
     void placeByRule();
+    // Sets the open flag of a window that places itself by a rule of its own.
+    void markOpen();
     // Whether the window is open by its flag (set by placeByRule, cleared by closing).
     bool isOpenByFlag() const;
 
@@ -43,6 +45,8 @@ protected:
     virtual void windowClosed() {}
     // Whether Escape and Ctrl+"." close the window (true unless a window says otherwise).
     virtual bool closesOnKeys() const { return true; }
+    // Whether moves are recorded as the window's place (true unless a window says otherwise).
+    virtual bool recordsMoves() const { return true; }
 
     void keyPressEvent(QKeyEvent* e) override;
     void moveEvent(QMoveEvent* e) override;

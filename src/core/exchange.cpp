@@ -1,7 +1,7 @@
 #include "core/exchange.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
+#include <algorithm>
 
 #include "core/sqltext.h"
 
@@ -14,6 +14,7 @@ const QString kEndLine = QStringLiteral("/*");
 const QChar kTab = QLatin1Char('\t');
 const QString kLf = QStringLiteral("\n");
 const QString kIgnored = QStringLiteral("Record ignored.");
+constexpr qsizetype kShownCharacters = 100;
 
 // Length in characters (code points), not in UTF-16 units.
 qsizetype chars(const QString& s) { return s.toUcs4().size(); }
@@ -92,7 +93,7 @@ LineOutcome readSchedule(const QStringList& f, int n) {
     if (!field.endsWith(QLatin1Char('<')))
         return refuse(n, QStringLiteral("No trailing '<' at end of bidding line.") + kLf + kIgnored);
     const QString bidding = field.chopped(1);
-    const QString shown = kLf + kIgnored + kLf + QLatin1Char('\'') + bidding + QLatin1Char('\'');
+    const QString shown = kLf + kIgnored + kLf + QLatin1Char('\'') + shownValue(bidding) + QLatin1Char('\'');
     if (chars(bidding) < 28) return refuse(n, QStringLiteral("Schedule Bidding days less than 28.") + shown);
     if (chars(bidding) > 31) return refuse(n, QStringLiteral("Schedule Bidding days more than 31.") + shown);
     // An "A" (evening) stays an "A": the exchange file gives back what was exported.
@@ -117,7 +118,83 @@ LineOutcome readSwitch(const QStringList& f, int n) {
                    {QStringLiteral("ZorviDay2"), day2}});
 }
 
+// The length of a value as the database stores it: its UTF-8 bytes.
+qsizetype storedBytes(const QString& value) { return value.toUtf8().size(); }
+
+// Refuses an accepted row whose value is longer than its column holds (a server would refuse or cut it).
+LineOutcome fitColumns(LineOutcome o, bool wideCharacters) {
+    if (!o.insert) return o;
+    for (const auto& [column, value] : o.insert->columns) {
+        if (!wideCharacters && std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); }))
+            return refuse(o.lineNumber, QStringLiteral("%1 holds a character the database cannot store.").arg(column) +
+                                            kLf + kIgnored);
+        const int capacity = columnCapacity(column);
+        const qsizetype bytes = storedBytes(value);
+        if (bytes > capacity)
+            return refuse(o.lineNumber, QStringLiteral("%1 too long for the database: %2 bytes, at most %3.")
+                                                .arg(column)
+                                                .arg(bytes)
+                                                .arg(capacity) +
+                                            kLf + kIgnored);
+    }
+    return o;
+}
+
+// The length of a valid UTF-8 sequence starting at i (1 for an ASCII byte), 0 when none starts there.
+int utf8Sequence(const QByteArray& b, qsizetype i) {
+    const auto at = [&b](qsizetype k) { return static_cast<unsigned char>(b[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return 1;
+    int n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) lo = 0xA0;  // no overlong forms
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > b.size()) return 0;
+    if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+    for (int k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+QStringList linesOf(QString text) {
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    if (text.isEmpty()) return {};
+    // A file written with carriage returns alone (old Mac text files) has them as its line ends.
+    const QChar end =
+        !text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r')) ? QLatin1Char('\r') : QLatin1Char('\n');
+    QStringList lines = text.split(end);
+    if (text.endsWith(end)) lines.removeLast();
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
 }  // namespace
+
+const QStringList& tableNames() {
+    static const QStringList s = {QStringLiteral("ZorviOperatorTable"), QStringLiteral("ZorviPeriodTable"),
+                                  QStringLiteral("ZorviScheduleTable"), QStringLiteral("ZorviSwitchingTable")};
+    return s;
+}
+
+int columnCapacity(const QString& column) {
+    constexpr int tiny = 255, text = 65535;
+    static const QStringList wide = {QStringLiteral("ZorviName"), QStringLiteral("ZorviEmail"),
+                                     QStringLiteral("ZorviData"), QStringLiteral("ZorviSpecials"),
+                                     QStringLiteral("ZorviBidding")};
+    return wide.contains(column) ? text : tiny;
+}
 
 const QStringList& createStatements() {
     static const QStringList s = {
@@ -223,20 +300,41 @@ QString exportedMessage(qint64 count) {
            (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("...");
 }
 
-QStringList splitLines(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    if (text.isEmpty()) return {};
-    // A file written with carriage returns alone (old Mac text files) has them as its line ends.
-    const QChar end =
-        !text.contains(QLatin1Char('\n')) && text.contains(QLatin1Char('\r')) ? QLatin1Char('\r') : QLatin1Char('\n');
-    QStringList lines = text.split(end);
-    if (text.endsWith(end)) lines.removeLast();
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    return lines;
+Text decode(const QByteArray& bytes) {
+    // Which encoding: UTF-8 unless a byte is not part of a valid sequence; then Latin-1, unless the file
+    // also holds a valid multi-byte sequence, in which case it mixes both.
+    qsizetype firstBad = -1;
+    bool multiByte = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = utf8Sequence(bytes, i);
+        if (n == 0) {
+            if (firstBad < 0) firstBad = i;
+            ++i;
+            continue;
+        }
+        if (n > 1) multiByte = true;
+        i += n;
+    }
+    Text t;
+    if (firstBad < 0) {
+        t.lines = linesOf(QString::fromUtf8(bytes));
+    } else {
+        t.lines = linesOf(QString::fromLatin1(bytes));
+        if (multiByte) {
+            // Line numbers count line feeds, or carriage returns in a file without line feeds.
+            const QByteArray head = bytes.left(firstBad);
+            const char end = !bytes.contains('\n') && bytes.contains('\r') ? '\r' : '\n';
+            t.mixedLine = static_cast<int>(head.count(end)) + 1;
+        }
+    }
+    return t;
+}
+
+QStringList splitLines(const QByteArray& bytes) { return decode(bytes).lines; }
+
+QString mixedEncodingMessage(int line) {
+    return QStringLiteral("That file mixes UTF-8 with another encoding (first in line %1)...").arg(line) + kLf +
+           QStringLiteral("Import aborted.");
 }
 
 FileCheck check(const QStringList& lines) {
@@ -259,7 +357,18 @@ QString unreadableMessage() {
     return QStringLiteral("That file cannot be read...") + kLf + QStringLiteral("Import aborted.");
 }
 
-LineOutcome readRecord(const QString& line, int lineNumber) {
+QString nothingToImportMessage() {
+    return QStringLiteral("That file holds no record that could be imported...") + kLf +
+           QStringLiteral("Import aborted.");
+}
+
+QString shownValue(const QString& value) {
+    const QList<uint> chars = value.toUcs4();
+    if (chars.size() <= kShownCharacters) return value;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kShownCharacters) + QChar(0x2026);
+}
+
+LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters) {
     const QStringList f = line.split(kTab);
     const QChar kind = line.isEmpty() ? QChar() : line.at(0).toUpper();
     qsizetype needed = 0;
@@ -281,36 +390,23 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
     }
     if (f.size() < needed)
         return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
-    return reader(f, lineNumber);
+    return fitColumns(reader(f, lineNumber), wideCharacters);
 }
 
-std::vector<LineOutcome> readRecords(const QStringList& lines) {
+std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {
     std::vector<LineOutcome> out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == kEndLine) break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
-        out.push_back(readRecord(line, static_cast<int>(i + 1)));
+        out.push_back(readRecord(line, static_cast<int>(i + 1), wideCharacters));
     }
     return out;
 }
 
-QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote) {
-    QString table;
-    switch (insert.table) {
-        case Table::Operator:
-            table = QStringLiteral("ZorviOperatorTable");
-            break;
-        case Table::Period:
-            table = QStringLiteral("ZorviPeriodTable");
-            break;
-        case Table::Schedule:
-            table = QStringLiteral("ZorviScheduleTable");
-            break;
-        case Table::Switching:
-            table = QStringLiteral("ZorviSwitchingTable");
-            break;
-    }
+QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote,
+                        const QString& intoTable) {
+    const QString table = intoTable.isEmpty() ? tableNames()[static_cast<int>(insert.table)] : intoTable;
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" SET ");
     for (size_t i = 0; i < insert.columns.size(); ++i) {
         if (i > 0) {

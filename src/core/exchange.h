@@ -18,6 +18,12 @@ namespace exchange {
 
 enum class Table { Operator, Period, Schedule, Switching };
 
+// The table names, in the order of Table.
+const QStringList& tableNames();
+// The most bytes a column of the four tables holds: the TEXT(n) columns are TINYTEXT (255 bytes), the plain
+// TEXT columns 65535 bytes. A column name means the same size in every table that has it.
+int columnCapacity(const QString& column);
+
 // The CREATE TABLE statements in the order in which they run, and the sentence that reports a failure of each.
 const QStringList& createStatements();
 const QStringList& createFailureSentences();
@@ -60,10 +66,18 @@ QString exportedMessage(qint64 count);
 
 // ---- Reading ----
 
-// The lines of a file's bytes: UTF-8 (a file that is not valid UTF-8 is read as Latin-1), a leading byte
-// order mark dropped, a carriage return before each line feed dropped (a file without any line feed ends its
-// lines with carriage returns). A final line end ends the last line.
+// The lines of a file's bytes: UTF-8, or Latin-1 for a file without a single valid multi-byte UTF-8
+// sequence; a leading byte order mark dropped, a carriage return before each line feed dropped (a file
+// without any line feed ends its lines with carriage returns). A final line end ends the last line.
+// mixedLine is the line (from 1) of the first byte that is not UTF-8 in a file that also holds valid
+// multi-byte UTF-8 sequences (such a file mixes two encodings and is refused); 0 otherwise.
+struct Text {
+    QStringList lines;
+    int mixedLine = 0;
+};
+Text decode(const QByteArray& bytes);
 QStringList splitLines(const QByteArray& bytes);
+QString mixedEncodingMessage(int line);
 
 enum class FileCheck { Ok, WrongFormat, Corrupted };
 // Line 1 must be the identification line, and an end line "/*" must follow somewhere.
@@ -71,6 +85,10 @@ FileCheck check(const QStringList& lines);
 QString wrongFormatMessage();
 QString corruptedMessage();
 QString unreadableMessage();
+// The message for a file none of whose record lines can be stored.
+QString nothingToImportMessage();
+// A refused value as a message quotes it: at most its first 100 characters, then "…".
+QString shownValue(const QString& value);
 
 // One row to insert: the table and the column values in their stored (encoded) form, in statement order.
 struct Insert {
@@ -86,16 +104,28 @@ struct LineOutcome {
 };
 
 // The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
-std::vector<LineOutcome> readRecords(const QStringList& lines);
-// Tests one record line by the rules of its kind.
-LineOutcome readRecord(const QString& line, int lineNumber = 0);
+// Without wideCharacters (a database whose text holds at most three UTF-8 bytes a character, utf8mb3), a
+// value with a character beyond U+FFFF is refused as well.
+std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters = true);
+// Tests one record line by the rules of its kind, and whether its values fit their columns.
+LineOutcome readRecord(const QString& line, int lineNumber = 0, bool wideCharacters = true);
 
-// The INSERT statement of a row; every value goes through quote, which adds the quotes itself.
-QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote);
+// The INSERT statement of a row; every value goes through quote, which adds the quotes itself. The row goes
+// into the table of its kind, or into the table named by intoTable.
+QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote,
+                        const QString& intoTable = QString());
 // "DB error importing record into Zorvi Operator table." and so on.
 QString insertFailureSentence(Table table);
 // "Successfully imported 3 Zorvix records..." (the singular only for 1).
 QString importedMessage(qint64 count);
+
+// The steps of storing an import, as a watcher sees them (see exchange::replaceTables).
+enum class StoreStep : int {
+    Created,    // the new tables exist, empty
+    RowStored,  // one more row is inserted (not yet committed)
+    Commit,     // the rows are about to be committed
+    Rename,     // the new tables are about to take the place of the old ones
+};
 
 // ---- The demonstration data set ----
 

@@ -32,47 +32,71 @@ void writeLine(QFile& file, const QString& line) {
 }  // namespace
 
 void App::App31Import() {
-    const QString path = seams().openFileName(QStringLiteral("Import all operators and schedules"), desktopFolder(),
-                                              QStringLiteral("All files (*)"));
+    const QString path = seams().fileToOpen(
+        {QStringLiteral("Import all operators and schedules"),
+         QStringLiteral("Please select an Zorvix text file to import (all current data will be overwritten!)..."),
+         QStringLiteral("Import")},
+        desktopFolder(), QStringLiteral("All files (*)"));
     if (path.isEmpty()) {
         fCancel = true;
         return;
     }
     fCancel = false;
 
-    // The whole file is read and checked before anything in the database changes.
+    // The whole file is read and checked, and every refused record shown, before anything in the database
+    // changes and outside any transaction.
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        errorMsg(exchange::unreadableMessage());
+        notify(exchange::unreadableMessage());
         return;
     }
     file.close();
-    const QStringList lines = exchange::splitLines(bytes);
-    switch (exchange::check(lines)) {
+    const exchange::Text text = exchange::decode(bytes);
+    if (text.mixedLine > 0) {
+        notify(exchange::mixedEncodingMessage(text.mixedLine));
+        return;
+    }
+    switch (exchange::check(text.lines)) {
         case exchange::FileCheck::WrongFormat:
-            errorMsg(exchange::wrongFormatMessage());
+            notify(exchange::wrongFormatMessage());
             return;
         case exchange::FileCheck::Corrupted:
-            errorMsg(exchange::corruptedMessage());
+            notify(exchange::corruptedMessage());
             return;
         case exchange::FileCheck::Ok:
             break;
     }
-
-    if (!TablesDrop()) return;
-    TablesCreate();
-
-    qint64 imported = 0;
-    const auto failure = exchange::storeRecords(
-        zorviDB, exchange::readRecords(lines), [this](const QString& text) { errorMsg(text); }, imported);
-    if (failure) {
-        errorMsg(exchange::insertFailureSentence(failure->table) + lf + QString::number(failure->code) +
-                 QStringLiteral(": ") + failure->message + QStringLiteral("!"));
+    // A database created with utf8mb3 text cannot store characters beyond U+FFFF (new tables take its default).
+    RecordSet charset = zorviDB.select(QStringLiteral("SELECT @@character_set_database AS v"));
+    if (zorviDB.errorCode() != 0) {
+        dbFatal(QStringLiteral("Error getting Zorvi database data."));
         return;
     }
-    errorMsg(exchange::importedMessage(imported));
+    const QString set = charset.field(QStringLiteral("v")).toLower();
+    const bool wideCharacters = !(set == QLatin1String("utf8") || set == QLatin1String("utf8mb3"));
+    std::vector<exchange::Insert> rows;
+    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines, wideCharacters)) {
+        if (record.insert)
+            rows.push_back(*record.insert);
+        else
+            notify(record.rejection);
+        QThread::yieldCurrentThread();
+    }
+    // Replacing the tables by nothing would only lose the stored data.
+    if (rows.empty()) {
+        notify(exchange::nothingToImportMessage());
+        return;
+    }
+
+    if (!askDropTables()) return;
+    qint64 imported = 0;
+    if (const auto failure = exchange::replaceTables(zorviDB, rows, imported, importWatch)) {
+        fatal(exchange::failureText(*failure));
+        return;
+    }
+    notify(exchange::importedMessage(imported));
 }
 
 void App::App32Export() {
@@ -81,7 +105,10 @@ void App::App32Export() {
     if (!fConnect) return;
 
     const QString path =
-        seams().saveFileName(QStringLiteral("Zorvix - Export Data"), desktopFolder(), QStringLiteral("Zorvix Data"));
+        seams().fileToSave({QStringLiteral("Zorvix - Export Data"),
+                            convertEncodeUTF8(QStringLiteral("Where to do you want to export the Zorvix records?")),
+                            QStringLiteral("Export")},
+                           desktopFolder(), QStringLiteral("Zorvix Data"));
     if (path.isEmpty()) return;
 
     QFile file(path);
@@ -95,9 +122,8 @@ void App::App32Export() {
         rs = zorviDB.select(sql);
         if (zorviDB.errorCode() != 0) {
             file.flush();
-            errorMsg(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export.") +
-                     lf + QString::number(zorviDB.errorCode()) + QStringLiteral(": ") + zorviDB.errorMessage() +
-                     QStringLiteral("!"));
+            dbFatal(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export."),
+                    QStringLiteral(": "));
         }
         writeLine(file, QString());
     };

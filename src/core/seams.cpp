@@ -1,17 +1,22 @@
 #include "core/seams.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 std::unique_ptr<Seams>& current() {
@@ -45,12 +50,54 @@ bool QtSeams::question(const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
-QString QtSeams::openFileName(const QString& caption, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter);
+namespace {
+// Qt's own file dialog (the platform's native one has no room for a prompt): the prompt as a label above
+// everything else, the action button with its caption.
+QString runFileDialog(QFileDialog& dialog, const FileDialogTexts& texts) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!texts.accept.isEmpty()) dialog.setLabelText(QFileDialog::Accept, texts.accept);
+    if (!texts.prompt.isEmpty()) {
+        auto* label = new QLabel(texts.prompt, &dialog);
+        label->setObjectName(QStringLiteral("FilePrompt"));
+        label->setWordWrap(true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            // Every row moves down one, so the prompt is the first thing the dialog says.
+            struct Placed {
+                QLayoutItem* item;
+                int row, column, rows, columns;
+            };
+            std::vector<Placed> placed;
+            for (int i = grid->count() - 1; i >= 0; --i) {
+                Placed p{nullptr, 0, 0, 0, 0};
+                grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+                p.item = grid->takeAt(i);
+                placed.push_back(p);
+            }
+            const int columns = std::max(grid->columnCount(), 1);
+            for (const Placed& p : placed) grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+            grid->addWidget(label, 0, 0, 1, columns);
+        } else if (dialog.layout()) {
+            dialog.layout()->addWidget(label);
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+}  // namespace
+
+QString QtSeams::fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) {
+    QFileDialog dialog(nullptr, texts.caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, texts);
 }
 
-QString QtSeams::saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) {
-    return QFileDialog::getSaveFileName(nullptr, caption, folder + QLatin1Char('/') + suggestedName);
+QString QtSeams::fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) {
+    QFileDialog dialog(nullptr, texts.caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(suggestedName);
+    return runFileDialog(dialog, texts);
 }
 
 bool QtSeams::pageSetupDialog(QPrinter& printer) {

@@ -11,6 +11,14 @@
 class QPrinter;
 class QWidget;
 
+// What a file dialog says: its window title, the prompt shown in it and the caption of its action button
+// (empty: the dialog's own).
+struct FileDialogTexts {
+    QString caption;
+    QString prompt;
+    QString accept;
+};
+
 class Seams {
 public:
     virtual ~Seams() = default;
@@ -20,8 +28,15 @@ public:
     // A Yes/No question box (question icon, no default button); true for Yes.
     virtual bool question(const QString& text) = 0;
     // File dialogs; an empty result means the user cancelled.
-    virtual QString openFileName(const QString& caption, const QString& folder, const QString& filter) = 0;
-    virtual QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) = 0;
+    virtual QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) = 0;
+    virtual QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) = 0;
+    // The same with a title alone.
+    QString openFileName(const QString& caption, const QString& folder, const QString& filter) {
+        return fileToOpen({caption, {}, {}}, folder, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) {
+        return fileToSave({caption, {}, {}}, folder, suggestedName);
+    }
     // Page set-up and print dialogs on the given printer; true when the user confirmed.
     virtual bool pageSetupDialog(QPrinter& printer) = 0;
     virtual bool printDialog(QPrinter& printer) = 0;
@@ -41,8 +56,8 @@ public:
     QtSeams();
     void message(const QString& text) override;
     bool question(const QString& text) override;
-    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) override;
+    QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
+    QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;
     bool pageSetupDialog(QPrinter& printer) override;
     bool printDialog(QPrinter& printer) override;
     void beep() override;

@@ -22,9 +22,7 @@ bool App::selectOperators() {
     rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
     const unsigned code = zorviDB.errorCode();
     if (code == kNoSuchTable) return false;
-    if (code != 0)
-        errorMsg(QStringLiteral("Error getting Zorvi Operator data.") + lf + QString::number(code) +
-                 QStringLiteral(" / ") + zorviDB.errorMessage() + QStringLiteral("!"));
+    if (code != 0) dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
     return true;
 }
 
@@ -32,8 +30,7 @@ void App::TablesOpen() {
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
         if (!serverUnreachable(code)) {
-            errorMsg(QStringLiteral("Error opening Zorvix database.") + lf + QString::number(code) +
-                     QStringLiteral(" / ") + zorviDB.errorMessage() + QStringLiteral("!"));
+            dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;
         }
         errorMsg(QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank! Kein Internet, oder Port 3306 "
@@ -45,10 +42,11 @@ void App::TablesOpen() {
     }
     fConnect = true;
 
-    // A missing operator table counts as an empty one: the import creates the tables.
+    // A missing operator table counts as an empty one: the import creates the tables. An import that ends
+    // without them (a refused file, the question answered No) leaves nothing to show: the demonstration mode.
     if (!selectOperators() || rso.eof()) {
         App31Import();
-        if (fCancel) {
+        if (fCancel || !planningTablesExist()) {
             errorMsg(QStringLiteral("Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt "
                                     "werden!") +
                      lf + QStringLiteral(" ") + lf +
@@ -96,20 +94,33 @@ void App::TablesCreate() {
     const QStringList& failures = exchange::createFailureSentences();
     for (qsizetype i = 0; i < statements.size(); ++i) {
         zorviDB.execute(statements[i]);
-        if (zorviDB.errorCode() != 0)
-            errorMsg(failures[i] + lf + QString::number(zorviDB.errorCode()) + QStringLiteral(" / ") +
-                     zorviDB.errorMessage() + QStringLiteral("!"));
+        if (zorviDB.errorCode() != 0) dbFatal(failures[i]);
     }
 }
 
-bool App::TablesDrop() {
+bool App::askDropTables() {
     const QString text = QStringLiteral("Achtung! Die Zorvix Datenbank wird gelöscht mit allen gebiddeten Monaten.") +
                          lf + lf + QStringLiteral("Schon einen Export gemacht?") + lf + lf +
                          QStringLiteral("Willst du die Datenbank") + lf + QStringLiteral("*wirklich* löschen?");
-    if (!seams().question(convertEncodeUTF8(text))) return false;
+    return seams().question(convertEncodeUTF8(text));
+}
+
+bool App::TablesDrop() {
+    if (!askDropTables()) return false;
     // A table that does not exist passes silently.
     for (const QString& sql : exchange::dropStatements()) zorviDB.execute(sql);
     return true;
+}
+
+bool App::planningTablesExist() {
+    QStringList names;
+    for (const QString& name : exchange::tableNames()) names << q(name);
+    RecordSet rs = zorviDB.select(
+        QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "TABLE_NAME IN (%1)")
+            .arg(names.join(QStringLiteral(", "))));
+    if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi table data."));
+    return rs.fieldInt(QStringLiteral("n")) == exchange::tableNames().size();
 }
 
 void App::TablesClose() {

@@ -66,8 +66,12 @@ int main(int argc, char** argv) {
         }
     }
 
-    const QStringList lines = exchange::splitLines(bytes);
-    switch (exchange::check(lines)) {
+    const exchange::Text text = exchange::decode(bytes);
+    if (text.mixedLine > 0) {
+        say(exchange::mixedEncodingMessage(text.mixedLine));
+        return 2;
+    }
+    switch (exchange::check(text.lines)) {
         case exchange::FileCheck::WrongFormat:
             say(exchange::wrongFormatMessage());
             return 2;
@@ -76,6 +80,21 @@ int main(int argc, char** argv) {
             return 2;
         case exchange::FileCheck::Ok:
             break;
+    }
+
+    std::vector<exchange::Insert> rows;
+    qint64 refused = 0;
+    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines)) {
+        if (record.insert) {
+            rows.push_back(*record.insert);
+        } else {
+            ++refused;
+            say(record.rejection);
+        }
+    }
+    if (rows.empty()) {
+        say(exchange::nothingToImportMessage());
+        return 2;
     }
 
     const Config config = Config::load(configPath);
@@ -93,27 +112,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    for (const QString& sql : exchange::dropStatements())
-        db.execute(QStringLiteral("DROP TABLE IF EXISTS") + sql.mid(10));
-    const QStringList& create = exchange::createStatements();
-    for (qsizetype i = 0; i < create.size(); ++i) {
-        if (!db.execute(create[i])) {
-            say(exchange::createFailureSentences()[i] +
-                QStringLiteral(" %1 / %2").arg(db.errorCode()).arg(db.errorMessage()));
-            return 1;
-        }
-    }
-    qint64 imported = 0, refused = 0;
-    const auto failure = exchange::storeRecords(
-        db, exchange::readRecords(lines),
-        [&refused](const QString& text) {
-            ++refused;
-            say(text);
-        },
-        imported);
-    if (failure) {
-        say(exchange::insertFailureSentence(failure->table) +
-            QStringLiteral(" %1: %2").arg(failure->code).arg(failure->message));
+    qint64 imported = 0;
+    if (const auto failure = exchange::replaceTables(db, rows, imported)) {
+        say(exchange::failureText(*failure));
         return 1;
     }
     say(exchange::importedMessage(imported));

@@ -102,11 +102,11 @@ void WindowMain::setTextColour(QLabel* label, const QColor& colour) {
 
 QColor WindowMain::textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
+WindowMain::WindowMain()
+    // The pointer to the main window stays until the window is gone: the quit that its closing starts
+    // still reaches it.
+    : AppWindow({&AppState::wMain, &AppState::wmt, &AppState::wml, &AppState::wmh, &AppState::wmw}, nullptr) {
     setWindowTitle(windownames::mainTitle());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                   Qt::CustomizeWindowHint);
     QPalette bg = palette();
     bg.setColor(QPalette::Window, QColor(0x5E, 0x5E, 0x5E));
     setPalette(bg);
@@ -210,7 +210,7 @@ WindowMain::WindowMain(QWidget* parent) : QWidget(parent) {
 
 void WindowMain::Event_Open() {
     App* a = app();
-    platform::placeWindow(this, a->wmt, a->wml, a->wmh, a->wmw);
+    placeByRule();
     setTextColour(LabelWeekend, a->colperu);
     setTextColour(LabelSpecial, a->colmint);
     QString version = a->longvers;
@@ -219,14 +219,7 @@ void WindowMain::Event_Open() {
     LabelVersion->setText(version);
     setTextColour(LabelVersion, a->colblack);
     LabelCopyright->setText(QString::fromUtf8(ZORVIX_NOTICE));
-    a->wMain = true;
     a->enableMenuItems();
-}
-
-void WindowMain::Event_Moved() {
-    if (!app()->wMain) return;
-    app()->wmt = platform::windowTop(this);
-    app()->wml = platform::windowLeft(this);
 }
 
 bool WindowMain::Event_KeyDown(const QKeyEvent* e) {
@@ -236,15 +229,7 @@ bool WindowMain::Event_KeyDown(const QKeyEvent* e) {
     return false;
 }
 
-void WindowMain::Event_Close() {
-    app()->wMain = false;
-    app()->quitApp(0);
-}
-
-void WindowMain::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    Event_Moved();
-}
+void WindowMain::windowClosed() { app()->quitApp(0); }
 
 void WindowMain::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
@@ -259,11 +244,6 @@ void WindowMain::keyPressEvent(QKeyEvent* e) {
     }
     Event_KeyDown(e);
     QWidget::keyPressEvent(e);
-}
-
-void WindowMain::closeEvent(QCloseEvent* e) {
-    e->accept();
-    Event_Close();
 }
 
 void WindowMain::PushQuit_Action() { app()->quitApp(0); }
@@ -342,15 +322,6 @@ void WindowMain::ListBidding_CellLostFocus(int row, int col) {
 
 bool WindowMain::ListBidding_HeaderPressed(int) { return true; }
 
-WindowMain* App::windowMain() {
-    if (!mainWin_) {
-        auto* w = new WindowMain;
-        mainWin_ = w;
-        // Shown first, so that the placement knows the window's frame.
-        w->show();
-        w->Event_Open();
-    }
-    return static_cast<WindowMain*>(mainWin_.data());
-}
+WindowMain* App::windowMain() { return openWindowOnce<WindowMain>(mainWin_, false); }
 
 WindowMain* App::existingWindowMain() const { return static_cast<WindowMain*>(mainWin_.data()); }

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include "core/appwindow.h"
+
 #include "grid/biddinggrid.h"
 
 class QComboBox;
@@ -16,10 +18,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class WindowMain : public QWidget {
+class WindowMain : public AppWindow {
     Q_OBJECT
 public:
-    explicit WindowMain(QWidget* parent = nullptr);
+    WindowMain();
 
     static constexpr int DotRole = Qt::UserRole + 1;
 
@@ -71,12 +73,10 @@ public:
 
     // The window's own events.
     void Event_Open();
-    void Event_Moved();
     bool Event_KeyDown(const QKeyEvent* e);
-    void Event_Close();
 
 protected:
-    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Closing the main window quits the program.
+    void windowClosed() override;
 };

@@ -43,13 +43,12 @@ void App::App41Store() {
     }
 
     // Everything below happens in one transaction: a failure rolls all of it back before it is reported.
+    Transaction transaction(zorviDB);
     auto fail = [&](const QString& what) {
-        const QString text = what + lf + QString::number(zorviDB.errorCode()) + QStringLiteral(" / ") +
-                             zorviDB.errorMessage() + QStringLiteral("!");
-        zorviDB.execute(QStringLiteral("ROLLBACK"));
-        errorMsg(text);
+        transaction.rollback();
+        dbFatal(what);
     };
-    if (!zorviDB.execute(QStringLiteral("START TRANSACTION"))) {
+    if (!transaction.begin()) {
         fail(QStringLiteral("Error updating Zorvi Schedule table."));
         return;
     }
@@ -63,7 +62,7 @@ void App::App41Store() {
     }
     for (; !rsp.eof(); rsp.next()) {
         if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-            zorviDB.execute(QStringLiteral("ROLLBACK"));
+            transaction.rollback();
             planYmt.clear();
             refuse(QStringLiteral("The month %1 is published already.").arg(month));
             return;
@@ -113,8 +112,8 @@ void App::App41Store() {
         fail(QStringLiteral("Error updating Zorvi Period table."));
         return;
     }
-    if (!zorviDB.execute(QStringLiteral("COMMIT"))) {
-        fail(QStringLiteral("Error updating Zorvi Period table."));
+    if (!transaction.commit()) {
+        dbFatal(QStringLiteral("Error updating Zorvi Period table."));
         return;
     }
 

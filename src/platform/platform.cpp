@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 
@@ -41,14 +42,29 @@ bool isDarkMode() {
 }  // namespace platform
 
 namespace platform {
+namespace {
+// The height of a window's title row: what the window manager puts above the content area, or a usual
+// title bar's height before the window is framed.
+int titleRowHeight(const QWidget* w) { return std::max(w->geometry().top() - w->frameGeometry().top(), 24); }
+
+// Whether any part of the title row of a window whose content area starts at x, y lies on a screen.
+bool titleRowOnAScreen(const QWidget* w, int x, int y) {
+    const int h = titleRowHeight(w);
+    const QRect title(x, y - h, std::max(w->width(), 1), h);
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s->geometry().intersects(title)) return true;
+    return QGuiApplication::screens().isEmpty() && mainScreenGeometry().intersects(title);
+}
+}  // namespace
+
 void placeWindow(QWidget* w, qint64& top, qint64& left, qint64& height, qint64& width) {
     // A menu bar given to the window as it is shown takes its room only when the layout runs; measure after it.
     if (QLayout* layout = w->layout()) layout->activate();
-    int x, y;
-    if (top > 0) {
-        x = static_cast<int>(left);
-        y = static_cast<int>(top);
-    } else {
+    const auto clamped = [](qint64 v) { return static_cast<int>(std::clamp<qint64>(v, -1000000, 1000000)); };
+    int x = clamped(left), y = clamped(top);
+    // A remembered place from which the window could not be seen or grabbed (no part of its title row on any
+    // screen) counts as none: the window is centred.
+    if (top <= 0 || !titleRowOnAScreen(w, std::max(x, 0), std::max(y, 45))) {
         const QRect screen = mainScreenGeometry();
         const QSize size = w->frameGeometry().size().expandedTo(w->size());
         x = screen.x() + (screen.width() - size.width()) / 2;

@@ -191,6 +191,14 @@ MenuBidding::~MenuBidding() {
     if (QApplication::instance()) qDeleteAll(menus_);
 }
 
+QStringList MenuBidding::commandItemNames() {
+    QStringList names;
+    for (const MenuDef& md : menuDefs)
+        for (const ItemDef& d : md.items)
+            if (d.command) names << QString::fromLatin1(d.name);
+    return names;
+}
+
 void MenuBidding::build() {
     for (const MenuDef& md : menuDefs) {
         auto* m = new QMenu;

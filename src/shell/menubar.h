@@ -49,6 +49,8 @@ public:
     QMenu* menu(const QString& name) const;
     // The menus in bar order.
     const QList<QMenu*>& menus() const { return menus_; }
+    // The names of the items of the menu table that are bound to a command (App::_<name>_Action).
+    static QStringList commandItemNames();
 
     // Gives a window its own menu bar with the shared menus (see above); returns that bar.
     QMenuBar* attachTo(QWidget* window);

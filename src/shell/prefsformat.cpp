@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -92,11 +93,15 @@ void applyLine(const QString& line, Values& v, bool admin) {
     } else if (is("YearMonth")) {
         v.yearMonth = value;
     } else if (is("Sliders")) {
-        v.sliderA = number(value.mid(1, 3));
-        v.sliderE = number(value.mid(5, 3));
-        v.sliderL = number(value.mid(9, 3));
-        v.sliderN = number(value.mid(13, 3));
-        v.sliderW = number(value.mid(17, 3));
+        // The weights are the sliders' positions: a damaged file cannot put one outside their range.
+        const auto weight = [&value](qsizetype from) {
+            return std::clamp<qint64>(number(value.mid(from, 3)), 10, 100);
+        };
+        v.sliderA = weight(1);
+        v.sliderE = weight(5);
+        v.sliderL = weight(9);
+        v.sliderN = weight(13);
+        v.sliderW = weight(17);
     } else if (is("Debug mode")) {
         v.debug = isTrue(value) && admin;
     } else if (is("Upgrade")) {

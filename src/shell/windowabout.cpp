@@ -85,9 +85,9 @@ QString WindowAbout::moneyDesign() {
         "%");
 }
 
-WindowAbout::WindowAbout(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+WindowAbout::WindowAbout()
+    : AppWindow({&AppState::wAbout, &AppState::wat, &AppState::wal, &AppState::wah, &AppState::waw}, &app()->aboutWin_,
+                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Über Zorvix"));
     setFixedSize(540, 570);
 
@@ -157,7 +157,7 @@ void WindowAbout::Event_Open() {
 
     const QString version = usagelog::aboutVersion(a->longvers, ZORVIX_STAGE_CODE, a->pDebug);
     LabelMoney->setText(usagelog::fillVersionNotice(moneyDesign(), version, QString::fromUtf8(ZORVIX_NOTICE)));
-    a->wAbout = true;
+    markOpen();
 }
 
 bool WindowAbout::Event_KeyDown(const QString&) {
@@ -178,17 +178,6 @@ bool WindowAbout::CanvasBadge_MouseDown(int, int) {
     const QString link = app()->config.linkBadge;
     if (!link.isEmpty()) seams().openUrl(QUrl(link));
     return false;
-}
-
-void WindowAbout::Event_Close() {
-    App* a = app();
-    a->wAbout = false;
-    if (a->aboutWin_.data() == this) a->aboutWin_ = nullptr;
-}
-
-void WindowAbout::closeEvent(QCloseEvent* e) {
-    Event_Close();
-    e->accept();
 }
 
 void WindowAbout::keyPressEvent(QKeyEvent* e) {

@@ -2,15 +2,15 @@
 // The about box: the projector picture, a title, a text about the program and its maker, the toolkit's badge
 // and the version and notice text. It closes on any key, on a click and when it stops being the front window.
 
-#include <QWidget>
+#include "core/appwindow.h"
 
 class QGroupBox;
 class QLabel;
 
-class WindowAbout : public QWidget {
+class WindowAbout : public AppWindow {
     Q_OBJECT
 public:
-    explicit WindowAbout(QWidget* parent = nullptr);
+    WindowAbout();
 
     QWidget* CanvasBadge = nullptr;
     QLabel* LabelTitle = nullptr;
@@ -28,10 +28,10 @@ public:
     void Event_Deactivate();
     void CanvasBadge_MouseEnter();
     bool CanvasBadge_MouseDown(int x, int y);
-    void Event_Close();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Centred at every opening: its place is never recorded.
+    bool recordsMoves() const override { return false; }
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;

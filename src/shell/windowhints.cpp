@@ -62,10 +62,8 @@ QString WindowHints::helpText() {
         "Viel Spass und clear skies");
 }
 
-WindowHints::WindowHints(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
+WindowHints::WindowHints()
+    : AppWindow({&AppState::wHints, &AppState::wht, &AppState::whl, &AppState::whh, &AppState::whw}, &app()->hintsWin_) {
     setWindowTitle(QStringLiteral("Hinweise"));
 
     frame_ = new QVBoxLayout(this);
@@ -117,12 +115,13 @@ WindowHints::WindowHints(QWidget* parent) : QWidget(parent) {
     // that showing it does not resize it and the window system keeps the place as a frame position.
     MenuBidding::instance()->attachTo(this);
     frame_->activate();
+    // Return and Enter press "Schliessen".
+    setDefaultButton(PushClose);
     Event_Open();
 }
 
 void WindowHints::Event_Open() {
-    App* a = app();
-    platform::placeWindow(this, a->wht, a->whl, a->whh, a->whw);
+    placeByRule();
     if (!platform::isDarkMode()) {
         QPalette p = palette();
         p.setColor(QPalette::Window, hintsBackground);
@@ -132,23 +131,6 @@ void WindowHints::Event_Open() {
         // No background of its own: the system's window background shows.
         setAutoFillBackground(false);
     }
-    a->wHints = true;
-}
-
-void WindowHints::Event_Moved() {
-    App* a = app();
-    if (!a->wHints) return;
-    a->wht = platform::windowTop(this);
-    a->whl = platform::windowLeft(this);
-}
-
-bool WindowHints::Event_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers) {
-    if (key == app()->esc) {
-        close();
-    } else if ((modifiers & Qt::ControlModifier) && key == QLatin1String(".")) {
-        close();
-    }
-    return false;
 }
 
 bool WindowHints::Event_MouseDown(int, int) {
@@ -157,35 +139,6 @@ bool WindowHints::Event_MouseDown(int, int) {
 }
 
 void WindowHints::PushClose_Action() { close(); }
-
-void WindowHints::Event_Close() {
-    App* a = app();
-    a->wHints = false;
-    if (a->hintsWin_.data() == this) a->hintsWin_ = nullptr;
-}
-
-void WindowHints::closeEvent(QCloseEvent* e) {
-    Event_Close();
-    e->accept();
-}
-
-void WindowHints::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-    Event_Moved();
-}
-
-void WindowHints::keyPressEvent(QKeyEvent* e) {
-    // Return and Enter press the default button.
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        PushClose->click();
-        return;
-    }
-    QString key = e->text();
-    if (e->key() == Qt::Key_Escape) key = app()->esc;
-    if (e->key() == Qt::Key_Period) key = QStringLiteral(".");
-    Event_KeyDown(key, e->modifiers());
-    e->ignore();
-}
 
 void WindowHints::mousePressEvent(QMouseEvent* e) {
     Event_MouseDown(qRound(e->position().x()), qRound(e->position().y()));

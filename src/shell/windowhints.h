@@ -1,16 +1,16 @@
 #pragma once
 // The help window: a fixed help text, a lunar panorama and a close button.
 
-#include <QWidget>
+#include "core/appwindow.h"
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-class WindowHints : public QWidget {
+class WindowHints : public AppWindow {
     Q_OBJECT
 public:
-    explicit WindowHints(QWidget* parent = nullptr);
+    WindowHints();
 
     QLabel* LabelListing = nullptr;
     QPushButton* PushClose = nullptr;
@@ -23,16 +23,10 @@ public:
     static QString helpText();
 
     void Event_Open();
-    void Event_Moved();
-    bool Event_KeyDown(const QString& key, Qt::KeyboardModifiers modifiers);
     bool Event_MouseDown(int x, int y);
     void PushClose_Action();
-    void Event_Close();
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:

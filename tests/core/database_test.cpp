@@ -66,11 +66,18 @@ TEST(Database, ClientErrorCodesPassUnchanged) {
     EXPECT_EQ(db.errorCode(), 2003u);
     EXPECT_FALSE(db.isOpen());
 
-    s = TestDatabase::serverSettings();
-    s.password = QStringLiteral("definitely-wrong");
-    s.user = QStringLiteral("root");
-    EXPECT_FALSE(db.connect(s));
-    EXPECT_EQ(db.errorCode(), 1045u);
+    // A login of the test's own making: a server whose root logs in by socket answers root otherwise.
+    {
+        TestDatabase t;
+        const QString login = QStringLiteral("zx_wrongpw_") + t.name().right(8);
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'right-one'").arg(login));
+        s = TestDatabase::serverSettings();
+        s.user = login;
+        s.password = QStringLiteral("definitely-wrong");
+        EXPECT_FALSE(db.connect(s));
+        EXPECT_EQ(db.errorCode(), 1045u);
+        t.exec(QStringLiteral("DROP USER '%1'@'%'").arg(login));
+    }
 
     s = TestDatabase::serverSettings();
     s.host = QStringLiteral("no-such-host.invalid");
@@ -106,6 +113,61 @@ TEST(Database, SelectReadsFieldsByNameAndReportsStatementErrors) {
     db.close();
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(db.connectAgain());
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of the test table as the other copy of the program sees them.
+qint64 rowsSeenByOther(TestDatabase& t) { return t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx")).toLongLong(); }
+
+TEST(Transaction, CommitStoresLeavingTheScopeRollsBackAndAFailedCommitKeepsItsError) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    Database db;
+    ASSERT_TRUE(db.connect(t.settings()));
+
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begin());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Tx VALUES (1)")));
+        EXPECT_EQ(rowsSeenByOther(t), 0) << "nothing is visible before the commit";
+        EXPECT_TRUE(tx.commit());
+        EXPECT_FALSE(tx.isOpen());
+    }
+    EXPECT_EQ(rowsSeenByOther(t), 1);
+
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begin());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Tx VALUES (2)")));
+        // A failing statement, then the scope ends without a commit.
+        EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (3)")));
+        tx.rollback();
+        EXPECT_EQ(db.errorCode(), 1146u) << "the rollback keeps the error that led to it";
+    }
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begin());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Tx VALUES (4)")));
+    }
+    EXPECT_EQ(rowsSeenByOther(t), 1) << "rolled back on scope exit";
+
+    // A commit on a connection the server has ended fails, and its error is there to report.
+    Transaction tx(db);
+    ASSERT_TRUE(tx.begin());
+    ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Tx VALUES (5)")));
+    const QString id = db.select(QStringLiteral("SELECT CONNECTION_ID() AS id")).field(QStringLiteral("id"));
+    t.exec(QStringLiteral("KILL ") + id);
+    EXPECT_FALSE(tx.commit());
+    EXPECT_NE(db.errorCode(), 0u);
+    const QString text = databaseErrorText(QStringLiteral("Error updating Zorvi Schedule table."), db);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error updating Zorvi Schedule table.\n") +
+                                QString::number(db.errorCode()) + QStringLiteral(" / ")));
+    EXPECT_TRUE(text.endsWith(QLatin1Char('!')));
+    EXPECT_EQ(rowsSeenByOther(t), 1);
 }
 
 }  // namespace

@@ -17,8 +17,12 @@
 #include "core/app.h"
 #include "core/errors.h"
 #include "core/exchange.h"
+#include "core/exchangedb.h"
 #include "support/scriptedseams.h"
 #include "support/testdb.h"
+
+// Readable values in failure output.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -31,6 +35,8 @@ const QString kNoImportMessage = QStringLiteral(
 const QString kImportDialog = QStringLiteral("open: Import all operators and schedules");
 const QString kWrongFormat = QStringLiteral("That list has not the required Zorvix format...\nImport aborted.");
 const QString kCorrupted = QStringLiteral("That file seems to be corrupted...\nImport aborted.");
+const QString kNothing = QStringLiteral("That file holds no record that could be imported...\nImport aborted.");
+const QString kIgnored = QStringLiteral("\nRecord ignored.");
 
 // A fresh state of the application object pointed at the given database. The splash is not over, so the
 // start-up join waits and the tests see the load alone.
@@ -280,6 +286,37 @@ TEST(TablesOpen, MissingOperatorTableOffersTheImportWhichCreatesTheTables) {
     EXPECT_EQ(app()->pops[8], 3);  // SB, the planner without a grid row
 }
 
+TEST(TablesOpen, AnOfferedImportThatCreatesNoTablesGivesTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool answer;
+        QStringList messages;
+    } cases[] = {
+        {"question answered No", "* Zorvix Data\nP\t202301\tN\t\n/*\n", false, {kNoImportMessage}},
+        {"wrong first line", "* Other Data\n/*\n", true, {kWrongFormat, kNoImportMessage}},
+        {"no end line", "* Zorvix Data\nP\t202301\tN\t\n", true, {kCorrupted, kNoImportMessage}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;  // a database without any table
+        prepare(t.config());
+        resetScriptedSeams();
+        QTemporaryDir dir;
+        scripted().fileNames.push_back(writeFile(dir, "f", c.file));
+        scripted().answers.push_back(c.answer);
+        app()->TablesOpen();
+        EXPECT_EQ(scripted().messages, c.messages);
+        EXPECT_FALSE(app()->fCancel);
+        EXPECT_FALSE(app()->fConnect);
+        EXPECT_EQ(app()->userid, "LV");
+        EXPECT_EQ(app()->usernr, 1);
+        EXPECT_TRUE(app()->fOpenDone);
+        EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
+    }
+}
+
 TEST(TablesOpen, ImportAnsweredNoLeavesTheRunConnectedWithoutOperators) {
     REQUIRE_TEST_DB();
     TestDatabase t;
@@ -354,6 +391,7 @@ protected:
         connectTo(t);
         before = dump(t);
     }
+    void TearDown() override { app()->importWatch = nullptr; }
     TestDatabase t;
     QStringList before;
 };
@@ -412,7 +450,7 @@ TEST_F(Import, CancelAndAnswerNoChangeNothing) {
     EXPECT_EQ(scripted().lastFolder, dialogFolder());
 
     QTemporaryDir dir;
-    scripted().fileNames.push_back(writeFile(dir, "f", "* Zorvix Data\n/*\n"));
+    scripted().fileNames.push_back(writeFile(dir, "f", "* Zorvix Data\nP\t202301\tN\t\n/*\n"));
     scripted().answers.push_back(false);
     app()->App31Import();
     EXPECT_FALSE(app()->fCancel);
@@ -426,7 +464,6 @@ TEST_F(Import, CountMessageTakesTheSingularOnlyForOne) {
         QByteArray bytes;
         const char* message;
     } cases[] = {
-        {"* Zorvix Data\n/*\n", "Successfully imported 0 Zorvix records..."},
         {"* zorvix DATA\n\nP\t202301\tN\t\n/*\n", "Successfully imported 1 Zorvix record..."},
         {"* Zorvix Data\r\nP\t202301\tN\t\r\nP\t202302\tN\t\r\n/*\r\n", "Successfully imported 2 Zorvix records..."},
     };
@@ -458,9 +495,15 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "S\t202301\tCD\t<\n"
         "S\t202301\tEF\t\n"
         "S\t2023'1\tAB\t1234567890123456789012345678\\<\n"
+        "S\t202302\tAB\t" +
+        QByteArray(2000000, '/') +
+        "<\n"
         "W\t202301\tAB--\t05\n"
         "W\t202301\tCDAB\t07xy\n"
         " W\t202301\tCDAB\t0712\n"
+        "P\t202302\tN\t" +
+        QByteArray(70000, '1') +
+        "\n"
         "* a comment\n"
         "/*\n"
         "O\tZZ\tAfter End\t\tS2A1W5I1E1L1\n";
@@ -474,10 +517,14 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "Published flag length not 1." + ignored,
         "Schedule Bidding days less than 28.\nRecord ignored.\n''",
         "No trailing '<' at end of bidding line." + ignored,
+        "Schedule Bidding days more than 31.\nRecord ignored.\n'" + QString(100, '/') + QChar(0x2026) + "'",
         "Import record does not commence with P, S, or O." + ignored,
+        "ZorviSpecials too long for the database: 70000 bytes, at most 65535." + ignored,
         "Successfully imported 9 Zorvix records...",
     };
     EXPECT_EQ(scripted().messages, expected);
+    // Every refusal came before the question.
+    EXPECT_EQ(scripted().questions.size(), 1);
     const QStringList rows = dump(t);
     const QStringList stored = {
         "ZorviOperatorTable: AB|Anna Beispiel||S2A1W5I1E1L1",
@@ -493,16 +540,137 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
     EXPECT_EQ(rows, stored);
 }
 
-TEST_F(Import, FailedInsertRollsBackAndIsFatal) {
-    // A special-show list longer than its column can hold.
-    const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t" + QByteArray(70000, '1') +
-                            "\nP\t202302\tN\t\n/*\n";
-    EXPECT_THROW(importBytes(file), FatalExit);
-    ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(scripted().messages[0].startsWith("DB error importing record into Zorvi Period table.\n1406: "))
-        << scripted().messages[0].toStdString();
-    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);  // rolled back
-    EXPECT_EQ(rowCount(t, "ZorviPeriodTable"), 0);
+TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
+    const QByteArray badOperator = "O\tAB\tAnna\t\tS2A1W5I1E1L1\n";
+    const struct {
+        const char* what;
+        QByteArray body;
+        QStringList rejections;
+    } cases[] = {
+        {"no record at all", "", {}},
+        {"every record refused",
+         badOperator + "P\t202301\tX\t\n",
+         {"Operator Name without spacing." + kIgnored, "Published flag is not Y or N." + kIgnored}},
+        {"a value over its column's size",
+         "P\t202301\tN\t" + QByteArray(65536, '1') + "\n",
+         {"ZorviSpecials too long for the database: 65536 bytes, at most 65535." + kIgnored}},
+        {"a 20 MB line",
+         "O\tAB\tAnna B\t\tS" + QByteArray(20 * 1024 * 1024, '1') + "\n",
+         {"ZorviData too long for the database: 20971521 bytes, at most 65535." + kIgnored}},
+    };
+    for (const auto& c : cases) {
+        resetScriptedSeams();
+        importBytes("* Zorvix Data\n" + c.body + "/*\n");
+        EXPECT_EQ(scripted().messages, c.rejections + QStringList{kNothing}) << c.what;
+        EXPECT_TRUE(scripted().questions.isEmpty()) << c.what;
+        EXPECT_EQ(dump(t), before) << c.what;
+    }
+}
+
+TEST_F(Import, AFileMixingEncodingsIsRefusedAndALatin1FileReadAsLatin1) {
+    importBytes("* Zorvix Data\nO\tJM\tJ\xC3\xBCrg M\xC3\xBCller\t\tS2A1W5I1E1L1\n\nP\t202301\tN\tM\xFC\n/*\n");
+    EXPECT_EQ(scripted().messages,
+              QStringList{"That file mixes UTF-8 with another encoding (first in line 4)...\nImport aborted."});
+    EXPECT_TRUE(scripted().questions.isEmpty());
+    EXPECT_EQ(dump(t), before);
+
+    resetScriptedSeams();
+    importBytes("* Zorvix Data\nO\tJM\tJ\xFCrg M\xFCller\t\tS2A1W5I1E1L1\n/*\n");
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 1 Zorvix record..."});
+    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
+    resetScriptedSeams();
+    importBytes("* Zorvix Data\nO\tJM\tJ\xC3\xBCrg M\xC3\xBCller\t\tS2A1W5I1E1L1\n/*\n");
+    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
+}
+
+TEST_F(Import, AFourByteCharacterOnAUtf8mb3DatabaseIsRefusedBeforeTheQuestion) {
+    t.exec(QStringLiteral("ALTER DATABASE %1 CHARACTER SET utf8mb3 COLLATE utf8mb3_general_ci").arg(t.name()));
+    connectTo(t);  // a connection takes the database's character set when it opens it
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\xF0\x9F\x98\x80\t\tS2A1W5I1E1L1\nO\tJM\tJ\xC3\xBCrg M\xC3\xBCller\t\t"
+        "S2A1W5I1E1L1\n/*\n";
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "f", file));
+    scripted().answers.push_back(false);
+    app()->App31Import();
+    EXPECT_EQ(scripted().messages, QStringList{"ZorviName holds a character the database cannot store." + kIgnored});
+    EXPECT_EQ(scripted().questions.size(), 1);
+    EXPECT_EQ(dump(t), before);
+
+    resetScriptedSeams();
+    importBytes(file);
+    EXPECT_EQ(scripted().messages.value(1), "Successfully imported 1 Zorvix record...");
+    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
+}
+
+// Each step of storing an import can fail: the import then ends with the fatal database message, and the
+// rows stored before stay, readable by another copy of the program throughout.
+TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nP\t202302\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    const struct {
+        const char* what;
+        exchange::StoreStep step;
+        int atRow;            // for RowStored: the row after which the other copy acts
+        const char* sql;      // what the other copy does then; %1 the import's connection id
+        const char* message;  // the start of the fatal message; nullptr: the import succeeds
+    } cases[] = {
+        {"nothing fails", exchange::StoreStep::RowStored, 2, nullptr, nullptr},
+        {"a refusing trigger", exchange::StoreStep::Created, 0,
+         "CREATE TRIGGER refuse BEFORE INSERT ON ZorviPeriodTable_new%1 FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'not today'",
+         "DB error importing record into Zorvi Period table.\n1644: not today!"},
+        {"the connection killed mid-import", exchange::StoreStep::RowStored, 2, "KILL CONNECTION %1",
+         "DB error importing record into Zorvi Period table.\n"},
+        {"the connection killed before the commit", exchange::StoreStep::Commit, 0, "KILL CONNECTION %1",
+         "DB error storing the imported Zorvix records.\n"},
+        {"a failing rename", exchange::StoreStep::Rename, 0, "CREATE TABLE ZorviPeriodTable_old%1 (x TEXT)",
+         "DB error replacing the Zorvix tables by the imported records.\n1050: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectTo(t);
+        resetScriptedSeams();
+        const QStringList previous = dump(t);
+        const qint64 id = app()->zorviDB.select("SELECT CONNECTION_ID() AS v").fieldInt("v");
+        int rowsStored = 0;
+        int watched = 0;
+        app()->importWatch = [&](exchange::StoreStep step) {
+            if (step == exchange::StoreStep::RowStored) ++rowsStored;
+            if (step != c.step || (step == exchange::StoreStep::RowStored && rowsStored != c.atRow)) return;
+            ++watched;
+            EXPECT_EQ(dump(t), previous);  // another copy reads the previous rows while the import runs
+            if (c.sql) t.exec(QString::fromLatin1(c.sql).arg(id));
+        };
+        if (c.message) {
+            EXPECT_THROW(importBytes(file), FatalExit);
+            ASSERT_EQ(scripted().messages.size(), 1);
+            EXPECT_TRUE(scripted().messages[0].startsWith(QString::fromUtf8(c.message)))
+                << scripted().messages[0].toStdString();
+            EXPECT_TRUE(
+                scripted().messages[0].endsWith("!\n\nBitte melden Sie diesen unerwarteten Fehler, danke.\n"
+                                                "Das Programm muss abgebrochen werden - Sorry."))
+                << scripted().messages[0].toStdString();
+            EXPECT_EQ(dump(t), previous);
+        } else {
+            importBytes(file);
+            EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 4 Zorvix records..."});
+            EXPECT_EQ(rowCount(t, "ZorviPeriodTable"), 2);
+        }
+        EXPECT_EQ(watched, 1);
+        app()->importWatch = nullptr;
+        t.exec("DROP TRIGGER IF EXISTS refuse");
+        t.exec(QStringLiteral("DROP TABLE IF EXISTS ZorviPeriodTable_old%1").arg(id));
+        // Where the import's connection lived on, it left no table of its own behind.
+        if (app()->zorviDB.connectAgain() && app()->zorviDB.select("SELECT CONNECTION_ID() AS v").fieldInt("v") == id) {
+            EXPECT_EQ(
+                t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+                                        "DATABASE() AND (TABLE_NAME LIKE '%\\_new%1' OR TABLE_NAME LIKE '%\\_old%1')")
+                             .arg(id)),
+                "0");
+        }
+    }
 }
 
 // ---- Export ----
@@ -518,6 +686,22 @@ TEST_F(Import, ExportWritesTheTablesAndCountsTheRecords) {
     EXPECT_EQ(lines.mid(12),
               (QStringList{"", "O\tZZ\tZora Z\tz@example.org\tS2A1W5I1E1L1", "", "P\t202301\tY\t", "",
                            "S\t202301\tZZ\t1111111111111111111111111111111<", "", "W\t202301\tZZ--\t05", "/*", ""}));
+}
+
+TEST_F(Import, FileDialogsSayWhatTheyAreFor) {
+    app()->App31Import();
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(dir.filePath("out"));
+    app()->App32Export();
+    ASSERT_EQ(scripted().fileDialogs.size(), 2);
+    const FileDialogTexts& open = scripted().fileDialogs[0];
+    EXPECT_EQ(open.caption, "Import all operators and schedules");
+    EXPECT_EQ(open.prompt, "Please select an Zorvix text file to import (all current data will be overwritten!)...");
+    EXPECT_EQ(open.accept, "Import");
+    const FileDialogTexts& save = scripted().fileDialogs[1];
+    EXPECT_EQ(save.caption, "Zorvix - Export Data");
+    EXPECT_EQ(save.prompt, "Where to do you want to export the Zorvix records?");
+    EXPECT_EQ(save.accept, "Export");
 }
 
 TEST_F(Import, DialogsOpenOnTheDesktopOrElseAtHome) {

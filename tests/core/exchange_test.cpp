@@ -115,10 +115,76 @@ TEST(ExchangeRead, SplitLines) {
         {"a\n\nb\n", {"a", "", "b"}},                     // an empty line stays
         {"\xEF\xBB\xBF* x\n", {"* x"}},                   // byte order mark
         {"Z\xC3\xBCrich\n", {QStringLiteral("Zürich")}},  // UTF-8
-        {"Z\xFCrich\n", {QStringLiteral("Zürich")}},      // not UTF-8: read as Latin-1
+        {"Z\xFCrich\n", {QStringLiteral("Zürich")}},      // no UTF-8 sequence at all: read as Latin-1
         {"\n", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(splitLines(c.bytes), c.lines) << c.bytes.toStdString();
+}
+
+TEST(ExchangeRead, AFileMixingUtf8WithAnotherEncodingNamesItsFirstBadLine) {
+    const struct {
+        QByteArray bytes;
+        int mixedLine;
+        QStringList lines;  // checked when the file is not mixed
+    } cases[] = {
+        {"J\xC3\xBCrg M\xC3\xBCller\n", 0, {QStringLiteral("Jürg Müller")}},
+        {"J\xFCrg\nM\xFCller\n", 0, {QStringLiteral("Jürg"), QStringLiteral("Müller")}},  // Latin-1 throughout
+        {"\xF0\x9F\x98\x80\n", 0, {QString::fromUtf8("\xF0\x9F\x98\x80")}},               // a 4-byte character
+        {"J\xC3\xBCrg\nok\nM\xFCller\n", 3, {}},
+        {"M\xFCller\nJ\xC3\xBCrg\n", 1, {}},     // the bad byte may come first
+        {"a\rJ\xC3\xBCrg\rb\xFF\r", 3, {}},      // lines ended by carriage returns alone
+        {"J\xC3\xBCrg\n\xC3\n", 2, {}},          // a sequence cut short
+        {"J\xC3\xBCrg\n\xC0\xAF\n", 2, {}},      // an overlong form is no UTF-8
+        {"J\xC3\xBCrg\n\xED\xA0\x80\n", 2, {}},  // nor is a surrogate
+    };
+    for (const auto& c : cases) {
+        const Text t = decode(c.bytes);
+        EXPECT_EQ(t.mixedLine, c.mixedLine) << c.bytes.toHex().toStdString();
+        if (c.mixedLine == 0) {
+            EXPECT_EQ(t.lines, c.lines) << c.bytes.toHex().toStdString();
+        }
+    }
+    EXPECT_EQ(mixedEncodingMessage(3),
+              "That file mixes UTF-8 with another encoding (first in line 3)...\nImport aborted.");
+}
+
+TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
+    const QString ignored = lf + QStringLiteral("Record ignored.");
+    const struct {
+        QString line;
+        QString rejection;  // empty: accepted
+    } cases[] = {
+        {"P\t202301\tN\t" + QString(65535, '1'), {}},
+        {"P\t202301\tN\t" + QString(65536, '1'),
+         "ZorviSpecials too long for the database: 65536 bytes, at most 65535." + ignored},
+        // Encoding makes a value longer: each "." becomes "%46".
+        {"P\t202301\tN\t" + QString(21846, '.'),
+         "ZorviSpecials too long for the database: 65538 bytes, at most 65535." + ignored},
+        // A character of four UTF-8 bytes counts four.
+        {"O\tAB\tAnna B\t\tS" + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(16384),
+         "ZorviData too long for the database: 65537 bytes, at most 65535." + ignored},
+        {"W\t202301\tABCD\t0512", {}},
+    };
+    for (const auto& c : cases) {
+        const LineOutcome o = readRecord(c.line);
+        EXPECT_EQ(o.rejection, c.rejection) << c.line.left(30).toStdString();
+        EXPECT_EQ(o.insert.has_value(), c.rejection.isEmpty());
+    }
+
+    // A character beyond U+FFFF where the database stores at most three bytes a character.
+    const QString wide = "O\tAB\tAnna B" + QString::fromUtf8("\xF0\x9F\x98\x80") + "\t\tS2A1W5I1E1L1";
+    EXPECT_TRUE(readRecord(wide).insert.has_value());
+    EXPECT_EQ(readRecord(wide, 3, false).rejection, "ZorviName holds a character the database cannot store." + ignored);
+    EXPECT_TRUE(readRecord(QString::fromUtf8("O\tAB\tJ\xC3\xBCrg M\xE2\x82\xAC\t\tS2"), 3, false).insert.has_value());
+
+    // A refused bidding string is quoted with its first 100 characters only.
+    const QString bidding = QString(100, 'X') + QString(2000000, '/');
+    const LineOutcome o = readRecord("S\t202301\tAB\t" + bidding + "<");
+    EXPECT_EQ(o.rejection,
+              "Schedule Bidding days more than 31.\nRecord ignored.\n'" + QString(100, 'X') + QChar(0x2026) + "'");
+    EXPECT_EQ(shownValue(QString(100, 'a')), QString(100, 'a'));
+    EXPECT_EQ(shownValue(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(101)),
+              QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100) + QChar(0x2026));  // characters, not UTF-16 units
 }
 
 TEST(ExchangeRead, FileCheck) {

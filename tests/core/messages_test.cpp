@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/app.h"
 #include "core/errors.h"
@@ -8,7 +15,26 @@
 
 namespace {
 
-const char* kClosing = "\n\nBitte melden Sie diesen unerwarteten Fehler, danke.\nDas Programm muss abgebrochen werden - Sorry.";
+const char* kClosing =
+    "\n\nBitte melden Sie diesen unerwarteten Fehler, danke.\nDas Programm muss abgebrochen werden - Sorry.";
+
+// fatal() always ends the program, with "!" added where the text lacks it; notify() never does.
+TEST(Messages, FatalAndNotifySayWhichTheyAre) {
+    App* a = app();
+    a->App02Definitions();
+    for (const QString& text : {QStringLiteral("Error getting Zorvi Period data."), QStringLiteral("Kaputt!")}) {
+        resetScriptedSeams();
+        EXPECT_THROW(a->fatal(text), FatalExit);
+        const QString shown = text.endsWith(QLatin1Char('!')) ? text : text + QLatin1Char('!');
+        EXPECT_EQ(scripted().messages, QStringList{shown + QString::fromUtf8(kClosing)});
+        EXPECT_EQ(scripted().beeps, 1);
+
+        resetScriptedSeams();
+        a->notify(text);
+        EXPECT_EQ(scripted().messages, QStringList{text});
+        EXPECT_EQ(scripted().beeps, 0);
+    }
+}
 
 TEST(Messages, OrdinaryAndFatalTexts) {
     App* a = app();
@@ -16,7 +42,10 @@ TEST(Messages, OrdinaryAndFatalTexts) {
     struct Case {
         QString text;
         bool fatal;
-    } cases[] = {{"", false}, {"Gespeichert.", false}, {"Achtung! ", false}, {"!", true},
+    } cases[] = {{"", false},
+                 {"Gespeichert.", false},
+                 {"Achtung! ", false},
+                 {"!", true},
                  {"Error getting Zorvi Operator data.\n1146: Table missing!", true}};
     for (const auto& c : cases) {
         resetScriptedSeams();
@@ -50,7 +79,40 @@ TEST(MessagesDeathTest, FatalTextEndsTheProcessWithStatusOne) {
             app()->App02Definitions();
             app()->errorMsg("Error opening Zorvix database.\n1045 / denied!");
         },
-        ::testing::ExitedWithCode(1), "BOX\\[Error opening Zorvix database.*Das Programm muss abgebrochen werden - Sorry.\\]");
+        ::testing::ExitedWithCode(1),
+        "BOX\\[Error opening Zorvix database.*Das Programm muss abgebrochen werden - Sorry.\\]");
+}
+
+// The real file dialogs show the prompt and the action button's caption that the seam is given.
+TEST(FileDialogs, ShowTheirPromptAndActionCaption) {
+    QTemporaryDir dir;
+    const struct {
+        bool save;
+        FileDialogTexts texts;
+    } cases[] = {
+        {false, {"Import all operators and schedules", "Please select a file...", "Import"}},
+        {true, {"Zorvix - Export Data", "Where to?", "Export"}},
+    };
+    for (const auto& c : cases) {
+        QString title, prompt, accept;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            title = dialog->windowTitle();
+            if (auto* label = dialog->findChild<QLabel*>("FilePrompt")) prompt = label->text();
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                for (QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) accept = b->text();
+            dialog->reject();
+        });
+        QtSeams real;
+        const QString chosen = c.save ? real.fileToSave(c.texts, dir.path(), "Zorvix Data")
+                                      : real.fileToOpen(c.texts, dir.path(), "All files (*)");
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(title, c.texts.caption);
+        EXPECT_EQ(prompt, c.texts.prompt);
+        EXPECT_EQ(accept, c.texts.accept);
+    }
 }
 
 struct Thrower {

@@ -1,4 +1,7 @@
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <algorithm>
 
 #include "buildinfo.h"
 #include "gridtest.h"
@@ -57,11 +60,15 @@ TEST_F(WindowTest, FormTextsPlacesAndOpening) {
         EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
 }
 
-TEST_F(WindowTest, RememberedPlaceBeyondTheScreenIsUsedAndMovesAreRecorded) {
+TEST_F(WindowTest, RememberedPlaceBeyondTheScreenCentresTheWindowAndMovesAreRecorded) {
     a->wmt = 3000;
     a->wml = 5000;
     WindowMain* m = w();
-    EXPECT_EQ(m->geometry().topLeft(), QPoint(5000, 3000));
+    // No part of the title row would be on the screen there: the window opens centred instead.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(screen.contains(QPoint(screen.width() / 2, m->geometry().top() + m->height() / 2)));
+    EXPECT_EQ(m->geometry().left(), std::max(0, (screen.width() - m->width()) / 2));
+    EXPECT_EQ(a->wmt, m->geometry().top());
     m->setGeometry(QRect(QPoint(200, 150), m->size()));  // moved: the content area's corner is recorded
     EXPECT_EQ(a->wmt, 150);
     EXPECT_EQ(a->wml, 200);

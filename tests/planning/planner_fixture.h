@@ -73,7 +73,9 @@ struct ScriptedDraws {
 inline QStringList markedRows(const planner::Input& in, const planner::Result& r) {
     std::vector<planner::DayTexts> cells;
     for (const auto& op : in.operators) cells.push_back(op.cells);
-    for (const auto& m : r.marks) cells[m.k - 1][m.day] = m.mark;
+    // A mark of an operator the input does not hold is a fault of the test: at() says so instead of writing
+    // past the rows.
+    for (const auto& m : r.marks) cells.at(m.k - 1).at(m.day) = m.mark;
     QStringList rows;
     for (const auto& c : cells) {
         QString row;

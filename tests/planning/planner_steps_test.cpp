@@ -137,7 +137,10 @@ TEST(PlannerSingle, TheOnlyPossibleOperatorTakesTheDayEvenWithTheEvening) {
     EXPECT_TRUE(traced(r, "A single user on day 4 by user 1."));
     EXPECT_TRUE(traced(r, "Preassigned single day(s): 1."));
     EXPECT_TRUE(traced(r, "Attention: on the 4., an operator has to work TOO hard!"));
-    EXPECT_EQ(markedRows(month(tagsWith({{4, 's'}}).c_str(), {{cellsWith({{4, 'W'}, {5, 'T'}}), wish(2)}}), r)
+    EXPECT_EQ(markedRows(month(tagsWith({{4, 's'}}).c_str(), {{cellsWith({{4, 'W'}, {5, 'T'}}), wish(2)},
+                                                              {cellsWith({{4, '/'}, {5, ' '}}), wish(2)},
+                                                              {cellsWith({{4, 'F'}, {5, 'X'}}), wish(2)}}),
+                         r)
                   .front()
                   .left(5),
               QStringLiteral("XXXGT"));

@@ -59,8 +59,10 @@ QList<QAction*> windowEntries() {
     return entries;
 }
 
-// Runs first in the binary (and alone under CTest), before any test has shown the menus.
+// A menu bar object as the start-up creates it, before anything has shown the menus.
 TEST(MenusAtStart, HiddenUntilTheStartUpShowsThem) {
+    delete app()->menuBidding;
+    app()->menuBidding = nullptr;
     for (const char* name : {"MenuApp", "MenuFile", "MenuEdit", "MenuWindow", "MenuHelp"})
         EXPECT_FALSE(item(name)->isVisible()) << name;
     app()->App11Menuitems();
@@ -188,17 +190,14 @@ TEST_F(Menus, TreeOfMenusItemsCaptionsAndShortcuts) {
 }
 
 TEST_F(Menus, EveryCommandItemHasItsAppMethod) {
-    const char* const commands[] = {
-        "MenuAppAbout",    "MenuAppPrefs",    "MenuAppQuit",      "MenuHelpDebug",  "MenuHelpFeedback", "MenuHelpHints",
-        "MenuHelpUpgrade", "MenuWindowClose", "MenuWindowShow",   "MenuFilePrint",  "MenuFileSave",     "MenuFileSetup",
-        "MenuFileExport",  "MenuFileImport",  "MenuFilePlanning", "MenuEditSwitch", "MenuEditConfirm",  "MenuEditCut",
-        "MenuEditCopy",    "MenuEditPaste",   "MenuEditClear",    "MenuEditAll",    "MenuEditRandom",   "MenuEditFree"};
+    const QStringList commands = MenuBidding::commandItemNames();
+    EXPECT_GE(commands.size(), 24);
     const QMetaObject* mo = app()->metaObject();
-    for (const char* name : commands) {
-        ASSERT_NE(item(name), nullptr) << name;
-        const int index = mo->indexOfMethod(QByteArray("_") + name + "_Action()");
-        ASSERT_GE(index, 0) << name;
-        EXPECT_EQ(mo->method(index).returnType(), QMetaType::Bool) << name;
+    for (const QString& name : commands) {
+        ASSERT_NE(item(name.toLatin1().constData()), nullptr) << name.toStdString();
+        const int index = mo->indexOfMethod(QByteArray("_") + name.toLatin1() + "_Action()");
+        ASSERT_GE(index, 0) << name.toStdString();
+        EXPECT_EQ(mo->method(index).returnType(), QMetaType::Bool) << name.toStdString();
     }
 }
 

@@ -158,13 +158,46 @@ TEST_F(PrefsFile, WindowPlacesFromADamagedFile) {
     w.resize(300, 200);
     platform::placeWindow(&w, a->wmt, a->wml, a->wmh, a->wmw);
     const QRect screen = platform::mainScreenGeometry();
-    EXPECT_EQ(w.pos(), QPoint(9999, 9999));
-    EXPECT_EQ(a->wmt, 9999);
+    // No part of the window could be seen there: it is centred, and the centred place recorded.
+    EXPECT_TRUE(screen.contains(w.geometry()));
+    EXPECT_EQ(a->wmt, w.y());
     // A top of 0 or below means: no place remembered; the window is centred.
     QWidget p;
     p.resize(300, 200);
     platform::placeWindow(&p, a->wpt, a->wpl, a->wph, a->wpw);
     EXPECT_TRUE(screen.contains(p.geometry()));
+}
+
+// A remembered place is kept while any part of the window's title row (the strip above its content area)
+// lies on a screen; otherwise the window opens centred, as without a place.
+TEST_F(PrefsFile, APlaceThatHidesTheTitleRowCentresTheWindow) {
+    const QRect screen = platform::mainScreenGeometry();
+    QWidget reference;
+    reference.resize(300, 200);
+    qint64 t = 0, l = 0, h = 0, wd = 0;
+    platform::placeWindow(&reference, t, l, h, wd);
+    const QPoint centred = reference.pos();
+    const struct {
+        const char* what;
+        qint64 top, left;
+        QPoint expected;
+    } cases[] = {
+        {"far beyond the screen (WM30003000)", 3000, 3000, centred},
+        {"below the screen", screen.bottom() + 40, 100, centred},
+        {"right of the screen", 100, screen.right() + 5, centred},
+        {"the title row's lower part at the bottom edge", screen.bottom() + 10, 100, QPoint(100, screen.bottom() + 10)},
+        {"only the title row's left end on the screen", 100, screen.right() - 5, QPoint(screen.right() - 5, 100)},
+        {"far to the left: held at 0", 100, -5000, QPoint(0, 100)},
+        {"a plain place", 120, 45, QPoint(45, 120)},
+    };
+    for (const auto& c : cases) {
+        QWidget w;
+        w.resize(300, 200);
+        qint64 top = c.top, left = c.left, height = 0, width = 0;
+        platform::placeWindow(&w, top, left, height, width);
+        EXPECT_EQ(w.pos(), c.expected) << c.what;
+        EXPECT_EQ(QPoint(static_cast<int>(left), static_cast<int>(top)), c.expected) << c.what;
+    }
 }
 
 TEST_F(PrefsFile, WrittenPlacesAreKeptOnTheMainScreen) {

@@ -163,11 +163,11 @@ TEST(PrefsFormat, UnusualFiles) {
          [](const Values& v) {
              EXPECT_EQ(v.visits, 1);
              EXPECT_EQ(v.panel, 0);
-             EXPECT_EQ(v.sliderA, 0);
-             EXPECT_EQ(v.sliderE, 1);
-             EXPECT_EQ(v.sliderL, 0);
-             EXPECT_EQ(v.sliderN, 0);  // missing fields give 0
-             EXPECT_EQ(v.sliderW, 0);
+             EXPECT_EQ(v.sliderA, 10);  // 0, held at the sliders' lowest weight
+             EXPECT_EQ(v.sliderE, 10);  // 1
+             EXPECT_EQ(v.sliderL, 10);
+             EXPECT_EQ(v.sliderN, 10);  // missing fields give 0, and so 10
+             EXPECT_EQ(v.sliderW, 10);
          }},
         {"numbers with fractions are cut toward zero", "Visits: 12.9\nPanel: -3.7\n/*\n", true, ReadResult::Complete,
          [](const Values& v) {
@@ -176,13 +176,22 @@ TEST(PrefsFormat, UnusualFiles) {
          }},
         {"huge counter does not overflow", "Visits: 99999999999999999999999\n/*\n", true, ReadResult::Complete,
          [](const Values& v) { EXPECT_EQ(v.visits, std::numeric_limits<qint64>::max()); }},
-        {"slider out of range is read as it stands", "Sliders: A999E000L-12N100W055\n/*\n", true, ReadResult::Complete,
+        {"sliders out of range are held at 10 and 100", "Sliders: A999E000L-12N100W055\n/*\n", true,
+         ReadResult::Complete,
          [](const Values& v) {
-             EXPECT_EQ(v.sliderA, 999);
-             EXPECT_EQ(v.sliderE, 0);
-             EXPECT_EQ(v.sliderL, -12);
+             EXPECT_EQ(v.sliderA, 100);
+             EXPECT_EQ(v.sliderE, 10);
+             EXPECT_EQ(v.sliderL, 10);
              EXPECT_EQ(v.sliderN, 100);
              EXPECT_EQ(v.sliderW, 55);
+         }},
+        {"sliders at the ends of their range", "Sliders: A101E009L010N-99W1e9\n/*\n", true, ReadResult::Complete,
+         [](const Values& v) {
+             EXPECT_EQ(v.sliderA, 100);
+             EXPECT_EQ(v.sliderE, 10);
+             EXPECT_EQ(v.sliderL, 10);
+             EXPECT_EQ(v.sliderN, 10);
+             EXPECT_EQ(v.sliderW, 100);
          }},
         {"debug mode outside administrator mode", "Debug mode: True\n/*\n", false, ReadResult::Complete,
          [](const Values& v) { EXPECT_FALSE(v.debug); }},

@@ -30,8 +30,9 @@ bool ScriptedSeams::question(const QString& text) {
     return a;
 }
 
-QString ScriptedSeams::openFileName(const QString& caption, const QString& folder, const QString&) {
-    dialogs << QStringLiteral("open: ") + caption;
+QString ScriptedSeams::fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString&) {
+    dialogs << QStringLiteral("open: ") + texts.caption;
+    fileDialogs << texts;
     lastFolder = folder;
     if (fileNames.empty()) return {};
     QString f = fileNames.front();
@@ -39,8 +40,9 @@ QString ScriptedSeams::openFileName(const QString& caption, const QString& folde
     return f;
 }
 
-QString ScriptedSeams::saveFileName(const QString& caption, const QString& folder, const QString&) {
-    dialogs << QStringLiteral("save: ") + caption;
+QString ScriptedSeams::fileToSave(const FileDialogTexts& texts, const QString& folder, const QString&) {
+    dialogs << QStringLiteral("save: ") + texts.caption;
+    fileDialogs << texts;
     lastFolder = folder;
     if (fileNames.empty()) return {};
     QString f = fileNames.front();

@@ -15,6 +15,8 @@ public:
     QStringList questions;  // every question text, in order
     QStringList dialogs;    // "open: caption", "save: caption", "pagesetup", "print"
     QList<QUrl> openedUrls;
+    // What each file dialog said (title, prompt, action button), in order.
+    QList<FileDialogTexts> fileDialogs;
     int beeps = 0;
 
     // Scripted
@@ -27,8 +29,8 @@ public:
 
     void message(const QString& text) override;
     bool question(const QString& text) override;
-    QString openFileName(const QString& caption, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& caption, const QString& folder, const QString& suggestedName) override;
+    QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
+    QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;
     bool pageSetupDialog(QPrinter& printer) override;
     bool printDialog(QPrinter& printer) override;
     void beep() override;

@@ -3,14 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include "core/app.h"
 #include "support/scriptedseams.h"
 
 namespace {
-class FreshSeams : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { resetScriptedSeams(); }
+// Every test starts from the state of a freshly constructed App with fresh seams, and leaves no window
+// or shown menu behind for the next test of the same binary.
+class FreshState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        resetScriptedSeams();
+        app()->resetState();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows.append(w);
+        for (const QPointer<QWidget>& w : windows) {
+            if (!w) continue;  // went with a window deleted before it
+            w->hide();
+            // The menus belong to the menu bar object for the whole run: they are only closed.
+            if (!qobject_cast<QMenu*>(w.data())) delete w.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app()->resetState();
+    }
 };
 }  // namespace
 
@@ -24,6 +44,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     App a(argc, argv);
     resetScriptedSeams();
-    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSeams);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     return RUN_ALL_TESTS();
 }
