@@ -449,6 +449,17 @@ TEST_F(Registry, SavingFollowsTheVersionBox) {
     a->setLogProgVers(QString());
 }
 
+// A status digit without a name shows as the digit; a save leaves it as stored.
+TEST_F(Registry, ANamelessStatusDigitIsKept) {
+    CONNECT_OR_SKIP();
+    open();
+    t->exec("UPDATE ZorviOperatorTable SET ZorviData = 'S7A1W5I1E1L1' WHERE ZorviID = 'DD'");
+    a->PrefsOpsList();
+    EXPECT_EQ(list->cell(rowOf("DD"), 3), "7");
+    win->PushSave_Action();
+    EXPECT_EQ(stored("DD", "ZorviData"), "S7A1W5I1E1L1");
+}
+
 // A refused row ends the save with the fatal message, and the rows before it are rolled back.
 TEST_F(Registry, AFailedSaveLeavesEveryRowAsItWas) {
     CONNECT_OR_SKIP();
