@@ -46,14 +46,17 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     // Every record locked: no other copy adds an operator between the tests and the insert.
     RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable FOR UPDATE"));
     if (db.errorCode() != 0) return failed(db, checking);
+    bool nameExists = false;
+    bool idExists = false;
+    for (; !rs.eof(); rs.next()) {
+        // Names compared as they read back, so that a name stored without encoding is found as well.
+        if (sqltext::decode(rs.field(QStringLiteral("ZorviName"))).compare(name, Qt::CaseInsensitive) == 0)
+            nameExists = true;
+        if (rs.field(QStringLiteral("ZorviID")).compare(id, Qt::CaseInsensitive) == 0) idExists = true;
+    }
+    if (nameExists) return {Outcome::NameExists, {}};
+    if (idExists) return {Outcome::IdExists, {}};
     const QString storedName = sqltext::encode(name);
-    for (; !rs.eof(); rs.next())
-        if (rs.field(QStringLiteral("ZorviName")).compare(storedName, Qt::CaseInsensitive) == 0)
-            return {Outcome::NameExists, {}};
-    rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable"));
-    if (db.errorCode() != 0) return failed(db, checking);
-    for (; !rs.eof(); rs.next())
-        if (rs.field(QStringLiteral("ZorviID")).compare(id, Qt::CaseInsensitive) == 0) return {Outcome::IdExists, {}};
     const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(id) +
                         QStringLiteral(", ZorviName = ") + db.quote(storedName) + QStringLiteral(", ZorviEmail = ") +
                         db.quote(sqltext::encode(email)) + QStringLiteral(", ZorviData = ") + db.quote(settings);

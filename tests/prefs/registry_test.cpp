@@ -259,10 +259,12 @@ TEST_F(Registry, NewOperatorsGetADerivedIdAndTheDefaultSettings) {
 TEST_F(Registry, DuplicateNameAndCaseCollidingIdAreRefused) {
     CONNECT_OR_SKIP();
     open();
+    t->exec("INSERT INTO ZorviOperatorTable VALUES ('SC', 'Sam St. Clair', 'sam@example.org', 'S0A1W5I1E1L1')");
     struct Case {
         const char* name;
         const char* message;
     } cases[] = {{"Dana Dorn", "Sorry, this operator already exists..."},
+                 {"sam st. clair", "Sorry, this operator already exists..."},  // stored without encoding
                  {"dana dorn", "Sorry, this operator already exists..."},
                  {"anna berta", "Sorry, the ID 'ab' exists already..."}};
     for (const Case& c : cases) {
@@ -274,7 +276,7 @@ TEST_F(Registry, DuplicateNameAndCaseCollidingIdAreRefused) {
         win->PushUpdate_Action();
         EXPECT_EQ(scripted().messages, QStringList{c.message}) << c.name;
         EXPECT_TRUE(a->fOpsNew) << "the row stays for correction";
-        EXPECT_EQ(count("ZorviOperatorTable"), 3);
+        EXPECT_EQ(count("ZorviOperatorTable"), 4);
         win->PushAbort_Action();
     }
 }
