@@ -242,6 +242,20 @@ public:
     // (end of planning)
 
     // ---- More state and operations: swaps ----
+    // Composing a request in the swap window's upper group: a month chosen, an own day chosen, a wanted day
+    // chosen (the swap partner looked up), a colleague chosen, and the request button.
+    void App61ReqMt();
+    void App62ReqDay();
+    void App63ReqDay1();
+    void App64ReqUser1();
+    void App65ReqPB();
+    // Answering in the lower group: a month chosen, a request chosen, and the answer button.
+    void App71ConfMt();
+    void App72ConfDay();
+    void App74ConfPB();
+    // Opens the mail of an action code ("RT", "RV", "RA", "CB", "CÜ") to the address in the mail program,
+    // quoting the swap window's choices and signed with the user's first name from the grid.
+    void App80Emails(const QString& code, const QString& address);
     // (end of swaps)
 
     // ---- More state and operations: preferences window ----

@@ -1,21 +1,31 @@
-// Duty swaps: the check for requests that wait for the current operator.
+// Duty swaps: the check for requests that wait for the current operator, composing and sending a request in
+// the swap window, and the swap mails.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QUrl>
 
 #include "core/app.h"
+#include "core/seams.h"
+#include "swaps/swaprules.h"
+#include "swaps/swapsdb.h"
+#include "swaps/windowswitching.h"
 
 void App::App23Check() {
     if (!fConnect) return;
     rsw = zorviDB.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable"));
     if (zorviDB.errorCode() != 0) {
-        errorMsg(QStringLiteral("Error looking up Zorvi Switching data.") + lf + QString::number(zorviDB.errorCode()) +
-                 QStringLiteral(" / ") + zorviDB.errorMessage() + QStringLiteral("!"));
+        dbFatal(QStringLiteral("Error looking up Zorvi Switching data."));
         return;
     }
     fConf = false;
     for (; !rsw.eof(); rsw.next()) {
-        const QString from = rsw.field(QStringLiteral("ZorviID1"));
-        const QString to = rsw.field(QStringLiteral("ZorviID2"));
-        if (from.compare(userid, Qt::CaseInsensitive) != 0 &&
-            (to.compare(userid, Qt::CaseInsensitive) == 0 || to == QLatin1String("--"))) {
+        if (swaprules::waitsFor(rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")), userid)) {
             fConf = true;
             App70Confirm();
             break;
@@ -23,9 +33,148 @@ void App::App23Check() {
     }
 }
 
-// The swap window arrives with the duty-swap subsystem.
-void App::App60Request() {}
-void App::App70Confirm() {}
+void App::App60Request() {
+    if (!fConnect) return;
+    WindowSwitching* w = windowSwitching();
+    w->GroupBoxRequest->setEnabled(true);
+    w->LabelR1->setEnabled(true);
+    w->LabelR2->setEnabled(true);
+    w->GroupBoxConfirm->setEnabled(false);
+    w->LabelC1->setEnabled(false);
+    w->LabelC2->setEnabled(false);
+    WindowSwitching::clearPopup(w->PopupReqMonth);
+    for (const QString& month : swapsdb::publishedMonths())
+        WindowSwitching::addRow(w->PopupReqMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
+    w->choose(w->PopupReqMonth, w->PopupReqMonth->count() - 1);
+}
 
-WindowSwitching* App::windowSwitching() { return nullptr; }
-WindowSwitching* App::existingWindowSwitching() const { return nullptr; }
+void App::App61ReqMt() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w || !fConnect) return;
+    WindowSwitching::clearPopup(w->PopupReqDay);
+    WindowSwitching::clearPopup(w->PopupReqDay1);
+    const QString month = WindowSwitching::selectedTag(w->PopupReqMonth);
+    const swaprules::DaySplit days = swaprules::splitDays(swapsdb::ownBidding(month, userid));
+    for (int d : days.duty)
+        WindowSwitching::addRow(w->PopupReqDay, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
+    for (int d : days.other)
+        WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
+    w->choose(w->PopupReqDay, w->PopupReqDay->count() > 1 ? 1 : 0);
+
+    QComboBox* colleagues = w->PopupReqUser2;
+    WindowSwitching::clearPopup(colleagues);
+    WindowSwitching::addRow(colleagues, QStringLiteral("irgend jemand"));
+    WindowSwitching::addSeparator(colleagues);
+    for (const swapsdb::Operator& op : swapsdb::colleagues(WindowSwitching::selectedTag(w->PopupReqMonth), userid)) {
+        WindowSwitching::addRow(colleagues, op.name);
+        colleagues->setItemData(colleagues->count() - 1, op.email, WindowSwitching::AddressRole);
+    }
+    w->choose(colleagues, 0);
+}
+
+void App::App62ReqDay() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w) return;
+    const bool dayChosen = w->PopupReqDay->currentIndex() > 0;
+    for (QRadioButton* r : {w->RadioReq1, w->RadioReq2, w->RadioReq3}) r->setEnabled(dayChosen);
+    w->choose(w->RadioReq1);
+    w->PopupReqDay1->setEnabled(dayChosen);
+    w->choose(w->PopupReqDay1, 0);
+    w->PushReq->setEnabled(false);
+    w->PushReq->setDefault(false);
+}
+
+void App::App63ReqDay1() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w || !fConnect) return;
+    std::optional<swapsdb::Operator> partner;
+    if (w->PopupReqDay1->currentIndex() > 0)
+        partner = swapsdb::partnerOn(WindowSwitching::selectedTag(w->PopupReqMonth), userid,
+                                     WindowSwitching::selectedTag(w->PopupReqDay1).toInt());
+    if (partner) {
+        w->FieldReqUser1->setEnabled(true);
+        w->FieldReqUser1->setText(partner->name);
+        w->FieldReqUser1ID->setText(partner->id);
+        w->FieldReqUser1EM->setText(partner->email);
+        w->PushReq->setEnabled(true);
+        w->setDefaultButton(w->PushReq);
+    } else {
+        w->FieldReqUser1->setText(QStringLiteral("-"));
+        w->FieldReqUser1->setEnabled(false);
+        w->FieldReqUser1ID->clear();
+        w->FieldReqUser1EM->clear();
+        w->PushReq->setEnabled(false);
+        w->setDefaultButton(w->PushClose);
+    }
+}
+
+void App::App64ReqUser1() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w) return;
+    const bool chosen = w->PopupReqUser2->currentIndex() > 0;
+    w->PushReq->setEnabled(chosen);
+    if (chosen)
+        w->setDefaultButton(w->PushReq);
+    else
+        w->PushReq->setDefault(false);
+}
+
+void App::App65ReqPB() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w || !fConnect) return;
+    const QString month = WindowSwitching::selectedTag(w->PopupReqMonth);
+    const QString ownDay = WindowSwitching::selectedTag(w->PopupReqDay);
+    const QString wantedDay = WindowSwitching::selectedTag(w->PopupReqDay1);
+    const QString partnerId = w->FieldReqUser1ID->text();
+    const QString partnerAddress = w->FieldReqUser1EM->text();
+    const QString code = swaprules::actionCode(QLatin1Char('R'), w->PushReq->text());
+    const bool swap = code == QStringLiteral("RT");
+    // Every request concerns an own duty day of a chosen month; a swap names its partner.
+    if (month.isEmpty() || ownDay.isEmpty() || (swap && partnerId.isEmpty())) return;
+
+    switch (swapsdb::sendRequest(code, month, userid, swap ? partnerId : swaprules::anyone(), ownDay, wantedDay)) {
+        case swapsdb::Sent::Duplicate:
+            notify(QStringLiteral("Dieser Abtauschwunsch existiert bereits..."));
+            return;
+        case swapsdb::Sent::NoSuchRequest:
+            notify(QStringLiteral("Dieser Abtauschwunsch existiert nicht..."));
+            return;
+        case swapsdb::Sent::Stored:
+            break;
+    }
+
+    // The request is stored: the mails quote the window's choices, so they are prepared before it closes.
+    if (code == QStringLiteral("RV")) {
+        QComboBox* colleagues = w->PopupReqUser2;
+        if (colleagues->currentIndex() == 1) {
+            for (int i = 3; i < colleagues->count(); ++i)
+                App80Emails(code, colleagues->itemData(i, WindowSwitching::AddressRole).toString());
+        } else {
+            App80Emails(code, colleagues->currentData(WindowSwitching::AddressRole).toString());
+        }
+    } else {
+        App80Emails(code, partnerAddress);
+    }
+    w->close();
+}
+
+void App::App80Emails(const QString& code, const QString& address) {
+    swaprules::MailPieces pieces;
+    if (QTableWidget* grid = biddingGrid ? qobject_cast<QTableWidget*>(biddingGrid()) : nullptr) {
+        if (const QTableWidgetItem* own = userrow > 0 ? grid->item(static_cast<int>(userrow), 0) : nullptr)
+            pieces.ownName = own->text();
+    }
+    if (const WindowSwitching* w = existingWindowSwitching()) {
+        pieces.partnerName = w->FieldReqUser1->text();
+        pieces.ownDay = w->PopupReqDay->currentText();
+        pieces.requestMonth = w->PopupReqMonth->currentText();
+        pieces.colleague = w->PopupReqUser2->currentText();
+        pieces.requesterDay = w->FieldConfDay1->text();
+        pieces.chosenDay = w->PopupConfDay->currentText();
+        pieces.answerMonth = w->PopupConfMonth->currentText();
+    }
+    const swaprules::Mail mail = swaprules::mailText(code, pieces);
+    seams().openUrl(
+        QUrl::fromEncoded(swaprules::mailtoLink(address, convertEncodeUTF8(mail.subject), convertEncodeUTF8(mail.body)),
+                          QUrl::StrictMode));
+}

@@ -1,0 +1,136 @@
+// Duty swaps: answering the requests that wait for the current operator in the swap window's lower group.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/app.h"
+#include "platform/platform.h"
+#include "swaps/swaprules.h"
+#include "swaps/swapsdb.h"
+#include "swaps/windowswitching.h"
+
+void App::App70Confirm() {
+    if (!fConnect) return;
+    WindowSwitching* w = windowSwitching();
+    w->GroupBoxRequest->setEnabled(false);
+    w->LabelR1->setEnabled(false);
+    w->LabelR2->setEnabled(false);
+    w->GroupBoxConfirm->setEnabled(true);
+    w->LabelC1->setEnabled(true);
+    w->LabelC2->setEnabled(true);
+    WindowSwitching::clearPopup(w->PopupConfMonth);
+    for (const QString& month : swapsdb::monthsWithRequestsFor(userid))
+        WindowSwitching::addRow(w->PopupConfMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
+    w->choose(w->PopupConfMonth, w->PopupConfMonth->count() - 1);
+}
+
+void App::App71ConfMt() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w || !fConnect) return;
+    WindowSwitching::clearPopup(w->PopupConfDay);
+    if (w->PopupConfMonth->count() <= 1) {
+        w->choose(w->PopupConfDay, 0);
+        return;
+    }
+    for (const swapsdb::StoredRequest& r : swapsdb::requestsOf(WindowSwitching::selectedTag(w->PopupConfMonth))) {
+        if (swaprules::sameCode(r.requester, userid)) continue;
+        QString shown;
+        if (swaprules::sameCode(r.addressee, userid))
+            shown = r.day2;  // the user's own day that the requester wants
+        else if (r.addressee == swaprules::anyone())
+            shown = r.day1;  // the requester's day to be taken over
+        else
+            continue;
+        WindowSwitching::addRow(w->PopupConfDay, swaprules::dayText(shown),
+                                swaprules::joinKey({r.requester, r.addressee, r.day1, r.day2}));
+    }
+    w->choose(w->PopupConfDay, w->PopupConfDay->count() > 1 ? 1 : 0);
+}
+
+void App::App72ConfDay() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w) return;
+    if (w->PopupConfDay->currentIndex() <= 0) {
+        for (QRadioButton* r : {w->RadioConf1, w->RadioConf2, w->RadioConf3}) r->setEnabled(false);
+        w->choose(w->RadioConf1);
+        // Without a request there is nothing to answer, whatever the fields still show.
+        w->PushConf->setEnabled(false);
+        w->setDefaultButton(w->PushClose);
+        return;
+    }
+    const swaprules::RequestKey key = swaprules::splitKey(WindowSwitching::selectedTag(w->PopupConfDay));
+    const bool giveAway = key.addressee == swaprules::anyone();
+    w->RadioConf1->setEnabled(!giveAway);
+    w->RadioConf2->setEnabled(giveAway);
+    w->RadioConf3->setEnabled(!giveAway);
+    w->choose(giveAway ? w->RadioConf2 : w->RadioConf1);
+
+    w->FieldConfDay1->setEnabled(false);
+    w->FieldConfDay1->setText(QStringLiteral("-"));
+    w->FieldConfUser1->setEnabled(false);
+    w->FieldConfUser1->setText(QStringLiteral("-"));
+    w->FieldConfUserID->clear();
+    w->FieldConfUserEM->clear();
+    w->FieldConfUser2->setEnabled(false);
+    w->FieldConfUser2->setText(QStringLiteral("-"));
+    w->PushConf->setEnabled(false);
+    w->setDefaultButton(w->PushClose);
+
+    if (fConnect) {
+        if (const std::optional<swapsdb::Operator> requester = swapsdb::operatorById(key.requester)) {
+            if (giveAway) {
+                w->FieldConfUser2->setEnabled(true);
+                w->FieldConfUser2->setText(requester->name);
+            } else {
+                w->FieldConfDay1->setEnabled(true);
+                w->FieldConfDay1->setText(swaprules::dayText(key.day1));
+                w->FieldConfUser1->setEnabled(true);
+                w->FieldConfUser1->setText(requester->name);
+            }
+            w->FieldConfUserID->setText(key.addressee);
+            w->FieldConfUserEM->setText(requester->email);
+        }
+    }
+    w->PushConf->setEnabled(true);
+    w->setDefaultButton(w->PushConf);
+}
+
+void App::App74ConfPB() {
+    WindowSwitching* w = existingWindowSwitching();
+    if (!w || !fConnect || w->PopupConfDay->currentIndex() <= 0) return;
+    const QString month = WindowSwitching::selectedTag(w->PopupConfMonth);
+    const swaprules::RequestKey key = swaprules::splitKey(WindowSwitching::selectedTag(w->PopupConfDay));
+    const QString address = w->FieldConfUserEM->text();
+    const QString code = swaprules::actionCode(QLatin1Char('C'), w->PushConf->text());
+
+    QString excludedRequester, excludedDay;
+    if (swaprules::sameCode(code, QStringLiteral("CA"))) {
+        // Declined: nothing is stored or mailed; the request stays open.
+        excludedRequester = key.requester;
+        excludedDay = key.day1;
+    } else {
+        const bool swap = swaprules::sameCode(code, QStringLiteral("CB"));
+        if (swapsdb::answerRequest(swap, month, key, userid) == swapsdb::Answer::NoLongerValid) {
+            notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig..."));
+            return;
+        }
+        if (existingWindowMain()) App22Listbox();
+        platform::bringToFront(w);
+        App80Emails(swap ? QStringLiteral("CB") : QStringLiteral("CÜ"), address);
+    }
+
+    switch (swapsdb::remainingRequest(userid, excludedRequester, excludedDay)) {
+        case swapsdb::Remaining::NoRows:
+            break;  // the window stays as it is
+        case swapsdb::Remaining::Found:
+            App70Confirm();
+            break;
+        case swapsdb::Remaining::NoneForUser:
+            w->close();
+            break;
+    }
+}

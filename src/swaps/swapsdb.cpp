@@ -1,0 +1,266 @@
+#include "swaps/swapsdb.h"
+
+#include "core/app.h"
+
+namespace swapsdb {
+
+namespace {
+
+const QString kYes = QStringLiteral("Y");
+
+QString field(const RecordSet& rs, const char* column) { return rs.field(QString::fromLatin1(column)); }
+
+// Runs a select into a record set; a database error is fatal.
+void selectInto(RecordSet& rs, const QString& sql, const QString& what) {
+    App* a = app();
+    rs = a->zorviDB.select(sql);
+    if (a->zorviDB.errorCode() != 0) a->dbFatal(what);
+}
+
+Operator operatorOf(const RecordSet& rs) {
+    App* a = app();
+    return {field(rs, "ZorviID"), a->convertEncodeUTF8(a->setSQLin(field(rs, "ZorviName"))),
+            a->setSQLin(field(rs, "ZorviEmail"))};
+}
+
+std::optional<Operator> lookUpOperator(const QString& id, const QString& what) {
+    App* a = app();
+    selectInto(a->rso, QStringLiteral("SELECT * FROM ZorviOperatorTable WHERE ZorviID = ") + a->q(id), what);
+    if (a->rso.eof()) return std::nullopt;
+    return operatorOf(a->rso);
+}
+
+// A step of a change failed: the transaction is rolled back first, then the fatal message names the failure.
+void failChange(Transaction& tx, const QString& what, const QString& joint = QStringLiteral(" / ")) {
+    tx.rollback();
+    app()->dbFatal(what, joint);
+}
+
+}  // namespace
+
+QStringList publishedMonths() {
+    App* a = app();
+    selectInto(a->rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviPublished = ") + a->q(kYes),
+               QStringLiteral("Error looking up Zorvi Period data."));
+    QStringList months;
+    for (; !a->rsp.eof(); a->rsp.next()) months << field(a->rsp, "ZorviYearMonth");
+    return months;
+}
+
+QString ownBidding(const QString& month, const QString& userid) {
+    App* a = app();
+    selectInto(a->rss,
+               QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                   QStringLiteral(" and ZorviID = ") + a->q(userid),
+               QStringLiteral("Error looking up Zorvi Schedule data."));
+    return a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+}
+
+QList<Operator> colleagues(const QString& month, const QString& userid) {
+    App* a = app();
+    selectInto(a->rss,
+               QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                   QStringLiteral(" and ZorviID <> ") + a->q(userid),
+               QStringLiteral("Error looking up Zorvi Schedule data."));
+    QStringList ids;
+    for (; !a->rss.eof(); a->rss.next()) ids << field(a->rss, "ZorviID");
+    QList<Operator> list;
+    for (const QString& id : ids)
+        if (auto op = lookUpOperator(id, QStringLiteral("Error looking up Zorvi Operator 2 data."))) list << *op;
+    return list;
+}
+
+std::optional<Operator> partnerOn(const QString& month, const QString& userid, int day) {
+    App* a = app();
+    selectInto(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month),
+               QStringLiteral("Error looking up Zorvi Schedule data."));
+    struct Row {
+        QString id, bidding;
+    };
+    QList<Row> rows;
+    for (; !a->rss.eof(); a->rss.next()) rows << Row{field(a->rss, "ZorviID"), field(a->rss, "ZorviBidding")};
+    for (const Row& row : rows) {
+        if (swaprules::sameCode(row.id, userid)) continue;
+        const QString bidding = a->setSQLin(row.bidding);
+        if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
+        if (auto op = lookUpOperator(row.id, QStringLiteral("Error looking up Zorvi Operator data."))) {
+            op->id = row.id;  // the ID as the schedule row holds it
+            return op;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Operator> operatorById(const QString& id) {
+    return lookUpOperator(id, QStringLiteral("Error looking up Zorvi Operator data."));
+}
+
+Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
+                 const QString& day1, const QString& day2) {
+    App* a = app();
+    Database& db = a->zorviDB;
+    const bool withdraw = swaprules::sameCode(code, QStringLiteral("RA"));
+    const QString checking = QStringLiteral("Error checking Zorvi Switching data.");
+    const QString inserting = QStringLiteral("Error inserting record into Zorvi Switching table.");
+    const QString deleting = QStringLiteral("Error deleting Zorvi Switching request.");
+    Transaction tx(db);
+    if (!tx.begin()) {
+        failChange(tx, withdraw ? deleting : checking);
+        return Sent::Stored;
+    }
+    if (withdraw) {
+        if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
+                        QStringLiteral(" AND ZorviYearMonth = ") + a->q(month) + QStringLiteral(" AND ZorviDay1 = ") +
+                        a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2))) {
+            failChange(tx, deleting);
+            return Sent::Stored;
+        }
+        if (db.affectedRows() == 0) {
+            tx.rollback();
+            return Sent::NoSuchRequest;
+        }
+    } else {
+        // The locking read keeps another copy from storing the same wish between the check and the insert.
+        a->rsw =
+            db.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
+                      QStringLiteral(" AND ZorviID1 = ") + a->q(userid) + QStringLiteral(" AND ZorviDay1 = ") +
+                      a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
+        if (db.errorCode() != 0) {
+            failChange(tx, checking);
+            return Sent::Stored;
+        }
+        if (!a->rsw.eof()) {
+            tx.rollback();
+            return Sent::Duplicate;
+        }
+        if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
+                        QStringLiteral(", ZorviID1 = ") + a->q(userid) + QStringLiteral(", ZorviID2 = ") +
+                        a->q(addressee) + QStringLiteral(", ZorviDay1 = ") + a->q(day1) +
+                        QStringLiteral(", ZorviDay2 = ") + a->q(day2))) {
+            failChange(tx, inserting, QStringLiteral(": "));
+            return Sent::Stored;
+        }
+    }
+    if (!tx.commit()) {
+        a->dbFatal(withdraw ? deleting : inserting, withdraw ? QStringLiteral(" / ") : QStringLiteral(": "));
+        return Sent::Stored;
+    }
+    return Sent::Stored;
+}
+
+QStringList monthsWithRequestsFor(const QString& userid) {
+    App* a = app();
+    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ORDER BY ZorviYearMonth"),
+               QStringLiteral("Error looking up Zorvi Switching data."));
+    QStringList months;
+    for (; !a->rsw.eof(); a->rsw.next()) {
+        const QString to = field(a->rsw, "ZorviID2");
+        const QString month = field(a->rsw, "ZorviYearMonth");
+        if ((swaprules::sameCode(to, userid) || to == swaprules::anyone()) &&
+            (months.isEmpty() || months.last() != month))
+            months << month;
+    }
+    return months;
+}
+
+QList<StoredRequest> requestsOf(const QString& month) {
+    App* a = app();
+    selectInto(a->rsw,
+               QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
+                   QStringLiteral(" ORDER BY ZorviDay1"),
+               QStringLiteral("Error looking up Zorvi Switching data."));
+    QList<StoredRequest> list;
+    for (; !a->rsw.eof(); a->rsw.next())
+        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
+                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
+    return list;
+}
+
+Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid) {
+    App* a = app();
+    Database& db = a->zorviDB;
+    if (!swaprules::waitsFor(key.requester, key.addressee, userid)) return Answer::NoLongerValid;
+    // A swap is agreed to by its addressee; a give-away (to "--") is taken over.
+    if (swap == (key.addressee == swaprules::anyone())) return Answer::NoLongerValid;
+    const QString updating = QStringLiteral("Error updating Zorvi Schedule table.");
+    Transaction tx(db);
+    if (!tx.begin()) {
+        failChange(tx, updating);
+        return Answer::NoLongerValid;
+    }
+    // The request first: of two copies answering it, only the one whose delete removes the row goes on.
+    if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
+                    QStringLiteral(" AND ZorviID1 = ") + a->q(key.requester) + QStringLiteral(" AND ZorviID2 = ") +
+                    a->q(key.addressee) + QStringLiteral(" AND ZorviDay1 = ") + a->q(key.day1) +
+                    QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2))) {
+        failChange(tx, QStringLiteral("Error deleting Zorvi Switching table."));
+        return Answer::NoLongerValid;
+    }
+    if (db.affectedRows() == 0) {
+        tx.rollback();
+        return Answer::NoLongerValid;
+    }
+
+    a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
+                       QStringLiteral(" FOR UPDATE"));
+    if (db.errorCode() != 0) {
+        failChange(tx, QStringLiteral("Error getting Zorvi Period data."));
+        return Answer::NoLongerValid;
+    }
+    bool published = false;
+    for (; !a->rsp.eof(); a->rsp.next())
+        if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) published = true;
+
+    a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                       QStringLiteral(" AND (ZorviID = ") + a->q(key.requester) + QStringLiteral(" OR ZorviID = ") +
+                       a->q(userid) + QStringLiteral(") FOR UPDATE"));
+    if (db.errorCode() != 0) {
+        failChange(tx, QStringLiteral("Error getting Zorvi Schedule data."));
+        return Answer::NoLongerValid;
+    }
+    std::optional<QString> requester, answerer;
+    for (; !a->rss.eof(); a->rss.next()) {
+        const QString id = field(a->rss, "ZorviID");
+        const QString bidding = a->setSQLin(field(a->rss, "ZorviBidding"));
+        if (!requester && swaprules::sameCode(id, key.requester)) requester = bidding;
+        if (!answerer && swaprules::sameCode(id, userid)) answerer = bidding;
+    }
+    std::optional<swaprules::Answered> moved;
+    if (published && requester && answerer)
+        moved = swaprules::moveDuty(swap, *requester, *answerer, key.day1.toInt(), key.day2.toInt(),
+                                    static_cast<int>(a->getDaysofMonth(month)));
+    if (!moved) {
+        tx.rollback();
+        return Answer::NoLongerValid;
+    }
+
+    for (const auto& [id, bidding] : {std::pair{key.requester, moved->requester}, std::pair{userid, moved->answerer}}) {
+        if (!db.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + a->q(a->setSQLout(bidding)) +
+                        QStringLiteral(" WHERE ZorviID = ") + a->q(id) + QStringLiteral(" AND ZorviYearMonth = ") +
+                        a->q(month))) {
+            failChange(tx, updating);
+            return Answer::NoLongerValid;
+        }
+    }
+    if (!tx.commit()) {
+        a->dbFatal(updating);
+        return Answer::NoLongerValid;
+    }
+    return Answer::Done;
+}
+
+Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1) {
+    App* a = app();
+    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable"),
+               QStringLiteral("Error checking all Zorvi Switching table."));
+    if (a->rsw.eof()) return Remaining::NoRows;
+    for (; !a->rsw.eof(); a->rsw.next()) {
+        const QString from = field(a->rsw, "ZorviID1");
+        if (swaprules::waitsFor(from, field(a->rsw, "ZorviID2"), userid) &&
+            !swaprules::sameCode(from, excludedRequester) && field(a->rsw, "ZorviDay1") != excludedDay1)
+            return Remaining::Found;
+    }
+    return Remaining::NoneForUser;
+}
+
+}  // namespace swapsdb

@@ -1,0 +1,59 @@
+#pragma once
+// The duty swaps' statements on the main connection. Reads fill the App's record sets (rsp period, rss
+// schedule, rso operator, rsw switching); each change is one transaction that is committed before its
+// caller goes on. A database error is fatal (the message names what failed); a change that cannot be made
+// as asked is rolled back and says why through its result.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "swaps/swaprules.h"
+
+namespace swapsdb {
+
+struct Operator {
+    QString id;
+    QString name;   // decoded, as the grid shows it
+    QString email;  // decoded
+};
+
+// The published months (six digits), in the server's order.
+QStringList publishedMonths();
+// The user's bidding string of the month, decoded; empty when he has no row.
+QString ownBidding(const QString& month, const QString& userid);
+// One entry per schedule row of another operator in the month who has an operator record, in the server's
+// order (an operator with two rows is there twice).
+QList<Operator> colleagues(const QString& month, const QString& userid);
+// The swap partner: the first other operator, in the server's order, with a plan mark on the day and an
+// operator record.
+std::optional<Operator> partnerOn(const QString& month, const QString& userid, int day);
+// The operator record of an ID.
+std::optional<Operator> operatorById(const QString& id);
+
+enum class Sent { Stored, Duplicate, NoSuchRequest };
+// Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
+// the same requester, month, own day and wanted day; or withdraws ("RA") every such request of the user.
+Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
+                 const QString& day1, const QString& day2);
+
+struct StoredRequest {
+    QString requester, addressee, month, day1, day2;
+};
+// The months that hold a request addressed to the user or to anyone, ascending, each once.
+QStringList monthsWithRequestsFor(const QString& userid);
+// The requests of a month, by ascending ZorviDay1.
+QList<StoredRequest> requestsOf(const QString& month);
+
+enum class Answer { Done, NoLongerValid };
+// Agrees to a swap (swap true) or takes over a give-away, as one transaction: the request row is deleted
+// and both bidding strings of the month are rewritten, or nothing changes when the request is gone, the
+// month no longer published, a row missing, or the days no longer as the request says.
+Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
+
+enum class Remaining { NoRows, NoneForUser, Found };
+// Whether a stored request still waits for the user, other than the one of the requester and day excluded
+// (empty texts exclude nothing).
+Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
+
+}  // namespace swapsdb

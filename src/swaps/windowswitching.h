@@ -1,0 +1,87 @@
+#pragma once
+// The swap window "Einsatz-Abtausch": the request group above (ask a colleague to swap a duty day, give one
+// away, or withdraw such a request) and the confirmation group below (answer a request addressed to the
+// user or to anyone). Each group reads as a sentence; its radio buttons set the caption of its action button.
+//
+// Pop-ups: row 0 is " -" without a tag; a further row's tag (itemData, Qt::UserRole) is a month (six
+// digits), a day (two digits) or a request key. A colleague row of PopupReqUser2 has no tag and keeps his
+// stored address in AddressRole.
+//
+// Setting a pop-up's row or a radio button from code runs its handler once, as a user's choice does:
+// choose() blocks Qt's own signals, sets the control and calls the handler. Emptying a pop-up and adding
+// rows (clearPopup, addRow) run none.
+
+#include "core/appwindow.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class WindowSwitching : public AppWindow {
+    Q_OBJECT
+public:
+    WindowSwitching();
+
+    static constexpr int AddressRole = Qt::UserRole + 1;
+
+    QPushButton* PushClose = nullptr;
+    QGroupBox* GroupBoxRequest = nullptr;
+    QLabel* LabelR1 = nullptr;
+    QPushButton* PushReq = nullptr;
+    QComboBox* PopupReqMonth = nullptr;
+    QComboBox* PopupReqDay = nullptr;
+    QLabel* LabelR2 = nullptr;
+    QRadioButton* RadioReq1 = nullptr;
+    QRadioButton* RadioReq2 = nullptr;
+    QLineEdit* FieldReqUser1 = nullptr;
+    QRadioButton* RadioReq3 = nullptr;
+    QComboBox* PopupReqUser2 = nullptr;
+    QComboBox* PopupReqDay1 = nullptr;
+    QLineEdit* FieldReqUser1ID = nullptr;
+    QLineEdit* FieldReqUser1EM = nullptr;
+    QGroupBox* GroupBoxConfirm = nullptr;
+    QLabel* LabelC1 = nullptr;
+    QPushButton* PushConf = nullptr;
+    QComboBox* PopupConfMonth = nullptr;
+    QLabel* LabelC2 = nullptr;
+    QComboBox* PopupConfDay = nullptr;
+    QRadioButton* RadioConf1 = nullptr;
+    QRadioButton* RadioConf2 = nullptr;
+    QRadioButton* RadioConf3 = nullptr;
+    QLineEdit* FieldConfUser1 = nullptr;
+    QLineEdit* FieldConfUserEM = nullptr;
+    QLineEdit* FieldConfUserID = nullptr;
+    QLineEdit* FieldConfDay1 = nullptr;
+    QLineEdit* FieldConfUser2 = nullptr;
+
+    // Filling from code.
+    void choose(QComboBox* popup, int row);
+    void choose(QRadioButton* radio);
+    static void clearPopup(QComboBox* popup);  // only the row " -" is left, selected
+    static void addRow(QComboBox* popup, const QString& text, const QString& tag = QString());
+    static void addSeparator(QComboBox* popup);
+    // The tag of the selected row; empty for " -" or no row.
+    static QString selectedTag(const QComboBox* popup);
+
+    // Handlers of the controls.
+    void PushClose_Action();
+    void PushReq_Action();
+    void PushConf_Action();
+    void PopupReqMonth_Change();
+    void PopupReqDay_Change();
+    void PopupReqDay1_Change();
+    void PopupReqUser2_Change();
+    void PopupConfMonth_Change();
+    void PopupConfDay_Change();
+    // The radio rule: the controls of the radio's line enabled and the group's others disabled, the action
+    // button's caption, and the action button or "Schliessen" as the default button by the radio's condition.
+    void radioRule(QRadioButton* radio);
+
+    void Event_Open();
+
+private:
+    void popupChanged(QComboBox* popup);
+};

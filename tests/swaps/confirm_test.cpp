@@ -1,0 +1,425 @@
+// Answering requests against the test server: the start-up check, what the confirmation group lists and
+// shows, agreeing, taking over and declining, the answers that no longer hold, and the window afterwards.
+
+#include "swapstest.h"
+
+namespace {
+
+const QString kMonth = QStringLiteral("202405");
+const QString kBlank = QString(31, ' ');
+
+QString marked(std::initializer_list<std::pair<int, QChar>> marks, QString base = kBlank) {
+    for (const auto& [day, mark] : marks) base[day - 1] = mark;
+    return base;
+}
+
+class SwapConfirm : public SwapTest {
+protected:
+    // The user CC, colleagues AA (evening on the 7th, whole day on the 20th) and BB (daytime on the 5th);
+    // CC is on duty on the 12th ("A").
+    void scenario() {
+        addOperator("AA", "Anna Alt", "anna@alt.ch");
+        addOperator("BB", "Bea Brun", "bea@brun.ch");
+        addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
+        addPeriod(kMonth);
+        addBidding(kMonth, "AA", marked({{7, 'A'}, {20, 'G'}}));
+        addBidding(kMonth, "BB", marked({{5, '1'}}));
+        addBidding(kMonth, "CC", marked({{12, 'A'}, {3, 'X'}}));
+    }
+    QMap<QString, QString> strings() {
+        return {{"AA", bidding(kMonth, "AA")}, {"BB", bidding(kMonth, "BB")}, {"CC", bidding(kMonth, "CC")}};
+    }
+    void check() {
+        a->fConnect = true;
+        a->App23Check();
+    }
+};
+
+TEST_F(SwapConfirm, WithoutAConnectionTheCheckSendsNothing) {
+    for (bool before : {false, true}) {
+        a->fConf = before;
+        a->App23Check();
+        a->App70Confirm();
+        EXPECT_EQ(a->fConf, before);
+        EXPECT_EQ(w(), nullptr);
+    }
+}
+
+TEST_F(SwapConfirm, OnlyRequestsOfOthersToTheUserOrAnyoneWait) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "--", kMonth, "12");        // own give-away
+    addRequest("CC", "AA", kMonth, "12", "07");  // own swap
+    addRequest("AA", "BB", kMonth, "20", "05");  // to a third operator
+    a->fConf = true;
+    check();
+    EXPECT_FALSE(a->fConf);
+    EXPECT_EQ(w(), nullptr);
+
+    addRequest("BB", "cc", "202301", "05", "12");  // a request of a past month, ID in another case
+    check();
+    EXPECT_TRUE(a->fConf);
+    ASSERT_NE(w(), nullptr);
+    EXPECT_FALSE(w()->GroupBoxRequest->isEnabled());
+    EXPECT_FALSE(w()->LabelR1->isEnabled());
+    EXPECT_TRUE(w()->GroupBoxConfirm->isEnabled());
+    EXPECT_TRUE(w()->LabelC2->isEnabled());
+    // The own give-away's month is listed too; the third operator's request is not.
+    EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "Januar 2023", "Mai 2024"}));
+    EXPECT_EQ(w()->PopupConfMonth->currentText(), "Mai 2024");
+    EXPECT_EQ(texts(w()->PopupConfDay), QStringList{" -"});
+    for (QRadioButton* r : {w()->RadioConf1, w()->RadioConf2, w()->RadioConf3}) EXPECT_FALSE(r->isEnabled());
+    EXPECT_FALSE(w()->PushConf->isEnabled());
+}
+
+TEST_F(SwapConfirm, MonthsAscendingTheLatestChosenWithItsFirstRequest) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("BB", "CC", kMonth, "05", "12");
+    addRequest("AA", "--", "202404", "07");
+    addRequest("AA", "--", kMonth, "07");
+    check();
+    ASSERT_NE(w(), nullptr);
+    EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "April 2024", "Mai 2024"}));
+    EXPECT_EQ(tags(w()->PopupConfMonth), (QStringList{"", "202404", "202405"}));
+    EXPECT_EQ(w()->PopupConfMonth->currentIndex(), 2);
+    // Addressed to the user: his own wanted day; to anyone: the offered day. In the order of ZorviDay1.
+    EXPECT_EQ(texts(w()->PopupConfDay), (QStringList{" -", "12.", "7."}));
+    EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512", "AA--07"}));
+    EXPECT_EQ(w()->PopupConfDay->currentIndex(), 1);
+
+    pick(w()->PopupConfMonth, "April 2024");
+    EXPECT_EQ(texts(w()->PopupConfDay), (QStringList{" -", "7."}));
+    pick(w()->PopupConfMonth, " -");
+    EXPECT_EQ(texts(w()->PopupConfDay), QStringList{" -"});
+    EXPECT_EQ(w()->PopupConfDay->currentIndex(), 0);
+}
+
+TEST_F(SwapConfirm, RowsReadTwentyFirstThenSeventh) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("AA", "--", kMonth, "07");
+    addRequest("BB", "CC", kMonth, "03", "21");
+    addRequest("CC", "--", kMonth, "01");
+    addRequest("AA", "BB", kMonth, "02", "05");
+    a->fConnect = true;
+    a->App70Confirm();
+    EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "Mai 2024"}));
+    EXPECT_EQ(texts(w()->PopupConfDay), (QStringList{" -", "21.", "7."}));
+}
+
+TEST_F(SwapConfirm, AChosenRequestShowsItsRequesterAndTheFittingAnswers) {
+    CONNECT_OR_SKIP();
+    scenario();
+    t->exec("INSERT INTO ZorviOperatorTable VALUES ('DD', 'Dora Dorn', 'dora@dorn%46ch', 'S0A1W5I1E1L1')");
+    addRequest("BB", "CC", kMonth, "05", "12");
+    addRequest("AA", "--", kMonth, "07");
+    addRequest("ZZ", "--", kMonth, "08");  // a requester without operator record
+    addRequest("DD", "CC", kMonth, "09", "12");
+    check();
+    // Rows by ZorviDay1: " -", "12." (BB), "7." (AA), "8." (ZZ), "12." (DD).
+    ASSERT_EQ(texts(w()->PopupConfDay), (QStringList{" -", "12.", "7.", "8.", "12."}));
+    struct Case {
+        int row;
+        QRadioButton* chosen;
+        bool agree, takeOver, decline;
+        const char *day1, *user1, *user2, *id, *address, *caption;
+    } cases[] = {
+        {1, w()->RadioConf1, true, false, true, "5.", "Bea Brun", "-", "CC", "bea@brun.ch", "Bestätigen"},
+        {2, w()->RadioConf2, false, true, false, "-", "-", "Anna Alt", "--", "anna@alt.ch", "Übernehmen"},
+        {3, w()->RadioConf2, false, true, false, "-", "-", "-", "", "", "Übernehmen"},
+        {4, w()->RadioConf1, true, false, true, "9.", "Dora Dorn", "-", "CC", "dora@dorn.ch", "Bestätigen"},
+    };
+    for (const auto& c : cases) {
+        w()->PopupConfDay->setCurrentIndex(c.row);
+        const std::string what = std::to_string(c.row);
+        EXPECT_TRUE(c.chosen->isChecked()) << what;
+        EXPECT_EQ(w()->RadioConf1->isEnabled(), c.agree) << what;
+        EXPECT_EQ(w()->RadioConf2->isEnabled(), c.takeOver) << what;
+        EXPECT_EQ(w()->RadioConf3->isEnabled(), c.decline) << what;
+        EXPECT_EQ(w()->FieldConfDay1->text(), c.day1) << what;
+        EXPECT_EQ(w()->FieldConfUser1->text(), c.user1) << what;
+        EXPECT_EQ(w()->FieldConfUser2->text(), c.user2) << what;
+        EXPECT_EQ(w()->FieldConfUserID->text(), c.id) << what;
+        EXPECT_EQ(w()->FieldConfUserEM->text(), c.address) << what;
+        EXPECT_EQ(w()->PushConf->text(), QString::fromUtf8(c.caption)) << what;
+        EXPECT_TRUE(w()->PushConf->isEnabled()) << what;
+        EXPECT_EQ(w()->defaultButton(), w()->PushConf) << what;
+    }
+    // The placeholder: no answer offered, nothing to press; the fields keep their texts.
+    pick(w()->PopupConfDay, " -");
+    for (QRadioButton* r : {w()->RadioConf1, w()->RadioConf2, w()->RadioConf3}) EXPECT_FALSE(r->isEnabled());
+    EXPECT_TRUE(w()->RadioConf1->isChecked());
+    EXPECT_FALSE(w()->PushConf->isEnabled());
+    EXPECT_EQ(w()->FieldConfUser1->text(), "Dora Dorn");
+    w()->PushConf->setEnabled(true);  // even if pressed, nothing is answered
+    w()->PushConf->click();
+    EXPECT_EQ(requests().size(), 4);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST_F(SwapConfirm, AgreeingSwapsExactlyTheTwoDaysAndEachDutyKeepsItsKind) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    const QMap<QString, QString> before = strings();
+    ASSERT_EQ(w()->PushConf->text(), QString::fromUtf8("Bestätigen"));
+    key(w(), Qt::Key_Return);
+    EXPECT_EQ(bidding(kMonth, "BB"), marked({{12, 'A'}}));
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{5, '1'}, {3, 'X'}}));
+    EXPECT_EQ(bidding(kMonth, "AA"), before["AA"]);
+    EXPECT_TRUE(requests().isEmpty());
+    ASSERT_EQ(mails().size(), 1);
+    const DecodedMail m = mails().first();
+    EXPECT_EQ(m.to, "bea@brun.ch");
+    EXPECT_EQ(m.subject(), "Zorvi-Tag Tausch");
+    EXPECT_EQ(m.body(), QString::fromUtf8("Liebe/r KollegIn\n\nIch tausche gerne deinen Dienst vom 5. gegen über "
+                                          "meinem vom 12. im Mai 2024.\nDies wird automatisch an die ZQ und an den "
+                                          "Kurator übermittelt.\n\nViele Grüsse, Carla"));
+    // The table is empty now: the window stays as it was, showing the answered request.
+    ASSERT_NE(w(), nullptr);
+    EXPECT_EQ(w()->PopupConfDay->currentText(), "12.");
+    // Pressing again finds the request gone.
+    w()->PushConf->click();
+    EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...")});
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{5, '1'}, {3, 'X'}}));
+    EXPECT_EQ(mails().size(), 1);
+}
+
+TEST_F(SwapConfirm, TakingOverMovesOnlyTheOfferedDayOntoItsPlaceInAShortString) {
+    CONNECT_OR_SKIP();
+    scenario();
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'");
+    addRequest("AA", "--", kMonth, "07", "20");  // a wanted day stored with a give-away is not used
+    check();
+    ASSERT_EQ(w()->PushConf->text(), QString::fromUtf8("Übernehmen"));
+    w()->PushConf->click();
+    EXPECT_EQ(bidding(kMonth, "AA"), marked({{20, 'G'}}));
+    EXPECT_EQ(bidding(kMonth, "CC"), "X     A");
+    EXPECT_EQ(bidding(kMonth, "BB"), marked({{5, '1'}}));
+    EXPECT_TRUE(requests().isEmpty());
+    ASSERT_EQ(mails().size(), 1);
+    EXPECT_EQ(mails().first().to, "anna@alt.ch");
+    EXPECT_EQ(mails().first().subject(), QString::fromUtf8("Zorvi-Tag Übernahme"));
+    EXPECT_TRUE(
+        mails().first().body().contains(QString::fromUtf8("Ich übernhme gerne deinen Dienst vom 7. im Mai 2024.")));
+}
+
+TEST_F(SwapConfirm, DecliningStoresNothingAndMailsNothing) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    const QMap<QString, QString> before = strings();
+    w()->RadioConf3->click();
+    ASSERT_EQ(w()->PushConf->text(), "Ablehnen");
+    w()->PushConf->click();
+    EXPECT_EQ(strings(), before);
+    EXPECT_EQ(requests(), QStringList{"202405 BB CC 05 12"});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(w(), nullptr);  // the only waiting request is the declined one
+    check();                  // and it is offered again
+    EXPECT_TRUE(a->fConf);
+    EXPECT_NE(w(), nullptr);
+}
+
+TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
+    REQUIRE_TEST_DB();
+    enum State { Unchanged, Closed, Refreshed };
+    struct Case {
+        const char* what;
+        bool decline;
+        std::vector<std::array<const char*, 5>> others;  // further rows: from, to, month, day1, day2
+        State state;
+    } cases[] = {
+        {"agreed, table empty", false, {}, Unchanged},
+        {"agreed, only own requests left", false, {{"CC", "--", "202405", "12", ""}}, Closed},
+        {"agreed, another request waits", false, {{"AA", "--", "202405", "07", ""}}, Refreshed},
+        {"declined, a request of another requester on another day",
+         true,
+         {{"AA", "--", "202405", "07", ""}},
+         Refreshed},
+        {"declined, the same requester's other request", true, {{"BB", "--", "202405", "06", ""}}, Closed},
+        {"declined, another requester on the same day", true, {{"AA", "--", "202405", "05", ""}}, Closed},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(connect());
+        scenario();
+        addRequest("BB", "CC", kMonth, "05", "12");
+        for (const auto& r : c.others) addRequest(r[0], r[1], r[2], r[3], r[4]);
+        a->App70Confirm();
+        pick(w()->PopupConfDay, "12.");
+        if (c.decline) w()->RadioConf3->click();
+        w()->PushConf->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w() == nullptr, c.state == Closed) << c.what;
+        if (w() && c.state == Unchanged) {
+            EXPECT_EQ(w()->PopupConfDay->currentText(), "12.") << c.what;
+        }
+        if (w() && c.state == Refreshed) {
+            EXPECT_EQ(w()->PopupConfDay->currentText(), c.decline ? "12." : "7.") << c.what;
+            EXPECT_EQ(w()->PopupConfDay->count(), c.decline ? 3 : 2) << c.what;
+        }
+        EXPECT_TRUE(scripted().messages.isEmpty()) << c.what;
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothing) {
+    REQUIRE_TEST_DB();
+    struct Case {
+        const char* what;
+        const char* code;  // "CB" agrees to BB's swap, "CÜ" takes AA's give-away
+        const char* meanwhile;
+    } cases[] = {
+        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable"},
+        {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'"},
+        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'"},
+        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable"},
+        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'"},
+        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'"},
+        {"answerer no longer on the wanted day", "CB",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'"},
+        {"answerer already on the offered day", "CÜ",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'"},
+        {"requester already on the wanted day", "CB",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(connect());
+        scenario();
+        addRequest("BB", "CC", kMonth, "05", "12");
+        addRequest("AA", "--", kMonth, "07");
+        a->App70Confirm();
+        const bool swap = QString(c.code) == "CB";
+        pick(w()->PopupConfDay, swap ? "12." : "7.");
+        t->exec(c.meanwhile);
+        const QStringList rows = requests();
+        const QMap<QString, QString> before = strings();
+        w()->PushConf->click();
+        EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...")})
+            << c.what;
+        EXPECT_EQ(requests(), rows) << c.what;
+        EXPECT_EQ(strings(), before) << c.what;
+        EXPECT_TRUE(scripted().openedUrls.isEmpty()) << c.what;
+        EXPECT_NE(w(), nullptr) << c.what;
+        scripted().messages.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+TEST_F(SwapConfirm, TwoCopiesTakingOneGiveAwayLeaveOneReceiver) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addOperator("DD", "Dora Dorn");
+    addBidding(kMonth, "DD", kBlank);
+    addRequest("AA", "--", kMonth, "07");
+    check();
+    ASSERT_EQ(w()->PopupConfDay->currentText(), "7.");
+    // The other copy (DD) takes the day first, in its own transaction that deletes the request first.
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(
+        other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'AA' "
+                      "AND ZorviID2 = '--' AND ZorviDay1 = '07' AND ZorviDay2 = ''"));
+    ASSERT_EQ(other.affectedRows(), 1u);
+    ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'AA'")
+                                  .arg(other.quote(marked({{20, 'G'}})))));
+    ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'DD'")
+                                  .arg(other.quote(marked({{7, 'A'}})))));
+    ASSERT_TRUE(other.execute("COMMIT"));
+
+    w()->PushConf->click();
+    EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...")});
+    EXPECT_EQ(bidding(kMonth, "DD"), marked({{7, 'A'}}));
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{12, 'A'}, {3, 'X'}}));
+    EXPECT_EQ(bidding(kMonth, "AA"), marked({{20, 'G'}}));
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+
+    // The other way round: after this copy took a give-away, the other copy's delete finds nothing.
+    addRequest("AA", "--", kMonth, "20");
+    a->App70Confirm();
+    w()->PushConf->click();
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{12, 'A'}, {3, 'X'}, {20, 'G'}}));
+    ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA' AND ZorviDay1 = '20'"));
+    EXPECT_EQ(other.affectedRows(), 0u);
+}
+
+TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("AA", "--", kMonth, "07");
+    check();
+    // The other copy has deleted the request in its open transaction: this copy's delete waits for it and,
+    // when the wait runs out, changes nothing and says what failed.
+    ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA'"));
+    const QMap<QString, QString> before = strings();
+    EXPECT_THROW(w()->PushConf->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error deleting Zorvi Switching table.\n1205 / "))
+        << scripted().messages.first().toStdString();
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    EXPECT_EQ(strings(), before);
+    EXPECT_EQ(requests(), QStringList{"202405 AA -- 07 "});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
+TEST_F(SwapConfirm, AnAddressStoredEncodedArrivesDecoded) {
+    CONNECT_OR_SKIP();
+    scenario();
+    t->exec("UPDATE ZorviOperatorTable SET ZorviEmail = 'bea%46brun@brun%46ch' WHERE ZorviID = 'BB'");
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    EXPECT_EQ(w()->FieldConfUserEM->text(), "bea.brun@brun.ch");
+    w()->PushConf->click();
+    ASSERT_EQ(mails().size(), 1);
+    EXPECT_EQ(mails().first().to, "bea.brun@brun.ch");
+}
+
+TEST_F(SwapConfirm, EveryValueIsQuoted) {
+    CONNECT_OR_SKIP();
+    a->userid = QStringLiteral("C'");
+    addOperator("C'", "Carla Conti");
+    addOperator("B'", "Bea Brun", "bea@brun.ch");
+    addPeriod(kMonth);
+    addBidding(kMonth, "B'", marked({{5, '1'}}));
+    addBidding(kMonth, "C'", marked({{12, 'G'}}));
+    addRequest("B'", "C'", kMonth, "05", "12");
+    check();
+    ASSERT_NE(w(), nullptr);
+    EXPECT_EQ(w()->FieldConfUser1->text(), "Bea Brun");
+    w()->PushConf->click();
+    EXPECT_EQ(bidding(kMonth, "B'"), marked({{12, 'G'}}));
+    EXPECT_EQ(bidding(kMonth, "C'"), marked({{5, '1'}}));
+    EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(SwapConfirm, ADatabaseErrorRollsBackAndIsFatal) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    const QMap<QString, QString> before = strings();
+    // The server refuses the second update (the answerer's string): the first one and the deletion go back.
+    t->exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON ZorviScheduleTable FOR EACH ROW "
+        "BEGIN IF NEW.ZorviID = 'CC' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
+    EXPECT_THROW(w()->PushConf->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error updating Zorvi Schedule table.\n1644 / refused!"))
+        << scripted().messages.first().toStdString();
+    EXPECT_EQ(requests(), QStringList{"202405 BB CC 05 12"});
+    EXPECT_EQ(strings(), before);
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,426 @@
+// Composing, sending and withdrawing a request in the swap window against the test server: what the
+// pop-ups list, who the partner is, what is stored, which mails open, and what is refused.
+
+#include "swapstest.h"
+
+namespace {
+
+const QString kMonth = QStringLiteral("202405");
+
+class SwapRequest : public SwapTest {
+protected:
+    // May 2024: the user CC is on duty on the 3rd ("1") and the 17th ("A"); AA and BB on the 10th, BB also on
+    // the 20th; EE (no operator record) on the 12th; DD's string ends after the 5th.
+    void scenario() {
+        addOperator("AA", "Anna Alt", "anna@alt.ch");
+        addOperator("BB", "Bea Brun", "bea@brun.ch");
+        addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
+        addOperator("DD", "Dora Dorn", "dora@dorn.ch");
+        addPeriod(kMonth);
+        addBidding(kMonth, "EE", day(12, '1'));
+        addBidding(kMonth, "AA", day(10, '1'));
+        addBidding(kMonth, "CC", QStringLiteral("  1 X           A             "));
+        addBidding(kMonth, "BB", day(10, 'A', day(20, 'G')));
+        addBidding(kMonth, "DD", QStringLiteral("X  W "));
+    }
+    static QString day(int d, QChar mark, QString base = QString(31, ' ')) {
+        base[d - 1] = mark;
+        return base;
+    }
+    void open() {
+        a->App60Request();
+        ASSERT_NE(w(), nullptr);
+    }
+    QStringList colleagues() const { return texts(a->existingWindowSwitching()->PopupReqUser2).mid(3); }
+};
+
+TEST_F(SwapRequest, WithoutAConnectionNothingOpens) {
+    a->App60Request();
+    EXPECT_EQ(w(), nullptr);
+    EXPECT_FALSE(a->wSwitch);
+}
+
+TEST_F(SwapRequest, NoPublishedMonthLeavesThePlaceholders) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Carla Conti Rossi");
+    addOperator("AA", "Anna Alt");
+    addPeriod(kMonth, "N");
+    addBidding(kMonth, "CC", "1  1");
+    open();
+    EXPECT_TRUE(a->wSwitch);
+    EXPECT_EQ(texts(w()->PopupReqMonth), QStringList{" -"});
+    EXPECT_EQ(w()->PopupReqMonth->currentIndex(), 0);
+    EXPECT_EQ(texts(w()->PopupReqDay), QStringList{" -"});
+    EXPECT_EQ(texts(w()->PopupReqDay1), QStringList{" -"});
+    EXPECT_EQ(texts(w()->PopupReqUser2), (QStringList{" -", "irgend jemand", "-"}));
+    for (QWidget* c : std::initializer_list<QWidget*>{w()->RadioReq1, w()->RadioReq2, w()->RadioReq3, w()->PopupReqDay1,
+                                                      w()->PushReq})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    EXPECT_TRUE(w()->GroupBoxRequest->isEnabled());
+    EXPECT_FALSE(w()->GroupBoxConfirm->isEnabled());
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST_F(SwapRequest, PublishedMonthsInServerOrderTheLastChosen) {
+    CONNECT_OR_SKIP();
+    addPeriod("202405");
+    addPeriod("202401");
+    addPeriod("202404", "N");
+    addPeriod("202413");
+    open();
+    EXPECT_EQ(texts(w()->PopupReqMonth), (QStringList{" -", "Mai 2024", "Januar 2024", "202413"}));
+    EXPECT_EQ(tags(w()->PopupReqMonth), (QStringList{"", "202405", "202401", "202413"}));
+    EXPECT_EQ(w()->PopupReqMonth->currentIndex(), 3);
+}
+
+TEST_F(SwapRequest, OwnDutyDaysAndTheOtherDays) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    EXPECT_EQ(w()->PopupReqMonth->currentText(), "Mai 2024");
+    EXPECT_EQ(texts(w()->PopupReqDay), (QStringList{" -", "3.", "17."}));
+    EXPECT_EQ(tags(w()->PopupReqDay), (QStringList{"", "03", "17"}));
+    EXPECT_EQ(w()->PopupReqDay->currentIndex(), 1);
+    // The other days run to the end of the stored string (30 characters), the wish on the 5th included.
+    QStringList other{" -"};
+    for (int d = 1; d <= 30; ++d)
+        if (d != 3 && d != 17) other << QString::number(d) + ".";
+    EXPECT_EQ(texts(w()->PopupReqDay1), other);
+    EXPECT_EQ(tags(w()->PopupReqDay1).at(1), "01");
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    for (QWidget* c :
+         std::initializer_list<QWidget*>{w()->RadioReq1, w()->RadioReq2, w()->RadioReq3, w()->PopupReqDay1})
+        EXPECT_TRUE(c->isEnabled());
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    EXPECT_EQ(w()->FieldReqUser1->text(), "-");
+}
+
+TEST_F(SwapRequest, NoOwnRowOrNoMarkStillListsTheColleagues) {
+    CONNECT_OR_SKIP();
+    addOperator("AA", "Anna Alt");
+    addOperator("CC", "Carla Conti Rossi");
+    addPeriod("202406");
+    addPeriod(kMonth);
+    addBidding(kMonth, "AA", "1 1");
+    addBidding("202406", "AA", "1");
+    addBidding("202406", "CC", "X W/ ");
+    open();
+    EXPECT_EQ(texts(w()->PopupReqDay), QStringList{" -"});
+    EXPECT_EQ(texts(w()->PopupReqDay1), QStringList{" -"});
+    EXPECT_FALSE(w()->RadioReq2->isEnabled());
+    EXPECT_EQ(colleagues(), QStringList{"Anna Alt"});
+
+    pick(w()->PopupReqMonth, "Juni 2024");
+    EXPECT_EQ(texts(w()->PopupReqDay), QStringList{" -"});
+    EXPECT_EQ(texts(w()->PopupReqDay1), (QStringList{" -", "1.", "2.", "3.", "4.", "5."}));
+    EXPECT_FALSE(w()->PopupReqDay1->isEnabled());
+    EXPECT_FALSE(w()->RadioReq3->isEnabled());
+    EXPECT_EQ(colleagues(), QStringList{"Anna Alt"});
+}
+
+TEST_F(SwapRequest, ColleaguesAreScheduleRowsWithARecordEachRowOnce) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addBidding(kMonth, "BB", "");  // a second row of BB in the month
+    open();
+    EXPECT_EQ(colleagues(), (QStringList{"Anna Alt", "Bea Brun", "Dora Dorn", "Bea Brun"}));
+    QComboBox* p = w()->PopupReqUser2;
+    EXPECT_EQ(p->itemData(3, WindowSwitching::AddressRole).toString(), "anna@alt.ch");
+    EXPECT_EQ(p->itemData(5, WindowSwitching::AddressRole).toString(), "dora@dorn.ch");
+    EXPECT_TRUE(p->itemData(3, Qt::UserRole).isNull());
+    EXPECT_EQ(p->currentIndex(), 0);
+    EXPECT_FALSE(p->isEnabled());  // the give-away is not chosen
+}
+
+TEST_F(SwapRequest, TheWantedDayShowsThePartnerOnDuty) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    struct Case {
+        const char* wanted;
+        const char *name, *id, *address;
+    } cases[] = {
+        {"10.", "Anna Alt", "AA", "anna@alt.ch"},  // AA and BB on duty: the first row the server returns
+        {"20.", "Bea Brun", "BB", "bea@brun.ch"},  // "G"
+        {"12.", "-", "", ""},                      // only EE, who has no operator record
+        {"10.", "Anna Alt", "AA", "anna@alt.ch"},
+        {"4.", "-", "", ""},  // DD's "W" wish and a short string; nobody on duty
+        {"10.", "Anna Alt", "AA", "anna@alt.ch"},
+        {" -", "-", "", ""},
+    };
+    for (const auto& c : cases) {
+        pick(w()->PopupReqDay1, c.wanted);
+        const bool partner = QString(c.id) != "";
+        EXPECT_EQ(w()->FieldReqUser1->text(), c.name) << c.wanted;
+        EXPECT_EQ(w()->FieldReqUser1->isEnabled(), partner) << c.wanted;
+        EXPECT_EQ(w()->FieldReqUser1ID->text(), c.id) << c.wanted;
+        EXPECT_EQ(w()->FieldReqUser1EM->text(), c.address) << c.wanted;
+        EXPECT_EQ(w()->PushReq->isEnabled(), partner) << c.wanted;
+        EXPECT_EQ(w()->defaultButton(), partner ? w()->PushReq : w()->PushClose) << c.wanted;
+    }
+}
+
+TEST_F(SwapRequest, AnotherOwnDayStartsAgainWithTheSwap) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    pick(w()->PopupReqDay1, "10.");
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "Bea Brun");
+    EXPECT_TRUE(w()->PushReq->isEnabled());
+    pick(w()->PopupReqDay, "17.");
+    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    EXPECT_EQ(w()->PushReq->text(), "Tauschen");
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_EQ(w()->FieldReqUser1->text(), "-");
+    EXPECT_TRUE(w()->PopupReqDay1->isEnabled());
+    EXPECT_FALSE(w()->PopupReqUser2->isEnabled());
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    EXPECT_FALSE(w()->PushReq->isDefault());
+    EXPECT_EQ(w()->PopupReqUser2->currentText(), "Bea Brun");  // the colleague list is kept
+
+    pick(w()->PopupReqDay, " -");
+    for (QWidget* c : std::initializer_list<QWidget*>{w()->RadioReq1, w()->RadioReq2, w()->RadioReq3, w()->PopupReqDay1,
+                                                      w()->PushReq})
+        EXPECT_FALSE(c->isEnabled());
+    EXPECT_TRUE(w()->RadioReq1->isChecked());
+}
+
+TEST_F(SwapRequest, AColleagueChoiceArmsTheGiveAway) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    w()->RadioReq2->click();
+    EXPECT_EQ(w()->PushReq->text(), "Vergeben");
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    pick(w()->PopupReqUser2, "irgend jemand");
+    EXPECT_TRUE(w()->PushReq->isEnabled());
+    EXPECT_EQ(w()->defaultButton(), w()->PushReq);
+    pick(w()->PopupReqUser2, "Dora Dorn");
+    EXPECT_TRUE(w()->PushReq->isEnabled());
+    pick(w()->PopupReqUser2, " -");
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    EXPECT_FALSE(w()->PushReq->isDefault());
+}
+
+TEST_F(SwapRequest, ASwapIsStoredMailedToThePartnerAndTheWindowCloses) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    pick(w()->PopupReqDay, "17.");
+    pick(w()->PopupReqDay1, "10.");
+    key(w(), Qt::Key_Return);  // "Tauschen" is the default button
+    EXPECT_EQ(requests(), QStringList{"202405 CC AA 17 10"});
+    ASSERT_EQ(mails().size(), 1);
+    const DecodedMail m = mails().first();
+    EXPECT_EQ(m.to, "anna@alt.ch");
+    EXPECT_EQ(m.subject(), "Zorvi-Tag Abtausch Anfrage");
+    EXPECT_EQ(m.body(), QString::fromUtf8("Hallo Anna\n\nKannst du mein Zorvi-Dienst vom 17. im Mai 2024 übernehmen?"
+                                          "\n\nDann bestätige dies doch bitte im 'Zorvix'... Danke!\n\n"
+                                          "Viele Grüsse, Carla"));
+    EXPECT_EQ(w(), nullptr);
+    EXPECT_FALSE(a->wSwitch);
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST_F(SwapRequest, AGiveAwayToAnyoneMailsEveryColleagueRow) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addBidding(kMonth, "BB", "");  // BB listed twice gets two mails
+    open();
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "irgend jemand");
+    w()->PushReq->click();
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+    QStringList to;
+    for (const DecodedMail& m : mails()) {
+        to << m.to;
+        EXPECT_EQ(m.subject(), QString::fromUtf8("Anfrage um Zorvi-Tag zu übernehmen"));
+        EXPECT_TRUE(m.body().startsWith(
+            QString::fromUtf8("Liebe Operators\n\nKann jemand von euch meinen Zorvi-Dienst vom 3. im Mai 2024 ")));
+    }
+    EXPECT_EQ(to, (QStringList{"anna@alt.ch", "bea@brun.ch", "dora@dorn.ch", "bea@brun.ch"}));
+    EXPECT_EQ(w(), nullptr);
+}
+
+TEST_F(SwapRequest, AGiveAwayToOneColleagueIsStoredForAnyoneAndMailedToHim) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    pick(w()->PopupReqDay1, "20.");  // a wanted day chosen before the give-away stays with it
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "Dora Dorn");
+    w()->PushReq->click();
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 20"});
+    ASSERT_EQ(mails().size(), 1);
+    EXPECT_EQ(mails().first().to, "dora@dorn.ch");
+    EXPECT_EQ(mails().first().body(),
+              QString::fromUtf8("Hallo Dora\n\nKönntest du meinen Zorvi-Dienst vom 3. im Mai 2024 übernehmen?\n\n"
+                                "Dann bitte im 'Zorvix' bestätigen... Danke!\n\nViele Grüsse, Carla"));
+}
+
+TEST_F(SwapRequest, ADuplicateIsRefusedAndNothingChanges) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "AA", kMonth, "17", "10");
+    open();
+    pick(w()->PopupReqDay, "17.");
+    pick(w()->PopupReqDay1, "10.");
+    // Swap and give-away with the same own and wanted day are the same wish.
+    for (bool giveAway : {false, true}) {
+        if (giveAway) {
+            w()->RadioReq2->click();
+            pick(w()->PopupReqUser2, "irgend jemand");
+        }
+        w()->PushReq->click();
+        EXPECT_EQ(scripted().messages.takeLast(), "Dieser Abtauschwunsch existiert bereits...");
+        EXPECT_EQ(requests(), QStringList{"202405 CC AA 17 10"});
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        ASSERT_NE(w(), nullptr);
+        EXPECT_EQ(w()->PopupReqDay->currentText(), "17.");
+    }
+}
+
+TEST_F(SwapRequest, TwoCopiesStoringTheSameWishLeaveOneRow) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "irgend jemand");
+    Database& other = t->db();
+    const QString wish = QStringLiteral(
+        "SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'CC' AND ZorviDay1 = '03' "
+        "AND ZorviDay2 = '' FOR UPDATE");
+
+    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it and,
+    // when the wait runs out, stores nothing and says what failed.
+    ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    other.select(wish);
+    ASSERT_EQ(other.errorCode(), 0u);
+    EXPECT_THROW(w()->PushReq->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error inserting record into Zorvi Switching table.\n1205: "))
+        << scripted().messages.first().toStdString();
+    scripted().messages.clear();
+    ASSERT_TRUE(other.execute("INSERT INTO ZorviSwitchingTable VALUES ('CC', '--', '202405', '03', '')"));
+    ASSERT_TRUE(other.execute("COMMIT"));
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+
+    // Pressed again once the other copy has stored it: the wish exists.
+    w()->PushReq->click();
+    EXPECT_EQ(scripted().messages, QStringList{"Dieser Abtauschwunsch existiert bereits..."});
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+}
+
+TEST_F(SwapRequest, AWithdrawalRemovesEveryMatchingRowWhateverItsAddressee) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "AA", kMonth, "03");
+    addRequest("CC", "--", kMonth, "03");
+    addRequest("CC", "--", kMonth, "03", "10");
+    addRequest("CC", "--", kMonth, "17");
+    addRequest("CC", "--", "202404", "03");
+    addRequest("BB", "--", kMonth, "03");
+    open();
+    w()->RadioReq3->click();
+    EXPECT_EQ(w()->PushReq->text(), "Annullieren");
+    ASSERT_TRUE(w()->PushReq->isEnabled());
+    w()->PushReq->click();
+    EXPECT_EQ(requests(),
+              (QStringList{"202404 CC -- 03 ", "202405 BB -- 03 ", "202405 CC -- 03 10", "202405 CC -- 17 "}));
+    ASSERT_EQ(mails().size(), 1);
+    const DecodedMail m = mails().first();
+    EXPECT_EQ(m.to, "");
+    EXPECT_EQ(m.fields.size(), 2);
+    EXPECT_EQ(m.subject(), "");
+    EXPECT_EQ(m.body(), "");
+    EXPECT_EQ(w(), nullptr);
+}
+
+TEST_F(SwapRequest, AWithdrawalWithoutAMatchSaysSoAndKeepsTheWindow) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "--", kMonth, "17");
+    open();
+    w()->RadioReq3->click();
+    w()->PushReq->click();
+    EXPECT_EQ(scripted().messages, QStringList{"Dieser Abtauschwunsch existiert nicht..."});
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 17 "});
+    ASSERT_NE(w(), nullptr);
+    EXPECT_TRUE(a->wSwitch);
+}
+
+TEST_F(SwapRequest, SpecialCharactersAddNoRecipientOrHeader) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Carla Conti Rossi");
+    addOperator("JJ", QString::fromUtf8("Jörg&cc=x?#%41 Zürcher"), "j&cc=eve@x.ch?bcc=m@x.ch#%41@y.ch");
+    addPeriod(kMonth);
+    addBidding(kMonth, "CC", "1 ");
+    addBidding(kMonth, "JJ", " 1");
+    open();
+    pick(w()->PopupReqDay1, "2.");
+    EXPECT_EQ(w()->FieldReqUser1->text(), QString::fromUtf8("Jörg&cc=x?#%41 Zürcher"));
+    w()->PushReq->click();
+    ASSERT_EQ(mails().size(), 1);
+    const DecodedMail m = mails().first();
+    EXPECT_FALSE(m.rawBreaks);
+    EXPECT_EQ(m.to, "j&cc=eve@x.ch?bcc=m@x.ch#%41@y.ch");
+    ASSERT_EQ(m.fields.size(), 2);
+    EXPECT_TRUE(m.body().startsWith(QString::fromUtf8("Hallo Jörg&cc=x?#%41\n\n"))) << m.body().toStdString();
+}
+
+TEST_F(SwapRequest, EveryValueIsQuotedAndStoredAsItIs) {
+    CONNECT_OR_SKIP();
+    a->userid = QStringLiteral("C'");
+    addOperator("C'", "Carla Conti Rossi");
+    addOperator("AA", "Anna Alt", "anna@alt.ch");
+    addPeriod(kMonth);
+    addBidding(kMonth, "C'", "1 ");
+    addBidding(kMonth, "AA", " 1");
+    open();
+    EXPECT_EQ(texts(w()->PopupReqDay), (QStringList{" -", "1."}));
+    EXPECT_EQ(texts(w()->PopupReqUser2).mid(3), QStringList{"Anna Alt"});
+    pick(w()->PopupReqDay1, "2.");
+    w()->PushReq->click();
+    EXPECT_EQ(requests(), QStringList{"202405 C' AA 01 02"});
+    open();
+    w()->RadioReq3->click();
+    pick(w()->PopupReqDay1, "2.");  // disabled for the user, but the withdrawal reads its choice
+    w()->RadioReq3->click();
+    w()->PushReq->click();
+    EXPECT_TRUE(requests().isEmpty());
+}
+
+TEST_F(SwapRequest, ADatabaseErrorIsFatalAndNamesTheStep) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "irgend jemand");
+    t->exec("DROP TABLE ZorviSwitchingTable");
+    EXPECT_THROW(w()->PushReq->click(), FatalExit);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().startsWith("Error checking Zorvi Switching data.\n1146 / "))
+        << scripted().messages.first().toStdString();
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
+TEST_F(SwapRequest, OpeningAgainRefillsInPlace) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    WindowSwitching* first = w();
+    pick(first->PopupReqDay, "17.");
+    first->move(200, 150);
+    a->App60Request();
+    EXPECT_EQ(w(), first);
+    EXPECT_EQ(w()->PopupReqDay->currentText(), "3.");
+    EXPECT_EQ(w()->pos(), QPoint(200, 150));
+}
+
+}  // namespace

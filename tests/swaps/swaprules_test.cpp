@@ -1,0 +1,183 @@
+// The swap rules without window or database: day and month texts, the request key, who may answer, the
+// mail texts and their link, and moving a duty between two bidding strings.
+
+#include "swaps/swaprules.h"
+
+#include <gtest/gtest.h>
+
+#include "maildecode.h"
+
+using namespace swaprules;
+
+namespace {
+
+std::array<QString, 13> monthNames() {
+    return {QString(), "Januar",    "Februar", QString::fromUtf8("März"),
+            "April",   "Mai",       "Juni",    "Juli",
+            "August",  "September", "Oktober", "November",
+            "Dezember"};
+}
+
+TEST(SwapTexts, DaysMonthsAndFirstNames) {
+    EXPECT_EQ(dayTag(5), "05");
+    EXPECT_EQ(dayTag(17), "17");
+    EXPECT_EQ(dayText("05"), "5.");
+    EXPECT_EQ(dayText("21"), "21.");
+    EXPECT_EQ(monthText("202403", monthNames()), QString::fromUtf8("März 2024"));
+    EXPECT_EQ(monthText("202412", monthNames()), "Dezember 2024");
+    for (const char* odd : {"202400", "202413", "2024xx", "20241", ""})
+        EXPECT_EQ(monthText(odd, monthNames()), QString::fromLatin1(odd)) << odd;
+    EXPECT_EQ(firstName("Anna Alt"), "Anna");
+    EXPECT_EQ(firstName("Anna Maria von Alt"), "Anna");
+    EXPECT_EQ(firstName("Cher"), "Cher");
+    EXPECT_EQ(firstName(""), "");
+}
+
+TEST(SwapTexts, DutyDaysAreThePlanMarksInAnyCase) {
+    const DaySplit s = splitDays("1 AgX/W1a");
+    EXPECT_EQ(s.duty, (QList<int>{1, 3, 4, 8, 9}));
+    EXPECT_EQ(s.other, (QList<int>{2, 5, 6, 7}));
+    EXPECT_TRUE(splitDays("").duty.isEmpty());
+}
+
+TEST(SwapRequests, KeyCodesAndAddressees) {
+    EXPECT_EQ(joinKey({"AB", "CD", "05", "12"}), "ABCD0512");
+    EXPECT_EQ(joinKey({"AB", "--", "07", ""}), "AB--07");
+    const RequestKey k = splitKey("AB--07");
+    EXPECT_EQ(k.requester, "AB");
+    EXPECT_EQ(k.addressee, "--");
+    EXPECT_EQ(k.day1, "07");
+    EXPECT_EQ(k.day2, "");
+    EXPECT_EQ(splitKey("ABCD0512").day2, "12");
+
+    EXPECT_EQ(actionCode('R', "Tauschen"), "RT");
+    EXPECT_EQ(actionCode('C', QString::fromUtf8("Übernehmen")), QString::fromUtf8("CÜ"));
+    EXPECT_TRUE(sameCode(QString::fromUtf8("cü"), QString::fromUtf8("CÜ")));
+
+    struct Case {
+        const char *requester, *addressee;
+        bool waits;
+    } cases[] = {{"AB", "CC", true},  {"AB", "cc", true},  {"AB", "--", true}, {"CC", "--", false},
+                 {"cc", "AB", false}, {"AB", "DD", false}, {"AB", "", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(waitsFor(c.requester, c.addressee, "CC"), c.waits) << c.requester << c.addressee;
+}
+
+TEST(SwapMails, EveryCodeHasItsTextAsWritten) {
+    MailPieces p;
+    p.ownName = "Carla Conti Rossi";
+    p.partnerName = "Anna Alt";
+    p.ownDay = "3.";
+    p.requestMonth = "Mai 2024";
+    p.colleague = "Bea Brun";
+    p.requesterDay = "5.";
+    p.chosenDay = "12.";
+    p.answerMonth = "Juni 2024";
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    struct Case {
+        const char* code;
+        QString colleague;
+        QString subject, body;
+    } cases[] = {
+        {"RT", "Bea Brun", "Zorvi-Tag Abtausch Anfrage",
+         u("Hallo Anna\n\nKannst du mein Zorvi-Dienst vom 3. im Mai 2024 übernehmen?\n\n"
+           "Dann bestätige dies doch bitte im 'Zorvix'... Danke!\n\nViele Grüsse, Carla")},
+        {"RV", "Bea Brun", u("Anfrage um Zorvi-Tag zu übernehmen"),
+         u("Hallo Bea\n\nKönntest du meinen Zorvi-Dienst vom 3. im Mai 2024 übernehmen?\n\n"
+           "Dann bitte im 'Zorvix' bestätigen... Danke!\n\nViele Grüsse, Carla")},
+        {"RV", "irgend jemand", u("Anfrage um Zorvi-Tag zu übernehmen"),
+         u("Liebe Operators\n\nKann jemand von euch meinen Zorvi-Dienst vom 3. im Mai 2024 übernehmen?\n\n"
+           "Dann bitte im 'Zorvix' bestätigen... Danke!\n\nViele Grüsse, Carla")},
+        {"CB", "Bea Brun", "Zorvi-Tag Tausch",
+         u("Liebe/r KollegIn\n\nIch tausche gerne deinen Dienst vom 5. gegen über meinem vom 12. im Juni 2024.\n"
+           "Dies wird automatisch an die ZQ und an den Kurator übermittelt.\n\nViele Grüsse, Carla")},
+        {"CÜ", "Bea Brun", u("Zorvi-Tag Übernahme"),
+         u("Liebe/r KollegIn\n\nIch übernhme gerne deinen Dienst vom 12. im Juni 2024.\n"
+           "Dies wird automatisch an die ZQ und an den Kurator übermittelt.\n\nViele Grüsse, Carla")},
+        {"cü", "Bea Brun", u("Zorvi-Tag Übernahme"), {}},  // codes in any case; body checked above
+        {"RA", "Bea Brun", "", ""},
+        {"CA", "Bea Brun", "", ""},
+        {"XY", "Bea Brun", "", ""},
+    };
+    for (const auto& c : cases) {
+        p.colleague = c.colleague;
+        const Mail m = mailText(QString::fromUtf8(c.code), p);
+        EXPECT_EQ(m.subject, c.subject) << c.code;
+        if (!c.body.isNull() || m.subject.isEmpty()) {
+            EXPECT_EQ(m.body, c.body) << c.code;
+        }
+    }
+}
+
+TEST(SwapMails, LinkCarriesExactlyOneRecipientAndTwoFields) {
+    struct Case {
+        QString address, subject, body;
+    } cases[] = {
+        {"anna@alt.ch", QString::fromUtf8("Zorvi-Tag Übernahme"), QString::fromUtf8("Hallo Anna\n\nGrüsse & mehr?")},
+        {"a&cc=eve@x.ch?bcc=mallory@x.ch#x%41@y.ch", "R&D?#%20 %", "Zeile 1\nbody=2&subject=3\r\n#%0A"},
+        {"", "", ""},
+        {QString::fromUtf8("jörg+spam@zürich.ch"), "a\nb", QString::fromUtf8("äöü ÄÖÜ é ß '\"")},
+    };
+    for (const auto& c : cases) {
+        const QByteArray link = mailtoLink(c.address, c.subject, c.body);
+        const DecodedMail m = decodeMail(link);
+        EXPECT_TRUE(m.mailto);
+        EXPECT_FALSE(m.rawBreaks) << link.constData();
+        EXPECT_EQ(m.to, c.address) << link.constData();
+        ASSERT_EQ(m.fields.size(), 2) << link.constData();
+        EXPECT_EQ(m.fields[0].first, "subject");
+        EXPECT_EQ(m.fields[1].first, "body");
+        EXPECT_EQ(m.subject(), QString(c.subject).replace("\r\n", "\n"));
+        EXPECT_EQ(m.body(), QString(c.body).replace("\r\n", "\n"));
+        // Handed over as a QUrl, the link stays as built.
+        EXPECT_EQ(QUrl::fromEncoded(link, QUrl::StrictMode).toEncoded(), link);
+    }
+    // Line breaks travel as CR LF.
+    EXPECT_TRUE(mailtoLink("a@b.ch", "", "x\ny").endsWith("&body=x%0D%0Ay"));
+    EXPECT_TRUE(mailtoLink("a@b.ch", "", "").startsWith("mailto:a@b.ch?subject="));
+}
+
+TEST(SwapMoves, PutAtPadsShortStringsSoTheMarkLandsOnItsDay) {
+    EXPECT_EQ(putAt("ABC", 2, 'x'), "AxC");
+    EXPECT_EQ(putAt("AB", 5, '1'), "AB  1");
+    EXPECT_EQ(putAt("", 1, '1'), "1");
+    EXPECT_EQ(putAt("ABCDEF", 3, ' '), "AB DEF");
+    EXPECT_EQ(putAt("AB", 0, '1'), "AB");
+}
+
+TEST(SwapMoves, ADutyKeepsItsKindAndOnlyTheTwoDaysChange) {
+    const QString requester = "1 A X  G   ";  // duties on 1, 3, 8
+    const QString answerer = " 1  G  /   1";  // duties on 2, 5, 12
+    struct Case {
+        const char* what;
+        bool swap;
+        int d1, d2;
+        QString requester, answerer;  // empty: refused
+    } cases[] = {
+        {"take over an evening", false, 3, 0, "1   X  G   ", " 1A G  /   1"},
+        {"take over, wanted day ignored", false, 1, 2, "  A X  G   ", "11  G  /   1"},
+        {"swap an evening for a whole day", true, 3, 5, "1   G  G   ", " 1A    /   1"},
+        {"swap onto a day beyond a short string", true, 8, 12, "1 A X      1", " 1  G  G    "},
+        {"requester has no mark on his day", false, 2, 0, "", ""},
+        {"answerer has no mark on the wanted day", true, 1, 4, "", ""},
+        {"same day twice", true, 1, 1, "", ""},
+        {"day beyond the month", false, 31, 0, "", ""},
+        {"day 0", false, 0, 0, "", ""},
+        {"swap without wanted day", true, 1, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const auto out = moveDuty(c.swap, requester, answerer, c.d1, c.d2, 30);
+        if (c.requester.isEmpty()) {
+            EXPECT_FALSE(out) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(out) << c.what;
+        EXPECT_EQ(out->requester, c.requester) << c.what;
+        EXPECT_EQ(out->answerer, c.answerer) << c.what;
+    }
+    EXPECT_FALSE(moveDuty(false, "1", "A", 1, 0, 30)) << "answerer already on duty on the day he gets";
+    EXPECT_FALSE(moveDuty(true, "11", " 1", 1, 2, 30)) << "requester already on duty on the day he gets";
+    EXPECT_TRUE(moveDuty(true, "1 ", " 1", 1, 2, 30));
+}
+
+}  // namespace
