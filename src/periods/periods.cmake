@@ -1,1 +1,1 @@
-target_sources(zorvix_gui PRIVATE periods.cpp)
+target_sources(zorvix_gui PRIVATE periods.cpp periodpages.cpp)
