@@ -1,0 +1,1 @@
+zorvix_add_rules_test(periods_rules_test periods/specialsrules_test.cpp)
