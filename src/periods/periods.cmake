@@ -1,4 +1,4 @@
 # The rules of the special shows and of a month's published state: pure, without Qt Widgets.
 target_sources(zorvix_rules PRIVATE specialsrules.h specialsrules.cpp)
 # The changes of a month's period record, each in one transaction, and the operations behind the pages.
-target_sources(zorvix_gui PRIVATE periods.cpp)
+target_sources(zorvix_gui PRIVATE periodsdb.h periodsdb.cpp periodcontrols.h periods.cpp)
