@@ -247,6 +247,13 @@ public:
     // (end of swaps)
 
     // ---- More state and operations: preferences window ----
+    // The operator list of the preferences window (operator registry).
+    void PrefsOpsList();
+    void PrefsOpsEdit();
+    void PrefsOpsNew();
+    void PrefsOpsPopup(qint64 row, qint64 column);
+    void PrefsOpsUpdate();
+    void PrefsOpsDelete();
     // (end of preferences window)
 
     // ---- More state and operations: periods ----

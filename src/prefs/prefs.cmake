@@ -1,1 +1,1 @@
-target_sources(zorvix_gui PRIVATE prefs.cpp)
+target_sources(zorvix_gui PRIVATE prefs.cpp windowprefs.h windowprefs.cpp)
