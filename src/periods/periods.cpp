@@ -215,6 +215,3 @@ void App::App53Fix(const PeriodControls& c) {
     rebuildPeriodPopup(c.PopupPeriodFix, false);
     closeOperation(c);
 }
-
-// Until the preferences window's form is here, the operations find no page.
-PeriodControls periodControls() { return {}; }

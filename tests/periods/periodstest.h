@@ -27,6 +27,7 @@ protected:
 
     void SetUp() override {
         if (!TestDatabase::available()) GTEST_SKIP() << "no test database server";
+        a->resetState();
         a->App02Definitions();
         a->userid = QStringLiteral("CC");
         a->wmt = 300;
@@ -41,12 +42,13 @@ protected:
 
     void TearDown() override {
         page.reset();
+        delete a->prefsWin_.data();
         delete a->mainWin_.data();
-        a->wMain = false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (a->zorviDB.isOpen()) a->zorviDB.close();
-        a->fConnect = false;
         t.reset();
+        a->resetState();
+        a->App02Definitions();
     }
 
     // ---- The database, as another copy of the program sees it ----
