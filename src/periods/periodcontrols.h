@@ -34,7 +34,9 @@ struct PeriodControls {
     // Gives a button the window's default flag or takes it away (the button that answers Return).
     std::function<void(QPushButton*, bool)> setDefault;
 
-    bool hasSpecialsPage() const { return PopupXMtYear && PopupXDay && PopupXLang && LabelXList && PushXAdd && PushXRemove; }
+    bool hasSpecialsPage() const {
+        return PopupXMtYear && PopupXDay && PopupXLang && LabelXList && PushXAdd && PushXRemove;
+    }
     bool hasFixGroup() const { return PopupPeriodUnfix && PopupPeriodFix && PushOkay && PushSave && PushClose; }
 };
 

@@ -112,8 +112,8 @@ FlagChange fixMonth(const QString& month) {
     }
     const PeriodRecord r = lockedRecord(tx, month, QStringLiteral("Error getting Zorvi Period data."));
     if (!r.found || r.published) return FlagChange::NotInThatState;
-    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + a->q(QStringLiteral("Y")) +
-                            QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
+    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") +
+                            a->q(QStringLiteral("Y")) + QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
         failed(tx, kPeriodUpdate);
         return FlagChange::NotInThatState;
     }
@@ -155,8 +155,8 @@ FlagChange unfixMonth(const QString& month) {
             return FlagChange::NotInThatState;
         }
     }
-    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + a->q(QStringLiteral("N")) +
-                            QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
+    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") +
+                            a->q(QStringLiteral("N")) + QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
         failed(tx, kPeriodUpdate);
         return FlagChange::NotInThatState;
     }

@@ -44,8 +44,7 @@ protected:
     std::map<QString, QString> allBiddings() {
         std::map<QString, QString> out;
         RecordSet rs = t->db().select("SELECT * FROM ZorviScheduleTable");
-        for (; !rs.eof(); rs.next())
-            out[rs.field("ZorviYearMonth") + rs.field("ZorviID")] = rs.field("ZorviBidding");
+        for (; !rs.eof(); rs.next()) out[rs.field("ZorviYearMonth") + rs.field("ZorviID")] = rs.field("ZorviBidding");
         return out;
     }
     void expectClosed() {

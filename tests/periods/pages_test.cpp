@@ -19,8 +19,7 @@ struct Armed {
     bool operator==(const Armed&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Armed& s) {
-    return os << "{day " << s.day << ", language " << s.language << ", add " << s.add << ", remove " << s.remove
-              << "}";
+    return os << "{day " << s.day << ", language " << s.language << ", add " << s.add << ", remove " << s.remove << "}";
 }
 
 class Pages : public PeriodsTest {

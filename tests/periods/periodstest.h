@@ -99,7 +99,8 @@ protected:
     QString mainTag(const QString& month) {
         QComboBox* p = mainPopup();
         for (int i = 0; i < p->count(); ++i)
-            if (p->itemData(i, Qt::UserRole).toString().startsWith(month)) return p->itemData(i, Qt::UserRole).toString();
+            if (p->itemData(i, Qt::UserRole).toString().startsWith(month))
+                return p->itemData(i, Qt::UserRole).toString();
         return QStringLiteral("<none>");
     }
     // The special-show days the grid marks ("s" or "!" in the day-tag row).

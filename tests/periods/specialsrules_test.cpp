@@ -176,12 +176,8 @@ TEST(SpecialsRules, PublishedFlagAndPlanMarks) {
     struct Case {
         QString before, after;
     } cases[] = {
-        {b("1 /AXGW"), b("__/_X_W")},
-        {"1aAgG", "     "},
-        {"/XWFTZ ", "/XWFTZ "},
-        {"", ""},
-        {"11111", "     "},
-        {"2A3", "2 3"},
+        {b("1 /AXGW"), b("__/_X_W")}, {"1aAgG", "     "}, {"/XWFTZ ", "/XWFTZ "}, {"", ""},
+        {"11111", "     "},           {"2A3", "2 3"},
     };
     for (const Case& c : cases) {
         const QString after = withoutPlanMarks(c.before);
