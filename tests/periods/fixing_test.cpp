@@ -211,4 +211,24 @@ TEST_F(Fixing, AMonthAnotherCopyChangedMeanwhileIsLeftAlone) {
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "1");
 }
 
+TEST_F(Fixing, TheChangeWaitsForAnotherCopyHoldingTheRecord) {
+    ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    const auto before = allBiddings();
+    for (bool unfix : {true, false}) {
+        SCOPED_TRACE(unfix ? "unfix" : "fix");
+        // The other copy reads the record with a lock and keeps its transaction open.
+        t->exec("START TRANSACTION");
+        t->exec("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth IN ('202401', '202403') FOR UPDATE");
+        choose(unfix ? page->PopupPeriodUnfix : page->PopupPeriodFix, unfix ? kPublished : kOpen);
+        scripted().answers.push_back(true);
+        EXPECT_THROW(unfix ? a->App52Unfix(page->controls()) : a->App53Fix(page->controls()), FatalExit);
+        ASSERT_FALSE(scripted().messages.isEmpty());
+        EXPECT_TRUE(scripted().messages.last().startsWith("Error getting Zorvi Period data.\n1205 / "));
+        t->exec("ROLLBACK");
+    }
+    EXPECT_EQ(allBiddings(), before);
+    EXPECT_EQ(flagOf(kPublished), "Y");
+    EXPECT_EQ(flagOf(kOpen), "N");
+}
+
 }  // namespace

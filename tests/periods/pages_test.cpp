@@ -127,6 +127,12 @@ TEST_F(Pages, ChoosingAMonthLoadsItsListAndItsDays) {
         EXPECT_EQ(armed(), (Armed{true, false, false, false}));
         EXPECT_EQ(w->returnButton(), w->PushClose);
     }
+    // The training group has no behaviour: its controls stay disabled.
+    for (QComboBox* p : {w->PopupYMtYear, w->PopupYDay, w->PopupYUserid}) {
+        EXPECT_FALSE(p->isEnabled());
+        EXPECT_EQ(p->currentIndex(), 0);
+    }
+    EXPECT_EQ(w->LabelYList->text(), "-");
     // The month read anew, not the tag of the filling.
     setSpecials("202405", "09F");
     chooseMonth("202403");

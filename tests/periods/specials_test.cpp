@@ -193,6 +193,10 @@ TEST_F(Specials, NothingHappensWithoutAMonthADayOrTheConnection) {
             EXPECT_EQ(mainTag(kB), kB + "N");
         }
     }
+    // Without the preferences window the operations find no page.
+    a->App50Add();
+    a->App51Remove();
+    EXPECT_EQ(specialsOf(kB), "05E");
     EXPECT_TRUE(scripted().messages.isEmpty());
     // Nothing was written: no day-0 group, and the list as the other copy stored it.
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials LIKE '00%'"), "0");
