@@ -242,6 +242,26 @@ TEST_F(Pages, TheButtonsStoreTheListAndMoveTheDefaultFlag) {
     EXPECT_EQ(markedDays(), (QList<int>{5, 12, 20}));
 }
 
+TEST_F(Pages, ARefusedDayMovesOnlyTheDefaultFlags) {
+    QString ten;
+    for (int d = 1; d <= 10; ++d) ten += specials::dayText(2 * d) + "E";
+    setSpecials("202405", ten);
+    w->PanelPrefs->setCurrentIndex(3);
+    chooseMonth("202405");
+    chooseDay(25);
+    w->PopupXLang->setCurrentIndex(3);
+    EXPECT_EQ(w->returnButton(), w->PushClose);
+    w->PushXAdd->click();
+    EXPECT_EQ(scripted().messages, QStringList{"This date cannot be added anymore, sorry."});
+    EXPECT_EQ(scripted().beeps, 1);
+    EXPECT_EQ(specialsOf("202405"), ten);
+    EXPECT_EQ(w->LabelXList->text(), specials::shownForm(ten));
+    EXPECT_EQ(armed(), (Armed{true, true, true, false}));
+    EXPECT_EQ(w->PopupXLang->currentIndex(), 3);
+    EXPECT_TRUE(w->hasDefaultFlag(w->PushSave));
+    EXPECT_FALSE(w->hasDefaultFlag(w->PushClose));
+}
+
 TEST_F(Pages, ThePeriodPopUpsExcludeEachOtherAndArmOkay) {
     EXPECT_FALSE(w->PushOkay->isEnabled());
     const int unfix = rowOf(w->PopupPeriodUnfix, "202401");
