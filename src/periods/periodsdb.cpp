@@ -1,6 +1,5 @@
 #include "periods/periodsdb.h"
 
-#include <QCoreApplication>
 #include <QList>
 #include <utility>
 
