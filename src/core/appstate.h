@@ -112,6 +112,8 @@ struct AppState {
     // (end of duty swaps)
 
     // ---- Preferences window ----
+    qint64 prefsFillDepth = 0;  // PrefsPrep runs nested in itself when its first reference creates the window
+    QString prefsOwnData;       // the current operator's settings string as the operator list read it
     // (end of preferences window)
 
     // ---- Period administration ----

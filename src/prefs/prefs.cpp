@@ -1,30 +1,525 @@
 // The preferences window's operations: filling, saving and resetting it, and the operator registry.
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <algorithm>
+
 #include "core/app.h"
+#include "core/seams.h"
+#include "core/settingsstring.h"
+#include "core/windownames.h"
+#include "prefs/prefsdb.h"
+#include "prefs/prefsrules.h"
 #include "prefs/windowprefs.h"
 
-void App::PrefsPrep() {
-    fFIll = true;
-    WindowPrefs* w = windowPrefs();
-    w->PanelPrefs->setCurrentIndex(static_cast<int>(pPanel));
-    fFIll = false;
+namespace {
+
+constexpr qint64 kMaxOperators = 20;
+
+QStringList statusNames(const App& a) {
+    QStringList names;
+    for (const QString& s : a.statustab) names << s;
+    return names;
 }
 
+// The main window's month pop-up, when the main window exists.
+QComboBox* mainMonthPopup(const App& a) {
+    return a.mainWin_ ? a.mainWin_->findChild<QComboBox*>(windownames::monthPopup()) : nullptr;
+}
+
+void clearRows(QComboBox* popup) {
+    const QSignalBlocker quiet(popup);  // emptying a pop-up runs no handler
+    popup->clear();
+}
+
+// Selects a row; an index that is already selected is selected anew, so its handler runs as on a choice.
+void selectRow(QComboBox* popup, int row) {
+    if (popup->currentIndex() == row) {
+        emit popup->currentIndexChanged(row);
+        return;
+    }
+    popup->setCurrentIndex(row);
+}
+
+// Sets the radio button of a group whose digit equals the value; a value without a button sets none.
+void setRadio(const QList<std::pair<int, QRadioButton*>>& group, qint64 value) {
+    for (const auto& [digit, button] : group)
+        if (digit == value) button->setChecked(true);
+}
+
+int radioDigit(const QList<std::pair<int, QRadioButton*>>& group) {
+    for (const auto& [digit, button] : group)
+        if (button->isChecked()) return digit;
+    return 0;
+}
+
+QList<std::pair<int, QRadioButton*>> amountGroup(WindowPrefs* w) {
+    return {{1, w->RadioAmt1}, {2, w->RadioAmt2}, {3, w->RadioAmt3}, {4, w->RadioAmt4}, {5, w->RadioAmt5}};
+}
+QList<std::pair<int, QRadioButton*>> weekendGroup(WindowPrefs* w) {
+    return {{1, w->RadioWkd1}, {2, w->RadioWkd2}, {5, w->RadioWkd5}};
+}
+QList<std::pair<int, QRadioButton*>> intervalGroup(WindowPrefs* w) {
+    return {{1, w->RadioInt1}, {2, w->RadioInt2}, {5, w->RadioInt5}};
+}
+QList<std::pair<int, QRadioButton*>> eveningGroup(WindowPrefs* w) {
+    return {{1, w->RadioEve1}, {2, w->RadioEve2}, {5, w->RadioEve5}};
+}
+
+// Keeps fFIll set from the outermost fill's start to its end, also when a fill runs inside another.
+class FillScope {
+public:
+    explicit FillScope(App* a) : a_(a) {
+        ++a_->prefsFillDepth;
+        a_->fFIll = true;
+    }
+    ~FillScope() {
+        if (--a_->prefsFillDepth <= 0) {
+            a_->prefsFillDepth = 0;
+            a_->fFIll = false;
+        }
+    }
+
+private:
+    App* a_;
+};
+
+// The per-operator arrays as the start-up loads them: the operators ordered by ID, numbered from 1, at most 20.
+void reloadOperatorArrays(App* a) {
+    a->rso = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
+    if (a->zorviDB.errorCode() != 0)
+        a->errorMsg(databaseErrorText(QStringLiteral("Error reading Zorvi Operator records."), a->zorviDB));
+    for (IntArray20* array : {&a->pops, &a->radioAmt, &a->radioWkd, &a->radioInt, &a->radioEve, &a->checkLang})
+        array->fill(0);
+    a->usernr = 0;
+    qint64 n = 0;
+    for (; !a->rso.eof() && n < kMaxOperators; a->rso.next()) {
+        const QString id = a->rso.field(QStringLiteral("ZorviID"));
+        // A faulty string loads what it holds of valid fields, as at start-up nothing else is known of it.
+        OperatorSettings s;
+        settingsstring::decode(a->setSQLin(a->rso.field(QStringLiteral("ZorviData"))), id, s);
+        ++n;
+        a->pops.at(n) = s.status;
+        a->radioAmt.at(n) = s.amount;
+        a->radioWkd.at(n) = s.weekend;
+        a->radioInt.at(n) = s.interval;
+        a->radioEve.at(n) = s.evening;
+        a->checkLang.at(n) = s.languages;
+        if (id.compare(a->userid, Qt::CaseInsensitive) == 0) a->usernr = n;
+    }
+}
+
+void refuseWithoutConnection(App* a, WindowPrefs* w) {
+    a->errorMsg(QString::fromUtf8("Sorry, aber die Internet-Verbindung nist nicht verfügbaer.") + a->lf +
+                QString::fromUtf8("Dehslb werden die geänderten Infos nicht gesichert..."));
+    w->PushAbort_Action();
+}
+
+}  // namespace
+
+// ---- Filling ----
+
+void App::PrefsPrep() {
+    FillScope fill(this);
+    WindowPrefs* w = windowPrefs();
+
+    w->CheckUpgrade->setChecked(pUpgrade);
+    PrefsOpsList();
+
+    // The greeting: the current operator's first name from his row of the main grid.
+    if (auto* grid = qobject_cast<QTableWidget*>(biddingGrid ? biddingGrid() : nullptr)) {
+        const QTableWidgetItem* cell = userrow > 0 ? grid->item(static_cast<int>(userrow), 0) : nullptr;
+        if (cell && !cell->text().isEmpty()) {
+            const QString first = cell->text().section(QLatin1Char(' '), 0, 0);
+            QString text = w->LabelBidName->text();
+            const qsizetype pound = text.indexOf(QString::fromUtf8("£"));
+            if (pound >= 0) w->LabelBidName->setText(text.replace(pound, 1, first));
+        }
+    }
+
+    // Own wishes and languages: with a connection from his stored settings string, as the list read it.
+    OperatorSettings own;
+    bool haveOwn = false;
+    if (fConnect) {
+        haveOwn = !prefsOwnData.isEmpty() && !settingsstring::decode(prefsOwnData, userid, own);
+    } else if (usernr >= 0 && usernr <= kMaxOperators) {
+        own = {static_cast<int>(pops.at(usernr)),     static_cast<int>(radioAmt.at(usernr)),
+               static_cast<int>(radioWkd.at(usernr)), static_cast<int>(radioInt.at(usernr)),
+               static_cast<int>(radioEve.at(usernr)), static_cast<int>(checkLang.at(usernr))};
+        haveOwn = true;
+    }
+    if (haveOwn) {
+        setRadio(amountGroup(w), own.amount);
+        setRadio(weekendGroup(w), own.weekend);
+        setRadio(intervalGroup(w), own.interval);
+        setRadio(eveningGroup(w), own.evening);
+        const prefsrules::Languages l = prefsrules::languageBoxes(own.languages);
+        if (l.french) w->CheckLang4->setChecked(true);
+        if (l.italian) w->CheckLang3->setChecked(true);
+        if (l.english) w->CheckLang2->setChecked(true);
+    }
+    w->CheckLang1->setChecked(true);
+
+    // The open months, the month last chosen in the main window preselected.
+    QComboBox* main = mainMonthPopup(*this);
+    QComboBox* months = w->PopupXMtYear;
+    clearRows(months);
+    months->addItem(QStringLiteral("Jahr & Monat"));
+    WindowPrefs::addSeparator(months);
+    selectRow(months, 0);
+    QString preselected;
+    for (int i = 0; main && i < main->count(); ++i) {
+        const QString text = main->itemText(i);
+        const QString tag = main->itemData(i, Qt::UserRole).toString();
+        if (text == QLatin1String("-") || tag.mid(6, 1) == QLatin1String("Y")) continue;
+        months->addItem(QStringLiteral(" ") + text, tag);
+        const int row = months->count() - 1;
+        setPopupIcon(months, row, colmint);
+        if (!pYearMt.isEmpty() && tag.left(6) == pYearMt) {
+            months->setCurrentIndex(row);
+            preselected = tag.left(6);
+            w->PopupXDay->setEnabled(true);
+        }
+    }
+
+    QComboBox* days = w->PopupXDay;
+    clearRows(days);
+    days->addItem(QStringLiteral("Tag"));
+    WindowPrefs::addSeparator(days);
+    const int dayCount = preselected.isEmpty() ? 31 : static_cast<int>(getDaysofMonth(preselected));
+    for (const QString& row : prefsrules::dayRows(dayCount)) {
+        if (row == QLatin1String("-"))
+            WindowPrefs::addSeparator(days);
+        else
+            days->addItem(row);
+    }
+    selectRow(days, 0);
+
+    QComboBox* languages = w->PopupXLang;
+    clearRows(languages);
+    languages->addItem(QStringLiteral("Sprachen"));
+    WindowPrefs::addSeparator(languages);
+    for (const char* l : {"E", "I", "F"}) languages->addItem(QString::fromLatin1(l));
+    w->RoundRectangleX->setFill(colmint);
+    w->RoundRectangleY->setFill(colperu);
+    selectRow(languages, 0);
+
+    w->SliderA->setValue(static_cast<int>(pSliderA));
+    w->SliderE->setValue(static_cast<int>(pSliderE));
+    w->SliderL->setValue(static_cast<int>(pSliderL));
+    w->SliderN->setValue(static_cast<int>(pSliderN));
+    w->SliderW->setValue(static_cast<int>(pSliderW));
+
+    for (QComboBox* p : {w->PopupPeriodUnfix, w->PopupPeriodFix}) {
+        clearRows(p);
+        p->addItem(QStringLiteral("Periode"));
+        WindowPrefs::addSeparator(p);
+    }
+
+    if (fConnect) {
+        // The special shows of the month preselected above: the list the period page's handlers work on.
+        spl.clear();
+        if (!preselected.isEmpty()) {
+            rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                                 q(preselected));
+            if (zorviDB.errorCode() != 0)
+                errorMsg(databaseErrorText(QStringLiteral("Error getting Zorvi Period data."), zorviDB));
+            if (!rsp.eof()) spl = rsp.field(QStringLiteral("ZorviSpecials"));
+        }
+        w->LabelXList->setText(prefsrules::shownSpecials(spl));
+        for (int i = 0; main && i < main->count(); ++i) {
+            const QString text = main->itemText(i);
+            if (text == QLatin1String("-")) continue;
+            const QString tag = main->itemData(i, Qt::UserRole).toString();
+            QComboBox* p = tag.mid(6, 1) == QLatin1String("Y") ? w->PopupPeriodUnfix : w->PopupPeriodFix;
+            p->addItem(text, tag);
+        }
+    }
+
+    selectRow(w->PopupPeriodUnfix, 0);
+    selectRow(w->PopupPeriodFix, 0);
+    w->PushOkay->setEnabled(false);
+    w->PanelPrefs->setCurrentIndex(static_cast<int>(std::clamp<qint64>(pPanel, 0, 4)));
+    w->show();
+}
+
+// ---- Saving ----
+
+void App::PrefsSave() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    pUpgrade = w->CheckUpgrade->isChecked();
+    if (fUpgrade) {
+        if (pUpgrade) {
+            LogOpen();
+            verifyVersion();
+        } else {
+            LogClose();
+        }
+    }
+    if (fConnect) {
+        const QStringList names = statusNames(*this);
+        QList<prefsdb::SaveRow> rows;
+        OpsList* l = w->ListOps;
+        for (int r = 0; r < l->rowCount(); ++r) {
+            prefsdb::SaveRow row;
+            row.id = l->storedId(r);
+            row.name = l->cell(r, 1);
+            row.email = l->cell(r, 2);
+            row.status = prefsrules::statusDigit(l->cell(r, 3), names);
+            row.nameChanged = row.name != l->filledText(r, 1);
+            row.emailChanged = row.email != l->filledText(r, 2);
+            row.statusChanged = l->cell(r, 3) != l->filledText(r, 3);
+            rows << row;
+        }
+        prefsdb::OwnWishes own;
+        own.id = userid;
+        own.amount = radioDigit(amountGroup(w));
+        own.weekend = radioDigit(weekendGroup(w));
+        own.interval = radioDigit(intervalGroup(w));
+        own.evening = radioDigit(eveningGroup(w));
+        own.languages = prefsrules::languageDigit(w->CheckLang2->isChecked(), w->CheckLang3->isChecked(),
+                                                  w->CheckLang4->isChecked());
+        const prefsdb::Result result = prefsdb::saveOperators(zorviDB, rows, own);
+        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
+        reloadOperatorArrays(this);
+        // The list now stands for what is stored: its texts count as filled.
+        for (int r = 0; r < l->rowCount(); ++r)
+            if (!l->storedId(r).isEmpty())
+                for (int c = 1; c <= 3; ++c) l->item(r, c)->setData(OpsList::FilledRole, l->cell(r, c));
+    }
+    pSliderA = w->SliderA->value();
+    pSliderE = w->SliderE->value();
+    pSliderL = w->SliderL->value();
+    pSliderN = w->SliderN->value();
+    pSliderW = w->SliderW->value();
+}
+
+// ---- Resetting ----
+
 void App::PrefsReset() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (w) {
+        w->CheckUpgrade->setChecked(true);
+        w->RadioAmt3->setChecked(true);
+        w->RadioWkd5->setChecked(true);
+        w->RadioInt2->setChecked(true);
+        w->RadioEve5->setChecked(true);
+        w->CheckLang2->setChecked(true);
+        for (QSlider* s : {w->SliderA, w->SliderE, w->SliderL, w->SliderN, w->SliderW}) s->setValue(55);
+    }
     wmt = 0;
     wpt = 0;
     wht = 0;
     wot = 0;
+    if (w) w->PanelPrefs->setCurrentIndex(0);
+    if (QComboBox* main = mainMonthPopup(*this)) {
+        QStringList texts;
+        for (int i = 0; i < main->count(); ++i) texts << main->itemText(i);
+        if (!texts.isEmpty()) main->setCurrentIndex(prefsrules::resetRow(texts));
+    }
 }
 
-void App::PrefsSave() {}
+// ---- The operator registry ----
 
-void App::PrefsOpsList() {}
-void App::PrefsOpsEdit() {}
-void App::PrefsOpsNew() {}
-void App::PrefsOpsPopup(qint64, qint64) {}
-void App::PrefsOpsUpdate() {}
-void App::PrefsOpsDelete() {}
+void App::PrefsOpsList() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    OpsList* l = w->ListOps;
+    l->closeEditCell();
+    l->setRowCount(0);
+    l->horizontalHeader()->setSortIndicatorShown(false);
+    // Below the last row the list shows grey.
+    QPalette below = l->viewport()->palette();
+    below.setColor(QPalette::Base, colgrey);
+    below.setColor(QPalette::Window, colgrey);
+    l->viewport()->setPalette(below);
+    prefsOwnData.clear();
+    const QStringList names = statusNames(*this);
+    if (!fConnect) {
+        l->addRow(QStringLiteral("LV"), QStringLiteral("Lena Vossberg"), QStringLiteral("lena.vossberg@example.org"),
+                  statustab[4], true);
+    } else {
+        rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
+        if (zorviDB.errorCode() != 0)
+            errorMsg(databaseErrorText(QStringLiteral("Error reading Zorvi Operator records."), zorviDB));
+        for (; !rso.eof(); rso.next()) {
+            const QString id = rso.field(QStringLiteral("ZorviID"));
+            const QString data = setSQLin(rso.field(QStringLiteral("ZorviData")));
+            l->addRow(id, convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
+                      convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviEmail")))),
+                      prefsrules::statusText(data, names), true);
+            if (id.compare(userid, Qt::CaseInsensitive) == 0) prefsOwnData = data;
+        }
+    }
+    w->PushNew->setEnabled(true);
+    w->setDefaultFlag(w->PushNew, true);
+    for (QPushButton* b : {w->PushEdit, w->PushDelete, w->PushUpdate, w->PushAbort}) b->setEnabled(false);
+    QApplication::processEvents();
+    fOpsNew = false;
+    fOpsEdit = false;
+}
+
+void App::PrefsOpsEdit() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    OpsList* l = w->ListOps;
+    const int r = static_cast<int>(w->pr);
+    const int c = static_cast<int>(w->pc);
+    if (r < 0 || r >= l->rowCount()) return;  // no row to edit
+    fOpsEdit = true;
+    for (int col : {1, 2}) l->item(r, col)->setFlags(l->item(r, col)->flags() | Qt::ItemIsEditable);
+    if (c == 1 || c == 2)
+        l->openCell(r, c);
+    else if (c == 3)
+        PrefsOpsPopup(r, 3);
+    w->PushNew->setEnabled(false);
+    w->setDefaultFlag(w->PushEdit, false);
+    w->PushEdit->setEnabled(false);
+    w->PushDelete->setEnabled(false);
+    if (fConnect) w->PushSave->setEnabled(true);
+    w->PushAbort->setEnabled(true);
+    w->setDefaultFlag(w->PushAbort, true);
+    QApplication::processEvents();
+}
+
+void App::PrefsOpsNew() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    OpsList* l = w->ListOps;
+    fOpsNew = true;
+    const int r = l->addRow(QString(), QString(), QString(), QString(), false);
+    l->openCell(r, 0);  // selects the row, so that "Sichern" finds it
+    l->setCell(r, 2, QString());
+    l->setCell(r, 3, statustab[2]);
+    for (QPushButton* b : {w->PushNew, w->PushEdit, w->PushDelete}) b->setEnabled(false);
+    w->PushSave->setEnabled(true);
+    w->PushAbort->setEnabled(true);
+    w->setDefaultFlag(w->PushAbort, true);
+    QApplication::processEvents();
+}
+
+void App::PrefsOpsPopup(qint64 row, qint64 column) {
+    if (!fOpsEdit) return;
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    OpsList* l = w->ListOps;
+    const int r = static_cast<int>(row);
+    if (r < 0 || r >= l->rowCount()) return;
+    QMenu menu(w);
+    menu.setObjectName(QStringLiteral("StatusMenu"));
+    for (int i = 0; i < static_cast<int>(statustab.size()); ++i)
+        menu.addAction(prefsrules::menuText(statustab[i]))->setData(i);
+    // The top left corner of the covered cell, 4 pixels right and down.
+    const QRect cell = l->visualRect(l->model()->index(r, static_cast<int>(column)));
+    const QPoint at = l->viewport()->mapToGlobal(cell.topLeft()) + QPoint(4, 4);
+
+    struct PopupFlag {
+        App* a;
+        ~PopupFlag() { a->fOpsPopup = false; }
+    } flag{this};
+    fOpsPopup = true;
+    QAction* chosen = menu.exec(at);
+    if (chosen) {
+        const QString name = statustab[chosen->data().toInt()];
+        if (l->cell(r, 3) != name) {
+            w->PushNew->setEnabled(false);
+            w->setDefaultFlag(w->PushNew, false);
+            w->PushUpdate->setEnabled(true);
+            w->setDefaultFlag(w->PushUpdate, true);
+            w->setDefaultFlag(w->PushAbort, false);
+        }
+        l->setCell(r, 3, name);
+    }
+    l->openCell(r, 1);
+    QApplication::processEvents();
+}
+
+void App::PrefsOpsUpdate() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    if (!fConnect) {
+        refuseWithoutConnection(this, w);
+        return;
+    }
+    OpsList* l = w->ListOps;
+    const int r = l->selectedRow();
+    if (r < 0) return;
+    const QString name = l->cell(r, 1);
+    const QString email = l->cell(r, 2);
+    const prefsrules::OperatorCheck check = prefsrules::checkOperator(name, email);
+    if (check != prefsrules::OperatorCheck::Ok) {
+        seams().beep();
+        errorMsg(prefsrules::checkMessage(check));
+        l->openCell(r, check == prefsrules::OperatorCheck::NameTooShort ? 1 : 2);
+        return;
+    }
+    // A record is addressed by the ID its row was filled with; a row added by "Neu" has none.
+    const QString id = l->storedId(r);
+    if (fOpsEdit && !id.isEmpty()) {
+        const bool statusChosen = l->cell(r, 3) != l->filledText(r, 3);
+        const int status = statusChosen ? prefsrules::statusDigit(l->cell(r, 3), statusNames(*this)) : -1;
+        const prefsdb::Result result = prefsdb::updateOperator(zorviDB, id, name, email, status);
+        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
+        if (result.outcome == prefsdb::Outcome::Missing)
+            errorMsg(QStringLiteral("Sorry, the operator '") + id + QStringLiteral("' does not exist any more..."));
+    }
+    if (fOpsNew && id.isEmpty()) {
+        const QString newId = prefsrules::derivedId(name);
+        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, name, email, datadef);
+        switch (result.outcome) {
+            case prefsdb::Outcome::Failed:
+                errorMsg(result.failure);
+                return;
+            case prefsdb::Outcome::NameExists:
+                seams().beep();
+                errorMsg(QStringLiteral("Sorry, this operator already exists..."));
+                return;
+            case prefsdb::Outcome::IdExists:
+                seams().beep();
+                errorMsg(QStringLiteral("Sorry, the ID '") + newId + QStringLiteral("' exists already..."));
+                return;
+            default:
+                break;
+        }
+    }
+    reloadOperatorArrays(this);
+    PrefsOpsList();
+}
+
+void App::PrefsOpsDelete() {
+    WindowPrefs* w = existingWindowPrefs();
+    if (!w) return;
+    OpsList* l = w->ListOps;
+    const int r = l->selectedRow();
+    if (r < 0) return;
+    if (!fConnect) {
+        refuseWithoutConnection(this, w);
+        return;
+    }
+    const QString name = l->cell(r, 1);
+    if (!seams().question(QStringLiteral("Do you really want to delete the operator '") + name + QStringLiteral("'?")))
+        return;
+    // A row added by "Neu" stands for no record: it only leaves the list.
+    const QString id = l->storedId(r);
+    if (!id.isEmpty()) {
+        const prefsdb::Result result = prefsdb::deleteOperator(zorviDB, id);
+        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
+        reloadOperatorArrays(this);
+    }
+    PrefsOpsList();
+}
+
+// ---- The window ----
 
 WindowPrefs* App::windowPrefs() { return openWindowOnce<WindowPrefs>(prefsWin_); }
 WindowPrefs* App::existingWindowPrefs() const { return static_cast<WindowPrefs*>(prefsWin_.data()); }

@@ -25,6 +25,8 @@
 #include "core/app.h"
 #include "core/seams.h"
 #include "core/windownames.h"
+#include "platform/platform.h"
+#include "prefs/prefsrules.h"
 #include "shell/picturecache.h"
 
 namespace {
@@ -117,6 +119,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        editor->setPalette(QApplication::palette());
+        editor->setAutoFillBackground(true);
         QFont f = list_->font();
         f.setUnderline(false);
         editor->setFont(f);
@@ -506,6 +510,9 @@ void WindowPrefs::createControls() {
     place(ListOps, c, 65, 96, 570, 215);
     ListOps->setFont(pixelFont(kSize12, false, true));
     ListOps->horizontalHeader()->setFont(pixelFont(kSize12));
+    // Rows as high as the font needs.
+    ListOps->verticalHeader()->setMinimumSectionSize(1);
+    ListOps->verticalHeader()->setDefaultSectionSize(ListOps->fontMetrics().height() + 6);
     PushNew = pushButton(GroupBox3, "PushNew", QStringLiteral("Neu"), {65, 330, 80, 20}, false, kStandardSize);
     PushEdit = pushButton(GroupBox3, "PushEdit", QStringLiteral("Editieren"), {172, 330, 80, 20}, false, kStandardSize);
     PushDelete =
@@ -673,6 +680,13 @@ void WindowPrefs::defaultMove() {
 // ---- The window's own events ----
 
 void WindowPrefs::Event_Open() {
+    App* a = app();
+    // The place by the window's own rule; the shared rule then moves it there and records it.
+    layout()->activate();
+    const QRect screen = platform::mainScreenGeometry();
+    const QPoint at = prefsrules::openingPlace(a->wpt, a->wpl, screen.width(), screen.height(), width(), height());
+    a->wpt = at.y();
+    a->wpl = at.x();
     placeByRule();
     app()->PrefsPrep();
 }

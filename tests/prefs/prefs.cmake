@@ -1,1 +1,2 @@
-zorvix_add_test(prefs_window_test prefs/shots_test.cpp)
+zorvix_add_rules_test(prefs_rules_test prefs/prefs_rules_test.cpp)
+zorvix_add_test(prefs_window_test prefs/window_test.cpp prefs/fill_test.cpp prefs/shots_test.cpp)

@@ -77,7 +77,8 @@ protected:
             qint64 n = 0;
             for (; !a->rso.eof() && n < 20; a->rso.next()) {
                 a->data = a->setSQLin(a->rso.field(QStringLiteral("ZorviData")));
-                a->convertDataTab(++n);
+                ++n;
+                if (a->data.size() == 12) a->convertDataTab(n);
             }
         } else {
             a->usernr = 1;

@@ -1,0 +1,313 @@
+// The preferences window as a window: its form, place, pages, keys, change tracking and reset.
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMoveEvent>
+
+#include "platform/platform.h"
+#include "prefs/prefsrules.h"
+#include "prefstest.h"
+
+namespace {
+
+using PrefsWindow = PrefsTest;
+
+void pressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+}
+
+// The state of the two window buttons: enabled and holding the default flag.
+struct Buttons {
+    bool saveEnabled, saveDefault, closeDefault;
+    bool operator==(const Buttons&) const = default;
+};
+Buttons buttons(WindowPrefs* w) {
+    return {w->PushSave->isEnabled(), w->hasDefaultFlag(w->PushSave), w->hasDefaultFlag(w->PushClose)};
+}
+std::ostream& operator<<(std::ostream& o, const Buttons& b) {
+    return o << "save " << (b.saveEnabled ? "on" : "off") << (b.saveDefault ? " default" : "") << ", close"
+             << (b.closeDefault ? " default" : "");
+}
+
+TEST_F(PrefsWindow, FormAsCreated) {
+    std::unique_ptr<WindowPrefs> w(new WindowPrefs);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Präferenzen"));
+    EXPECT_EQ(w->Content->size(), QSize(700, 450));
+    EXPECT_EQ(w->PanelPrefs->count(), 5);
+    EXPECT_EQ(w->PanelPrefs->tabText(3), QString::fromUtf8("Änderungen"));
+    EXPECT_EQ(w->PanelPrefs->currentIndex(), 0);
+    EXPECT_EQ(buttons(w.get()), (Buttons{false, false, true}));
+    EXPECT_TRUE(w->LabelTrace->text().isEmpty());
+    EXPECT_EQ(w->ListOps->objectName(), "ListOps");
+    EXPECT_EQ(w->ListOps->columnCount(), 4);
+    EXPECT_EQ(w->ListOps->rowCount(), 0);
+    QStringList headings;
+    for (int c = 0; c < 4; ++c) headings << w->ListOps->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headings, (QStringList{"ID", "Name", "Email", "Status"}));
+    for (QPushButton* b : {w->PushNew, w->PushEdit, w->PushDelete, w->PushUpdate, w->PushAbort})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    // Own wishes as the form creates them.
+    EXPECT_TRUE(w->RadioAmt3->isChecked());
+    EXPECT_TRUE(w->RadioWkd5->isChecked());
+    EXPECT_TRUE(w->RadioInt5->isChecked());
+    EXPECT_TRUE(w->RadioEve2->isChecked());
+    EXPECT_TRUE(w->CheckLang1->isChecked());
+    EXPECT_FALSE(w->CheckLang2->isChecked() || w->CheckLang3->isChecked() || w->CheckLang4->isChecked());
+    // One row in each pop-up, chosen.
+    for (auto [popup, text] : {std::pair{w->PopupXMtYear, "Jahr & Monat"},
+                               {w->PopupXDay, "Tag"},
+                               {w->PopupXLang, "Sprache"},
+                               {w->PopupYUserid, "User-ID"}}) {
+        EXPECT_EQ(popup->count(), 1);
+        EXPECT_EQ(popup->currentText(), QString(text));
+    }
+    EXPECT_FALSE(w->PopupXDay->isEnabled());
+    EXPECT_FALSE(w->PopupYMtYear->isEnabled());
+    EXPECT_FALSE(w->PushOkay->isEnabled());
+    EXPECT_TRUE(w->hasDefaultFlag(w->PushOkay));
+    // Sliders 10 to 100, arrow keys by 1, a click in the track by 20, reported on release.
+    for (QSlider* s : {w->SliderN, w->SliderW, w->SliderE, w->SliderA, w->SliderL}) {
+        EXPECT_EQ(s->minimum(), 10);
+        EXPECT_EQ(s->maximum(), 100);
+        EXPECT_EQ(s->value(), 55);
+        EXPECT_EQ(s->singleStep(), 1);
+        EXPECT_EQ(s->pageStep(), 20);
+        EXPECT_FALSE(s->hasTracking());
+    }
+    // Controls lie at their places in window coordinates.
+    EXPECT_EQ(w->LabelXList->mapTo(w->Content, QPoint(0, 0)), QPoint(100, 169));
+    EXPECT_EQ(w->RadioAmt1->mapTo(w->Content, QPoint(0, 0)), QPoint(206, 131));
+    EXPECT_EQ(w->ListOps->mapTo(w->Content, QPoint(0, 0)), QPoint(65, 96));
+    // Radio buttons exclude each other within their row only.
+    w->RadioAmt1->setChecked(true);
+    EXPECT_FALSE(w->RadioAmt3->isChecked());
+    EXPECT_TRUE(w->RadioWkd5->isChecked());
+}
+
+TEST_F(PrefsWindow, OpensAtItsPlaceByTheRule) {
+    const QRect screen = platform::mainScreenGeometry();
+    {
+        WindowPrefs* w = this->w();
+        const QPoint expected =
+            prefsrules::openingPlace(0, 0, screen.width(), screen.height(), w->width(), w->height());
+        EXPECT_EQ(a->wpt, expected.y());
+        EXPECT_EQ(a->wpl, expected.x());
+        EXPECT_EQ(a->wph, w->height());
+        EXPECT_EQ(a->wpw, w->width());
+        EXPECT_TRUE(a->wPrefs);
+        // Moving the window records its top and left edge, not its size.
+        w->move(w->x() + 10, w->y() + 20);
+        QMoveEvent moved(w->pos(), w->pos());
+        QApplication::sendEvent(w, &moved);
+        EXPECT_EQ(a->wpt, platform::windowTop(w));
+        EXPECT_EQ(a->wpl, platform::windowLeft(w));
+        w->close();
+        EXPECT_FALSE(a->wPrefs);
+        EXPECT_EQ(a->existingWindowPrefs(), nullptr);
+    }
+    a->wpt = 30;
+    a->wpl = -20;
+    WindowPrefs* w = this->w();
+    EXPECT_EQ(a->wpt, 45);
+    // The window's content went to the left edge; a platform that keeps the frame on the screen shifts it
+    // by the frame's width.
+    EXPECT_LE(a->wpl, w->geometry().x() - w->frameGeometry().x());
+}
+
+TEST_F(PrefsWindow, EscapeAndCtrlPeriodCloseOtherKeysDoNot) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool closes;
+    } cases[] = {{Qt::Key_Escape, Qt::NoModifier, true},
+                 {Qt::Key_Period, Qt::ControlModifier, true},
+                 {Qt::Key_Period, Qt::NoModifier, false},
+                 {Qt::Key_A, Qt::NoModifier, false}};
+    for (const Case& c : cases) {
+        pressKey(w(), c.key, c.mods);
+        EXPECT_EQ(a->existingWindowPrefs() == nullptr, c.closes) << c.key;
+        EXPECT_EQ(a->wPrefs, !c.closes);
+        delete a->prefsWin_.data();
+    }
+}
+
+TEST_F(PrefsWindow, ReturnPressesTheLatestEnabledShownHolder) {
+    WindowPrefs* win = w();
+    // A fresh window on "Generell": "Schliessen" is the only enabled default button shown.
+    EXPECT_EQ(win->returnButton(), win->PushClose);
+    // After the default move "Abspeichern" holds the flag while disabled: Return presses nothing.
+    win->defaultMove();
+    EXPECT_EQ(win->returnButton(), nullptr);
+    pressKey(win, Qt::Key_Return);
+    EXPECT_NE(a->existingWindowPrefs(), nullptr);
+    win->changedState();
+    EXPECT_EQ(win->returnButton(), win->PushSave);
+    win->unchangedState();
+    pressKey(win, Qt::Key_Return);
+    EXPECT_EQ(a->existingWindowPrefs(), nullptr);
+}
+
+TEST_F(PrefsWindow, PageRuleAndButtonTransitionsWithTheConnection) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter");
+    startUp();
+    WindowPrefs* win = w();
+    EXPECT_EQ(buttons(win), (Buttons{false, false, true}));  // opened on "Generell"
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        Buttons after;
+        qint64 panel;
+    } steps[] = {
+        {"to Operators", [&] { win->PanelPrefs->setCurrentIndex(1); }, {true, false, true}, 1},
+        {"a wish changed",
+         [&] { win->PanelPrefs->setCurrentIndex(2), win->RadioAmt4->setChecked(true); },
+         {true, true, false},
+         2},
+        {"to Änderungen", [&] { win->PanelPrefs->setCurrentIndex(3); }, {false, true, true}, 3},
+        {"back to Bidding", [&] { win->PanelPrefs->setCurrentIndex(2); }, {true, true, false}, 2},
+        {"the version box", [&] { win->CheckUpgrade->setChecked(false); }, {true, true, false}, 2},
+        {"SliderW", [&] { win->SliderW->setValue(80); }, {true, true, false}, 2},
+        {"saved", [&] { win->PushSave_Action(); }, {false, false, true}, 2},
+        {"SliderW alone", [&] { win->SliderW->setValue(20); }, {false, false, true}, 2},
+        {"SliderN", [&] { win->SliderN->setValue(20); }, {true, true, false}, 2},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(buttons(win), s.after) << s.what;
+        EXPECT_EQ(a->pPanel, s.panel) << s.what;
+    }
+}
+
+TEST_F(PrefsWindow, PageSwitchWithoutConnectionDisablesSavingAndThePeriodPopups) {
+    a->pPanel = 2;
+    startUp();
+    WindowPrefs* win = w();
+    EXPECT_EQ(win->PanelPrefs->currentIndex(), 2);
+    win->RadioWkd1->setChecked(true);
+    EXPECT_EQ(buttons(win), (Buttons{true, true, false}));
+    win->PanelPrefs->setCurrentIndex(4);
+    EXPECT_EQ(buttons(win), (Buttons{false, true, false}));
+    EXPECT_FALSE(win->PopupXMtYear->isEnabled());
+    EXPECT_FALSE(win->PopupPeriodFix->isEnabled());
+    EXPECT_FALSE(win->PopupPeriodUnfix->isEnabled());
+    EXPECT_EQ(a->pPanel, 2);
+}
+
+TEST_F(PrefsWindow, OpeningOnAnotherPageAppliesThePageRule) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter");
+    a->pPanel = 1;
+    startUp();
+    EXPECT_EQ(buttons(w()), (Buttons{true, false, true}));
+}
+
+TEST_F(PrefsWindow, DeutschTicksEnglischAndMarksTheChange) {
+    startUp();
+    WindowPrefs* win = w();
+    win->CheckLang2->setChecked(false);
+    win->unchangedState();
+    win->CheckLang1->setChecked(false);
+    EXPECT_FALSE(win->CheckLang1->isChecked());
+    EXPECT_TRUE(win->CheckLang2->isChecked());
+    EXPECT_EQ(buttons(win), (Buttons{true, true, false}));
+    win->CheckLang2->setChecked(false);
+    win->CheckLang1->setChecked(true);
+    EXPECT_TRUE(win->CheckLang2->isChecked());
+    // With "Englisch" ticked, "Deutsch" leaves it ticked.
+    win->CheckLang1->setChecked(false);
+    EXPECT_TRUE(win->CheckLang2->isChecked());
+}
+
+TEST_F(PrefsWindow, TheVersionBoxSetsTheFlagOnly) {
+    a->pUpgrade = false;
+    startUp();
+    WindowPrefs* win = w();
+    EXPECT_FALSE(a->fUpgrade);
+    win->CheckUpgrade->setChecked(true);
+    EXPECT_TRUE(a->fUpgrade);
+    EXPECT_EQ(buttons(win), (Buttons{false, false, true}));
+    win->CheckUpgrade->setChecked(false);
+    EXPECT_FALSE(a->fUpgrade);
+}
+
+TEST_F(PrefsWindow, ResetBeepsAndSetsTheResetValues) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter", "S0A1W1I1E1L2");
+    for (int m = 1; m <= 6; ++m) addPeriod(QStringLiteral("2024%1").arg(m, 2, 10, QLatin1Char('0')), "N");
+    a->pYearMt = QStringLiteral("202401");
+    a->pUpgrade = false;
+    a->wmt = 11;
+    a->wht = 12;
+    a->wot = 13;
+    a->wst = 14;
+    a->pSliderN = 90;
+    a->pPanel = 0;
+    startUp();
+    WindowPrefs* win = w();
+    win->PushReset_Action();
+    EXPECT_EQ(scripted().beeps, 1);
+    EXPECT_TRUE(win->CheckUpgrade->isChecked());
+    EXPECT_TRUE(a->fUpgrade);
+    EXPECT_TRUE(win->RadioAmt3->isChecked());
+    EXPECT_TRUE(win->RadioWkd5->isChecked());
+    EXPECT_TRUE(win->RadioInt2->isChecked());
+    EXPECT_TRUE(win->RadioEve5->isChecked());
+    EXPECT_TRUE(win->CheckLang2->isChecked());
+    EXPECT_TRUE(win->CheckLang3->isChecked());  // left as it was
+    for (QSlider* s : {win->SliderA, win->SliderE, win->SliderL, win->SliderN, win->SliderW}) EXPECT_EQ(s->value(), 55);
+    EXPECT_EQ(win->PanelPrefs->currentIndex(), 0);
+    EXPECT_EQ(a->wmt, 0);
+    EXPECT_EQ(a->wpt, 0);
+    EXPECT_EQ(a->wht, 0);
+    EXPECT_EQ(a->wot, 0);
+    EXPECT_EQ(a->wst, 14);
+    EXPECT_EQ(buttons(win), (Buttons{true, true, false}));
+    // The main pop-up went to the fourth row from its end, and the grid shows that month.
+    auto* main = a->mainWin_->findChild<QComboBox*>(QStringLiteral("PopupMtYear"));
+    EXPECT_EQ(main->currentIndex(), prefsrules::resetRow([&] {
+                  QStringList t;
+                  for (int i = 0; i < main->count(); ++i) t << main->itemText(i);
+                  return t;
+              }()));
+    EXPECT_EQ(a->ymt, main->currentData(Qt::UserRole).toString().left(6));
+    EXPECT_EQ(a->pYearMt, a->ymt);
+}
+
+TEST_F(PrefsWindow, ResetOfAWindowThatHoldsTheResetValuesOnlyMovesTheDefault) {
+    startUp();
+    WindowPrefs* win = w();
+    win->RadioAmt3->setChecked(true);
+    win->RadioWkd5->setChecked(true);
+    win->RadioInt2->setChecked(true);
+    win->RadioEve5->setChecked(true);
+    win->CheckLang2->setChecked(true);
+    win->unchangedState();
+    win->PushReset_Action();
+    EXPECT_EQ(buttons(win), (Buttons{false, true, false}));
+    EXPECT_EQ(win->returnButton(), nullptr);
+}
+
+TEST_F(PrefsWindow, OpeningByTheMenuCommandArmsNoButton) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter", "S0A2W1I1E1L7");
+    addPeriod("202402", "N");
+    a->pYearMt = QStringLiteral("202402");
+    for (qint64 page : {0, 2}) {
+        a->pPanel = page;
+        startUp();
+        a->_MenuAppPrefs_Action();
+        WindowPrefs* win = a->existingWindowPrefs();
+        ASSERT_NE(win, nullptr);
+        EXPECT_FALSE(a->fFIll);
+        EXPECT_EQ(a->prefsFillDepth, 0);
+        EXPECT_FALSE(win->hasDefaultFlag(win->PushSave)) << page;
+        EXPECT_TRUE(win->hasDefaultFlag(win->PushClose)) << page;
+        EXPECT_TRUE(win->RadioAmt2->isChecked());
+        delete a->prefsWin_.data();
+    }
+}
+
+}  // namespace
