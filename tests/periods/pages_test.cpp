@@ -43,7 +43,7 @@ protected:
         fill();
     }
 
-    // The period pages as the window's filling leaves them (no month preselected), with fFIll set.
+    // The period pages as the window's filling leaves them without a preselected month, with fFIll set.
     void fill() {
         a->fFIll = true;
         for (QComboBox* p : {w->PopupXMtYear, w->PopupXDay, w->PopupXLang, w->PopupPeriodUnfix, w->PopupPeriodFix})
@@ -64,6 +64,7 @@ protected:
         }
         for (QComboBox* p : {w->PopupXMtYear, w->PopupXDay, w->PopupXLang, w->PopupPeriodUnfix, w->PopupPeriodFix})
             p->setCurrentIndex(0);
+        w->LabelXList->setText(QStringLiteral("-"));
         w->PopupXDay->setEnabled(false);
         w->PopupXLang->setEnabled(false);
         w->PushXAdd->setEnabled(false);
@@ -312,6 +313,30 @@ TEST_F(Pages, OkayAsksAboutTheChosenRowAndNoSendsNothing) {
     EXPECT_FALSE(w->PushSave->isEnabled());
     EXPECT_EQ(w->returnButton(), w->PushClose);
     EXPECT_EQ(mainTag("202401"), "202401N06E13 ");
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+TEST_F(Pages, TheWindowAsItsOwnFillingLeavesIt) {
+    // A fresh window, filled by its opening alone: the month of the main window is preselected.
+    delete a->prefsWin_.data();
+    w = a->windowPrefs();
+    ASSERT_EQ(w->PopupXMtYear->currentData(Qt::UserRole).toString().left(6), kShown);
+    EXPECT_EQ(w->LabelXList->text(), "05E,12I,20F");
+    EXPECT_EQ(w->PopupXDay->count(), 32);
+    chooseDay(14);
+    EXPECT_EQ(armed(), (Armed{true, true, true, false}));
+    w->PopupXLang->setCurrentIndex(2);
+    w->PushXAdd->click();
+    EXPECT_EQ(specialsOf(kShown), "05E12I14E20F");
+    EXPECT_EQ(w->LabelXList->text(), "05E,12I,14E,20F");
+    EXPECT_EQ(markedDays(), (QList<int>{5, 12, 14, 20}));
+
+    w->PopupPeriodFix->setCurrentIndex(rowOf(w->PopupPeriodFix, "202404"));
+    EXPECT_TRUE(w->PushOkay->isEnabled());
+    scripted().answers.push_back(true);
+    w->PushOkay->click();
+    EXPECT_EQ(flagOf("202404"), "Y");
+    EXPECT_EQ(rowOf(w->PopupPeriodFix, "202404"), -1);
     EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
