@@ -188,10 +188,16 @@ public:
     void PrefsSave();
 
     // ---- Period administration ----
+    // On the pages of the open preferences window; nothing while it is closed.
     void App50Add();
     void App51Remove();
     void App52Unfix();
     void App53Fix();
+    // The same on any set of controls laid out like those pages (periods/periodcontrols.h).
+    void App50Add(const struct PeriodControls& page);
+    void App51Remove(const struct PeriodControls& page);
+    void App52Unfix(const struct PeriodControls& page);
+    void App53Fix(const struct PeriodControls& page);
 
     // ---- More state and operations: data core ----
     // Runs the operator SELECT into rso; false when the operator table does not exist (any other error is fatal).

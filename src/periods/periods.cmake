@@ -1,1 +1,6 @@
-target_sources(zorvix_gui PRIVATE periods.cpp periodpages.cpp)
+# The rules of the special shows and of a month's published state: pure, without Qt Widgets.
+target_sources(zorvix_rules PRIVATE specialsrules.h specialsrules.cpp)
+# The changes of a month's period record, each in one transaction, and the operations behind the pages.
+target_sources(zorvix_gui PRIVATE periodsdb.h periodsdb.cpp periodcontrols.h periods.cpp)
+# The handlers of the preferences window's two period pages.
+target_sources(zorvix_gui PRIVATE periodpages.cpp)

@@ -1,8 +1,217 @@
-// Special shows, fixing and unfixing a month arrive with the period subsystem.
+// The operations of the period pages: adding and removing a special show of a month, fixing an open
+// month and unfixing a published one. Each change runs in one transaction (periodsdb); these operations
+// read the page's controls, say what came of it and bring the page and the main window up to date.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include "core/app.h"
+#include "core/seams.h"
+#include "core/windownames.h"
+#include "periods/periodcontrols.h"
+#include "periods/periodsdb.h"
+#include "periods/specialsrules.h"
+#include "platform/platform.h"
 
-void App::App50Add() {}
-void App::App51Remove() {}
-void App::App52Unfix() {}
-void App::App53Fix() {}
+namespace {
+
+QComboBox* mainMonthPopup() {
+    App* a = app();
+    return a->mainWin_ ? a->mainWin_->findChild<QComboBox*>(windownames::monthPopup()) : nullptr;
+}
+
+void setDefault(const PeriodControls& c, QPushButton* button, bool on) {
+    if (!button) return;
+    if (c.setDefault)
+        c.setDefault(button, on);
+    else
+        button->setDefault(on);
+}
+
+// The month of a pop-up's selected row: the first six characters of its tag; empty on a heading row.
+QString chosenMonth(const QComboBox* popup) {
+    if (popup->currentIndex() <= 0) return QString();
+    return popup->currentData(Qt::UserRole).toString().left(6);
+}
+
+// The day of the day pop-up's selected row; 0 on its heading or a separator.
+int chosenDay(const QComboBox* popup) {
+    if (popup->currentIndex() <= 0) return 0;
+    return specials::dayOfRow(popup->currentText());
+}
+
+void addSeparator(QComboBox* popup) {
+    popup->insertSeparator(popup->count());
+    popup->setItemText(popup->count() - 1, QStringLiteral("-"));
+}
+
+// Fills a pop-up of the group "Plan korrigieren" anew from the main window's month pop-up: the published
+// months for unfixing, the others for fixing; the heading row "Periode" selected.
+void rebuildPeriodPopup(QComboBox* popup, bool published) {
+    popup->clear();
+    popup->addItem(QStringLiteral("Periode"));
+    addSeparator(popup);
+    if (QComboBox* months = mainMonthPopup()) {
+        for (int i = 0; i < months->count(); ++i) {
+            const QString text = months->itemText(i);
+            const QString tag = months->itemData(i, Qt::UserRole).toString();
+            if (text == QLatin1String("-")) continue;
+            if (published ? specials::isOpen(tag) : specials::isPublished(tag)) continue;
+            popup->addItem(text, tag);
+        }
+    }
+    popup->setCurrentIndex(0);
+}
+
+// The main window anew from the period table: its month pop-up, then the grid.
+void rebuildMainWindow() {
+    App* a = app();
+    if (!a->mainWin_) return;
+    a->App21Popup();
+    a->App22Listbox();
+}
+
+// After a special show was added or removed: the page at rest for the same month, the main window's copy
+// of the period record, a plan computed from the old list dropped, the grid, the window in front.
+void finishSpecials(const PeriodControls& c, const QString& month, const QString& list) {
+    App* a = app();
+    c.LabelXList->setText(specials::shownForm(list));
+    c.PopupXDay->setCurrentIndex(0);
+    c.PopupXLang->setCurrentIndex(0);
+    c.PopupXLang->setEnabled(false);
+    c.PushXAdd->setEnabled(false);
+    c.PushXRemove->setEnabled(false);
+
+    if (QComboBox* months = mainMonthPopup()) {
+        for (int i = 0; i < months->count(); ++i) {
+            const QString tag = months->itemData(i, Qt::UserRole).toString();
+            if (!tag.isEmpty() && tag.left(6) == month) months->setItemData(i, tag.left(7) + list, Qt::UserRole);
+        }
+    }
+    // The planner's plan of this month was computed for the old special shows: publishing it is refused.
+    if (a->planYmt == month) a->planYmt.clear();
+    if (a->mainWin_) a->App22Listbox();
+    if (c.window) platform::bringToFront(c.window);
+}
+
+// Says why a change of the special shows wrote nothing; true when it was stored.
+bool specialsStored(const QString& month, const periodsdb::SpecialsChange& change) {
+    App* a = app();
+    switch (change.result) {
+        case periodsdb::SpecialsChange::Stored:
+            return true;
+        case periodsdb::SpecialsChange::NoRecord:
+            a->notify(QStringLiteral("The month %1 has no period record any more. Nothing was stored.").arg(month));
+            return false;
+        case periodsdb::SpecialsChange::Published:
+            a->notify(QStringLiteral("The month %1 has been published meanwhile: its special shows can no longer "
+                                     "be changed. Nothing was stored.")
+                          .arg(month));
+            return false;
+        case periodsdb::SpecialsChange::Full:
+            seams().beep();
+            a->notify(QStringLiteral("This date cannot be added anymore, sorry."));
+            return false;
+    }
+    return false;
+}
+
+// The question before fixing or unfixing; on any answer but Yes "Okay" loses the default flag.
+bool confirmed(const PeriodControls& c, const QString& rowText, const QString& ending) {
+    seams().beep();
+    if (seams().question(QStringLiteral("Willst du wirklich den Zorvi Monat ") + app()->convertEncodeUTF8(rowText) +
+                         ending))
+        return true;
+    setDefault(c, c.PushOkay, false);
+    return false;
+}
+
+// The month was no longer in the state its pop-up showed: nothing written; the main window and both
+// pop-ups show the months as they are now.
+void periodMoved(const PeriodControls& c, const QString& text) {
+    app()->notify(text);
+    rebuildMainWindow();
+    rebuildPeriodPopup(c.PopupPeriodUnfix, true);
+    rebuildPeriodPopup(c.PopupPeriodFix, false);
+    c.PushOkay->setEnabled(false);
+}
+
+// After fixing or unfixing: "Okay" and "Abspeichern" disabled without the default flag, "Schliessen"
+// holds it; the window counts as unchanged.
+void closeOperation(const PeriodControls& c) {
+    c.PushOkay->setEnabled(false);
+    setDefault(c, c.PushOkay, false);
+    c.PushSave->setEnabled(false);
+    setDefault(c, c.PushSave, false);
+    setDefault(c, c.PushClose, true);
+    if (c.window) c.window->update();
+}
+
+}  // namespace
+
+void App::App50Add() { App50Add(periodControls()); }
+void App::App51Remove() { App51Remove(periodControls()); }
+void App::App52Unfix() { App52Unfix(periodControls()); }
+void App::App53Fix() { App53Fix(periodControls()); }
+
+void App::App50Add(const PeriodControls& c) {
+    if (!fConnect || !c.hasSpecialsPage()) return;
+    // Only a chosen month and a chosen day: a group of day 0 would stop the grid's marks of that month.
+    const QString month = chosenMonth(c.PopupXMtYear);
+    const int day = chosenDay(c.PopupXDay);
+    if (month.isEmpty() || day < 1 || day > 31) return;
+    QChar letter = QLatin1Char(' ');
+    if (c.PopupXLang->currentIndex() > 0 && !c.PopupXLang->currentText().isEmpty())
+        letter = c.PopupXLang->currentText().at(0);
+
+    const periodsdb::SpecialsChange change = periodsdb::addSpecial(month, day, letter);
+    if (!specialsStored(month, change)) return;
+    if (change.tenth) notify(QStringLiteral("This is the 10th addional date added, and the maximum! "));
+    finishSpecials(c, month, change.list);
+}
+
+void App::App51Remove(const PeriodControls& c) {
+    if (!fConnect || !c.hasSpecialsPage()) return;
+    const QString month = chosenMonth(c.PopupXMtYear);
+    const int day = chosenDay(c.PopupXDay);
+    if (month.isEmpty() || day < 1 || day > 31) return;
+
+    const periodsdb::SpecialsChange change = periodsdb::removeSpecial(month, day);
+    if (!specialsStored(month, change)) return;
+    finishSpecials(c, month, change.list);
+}
+
+void App::App52Unfix(const PeriodControls& c) {
+    if (!c.hasFixGroup()) return;
+    const QString month = chosenMonth(c.PopupPeriodUnfix);
+    if (month.isEmpty()) return;
+    const QString text = c.PopupPeriodUnfix->currentText();
+    if (!confirmed(c, text, QStringLiteral(" wieder frei geben?"))) return;
+
+    if (periodsdb::unfixMonth(month) != periodsdb::FlagChange::Done) {
+        periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
+                           QStringLiteral(" ist inzwischen nicht mehr fixiert. Es wurde nichts geändert."));
+        return;
+    }
+    rebuildMainWindow();
+    rebuildPeriodPopup(c.PopupPeriodUnfix, true);
+    closeOperation(c);
+}
+
+void App::App53Fix(const PeriodControls& c) {
+    if (!c.hasFixGroup()) return;
+    const QString month = chosenMonth(c.PopupPeriodFix);
+    if (month.isEmpty()) return;
+    const QString text = c.PopupPeriodFix->currentText();
+    if (!confirmed(c, text, QStringLiteral(" blockieren?"))) return;
+
+    if (periodsdb::fixMonth(month) != periodsdb::FlagChange::Done) {
+        periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
+                           QStringLiteral(" ist inzwischen nicht mehr offen. Es wurde nichts geändert."));
+        return;
+    }
+    rebuildMainWindow();
+    rebuildPeriodPopup(c.PopupPeriodFix, false);
+    closeOperation(c);
+}

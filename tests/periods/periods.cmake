@@ -1,0 +1,3 @@
+zorvix_add_rules_test(periods_rules_test periods/specialsrules_test.cpp)
+zorvix_add_test(periods_test periods/specials_test.cpp periods/fixing_test.cpp)
+zorvix_add_test(periods_pages_test periods/pages_test.cpp)
