@@ -98,8 +98,6 @@ void reloadOperatorArrays(App* a) {
     a->rso = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
     if (a->zorviDB.errorCode() != 0)
         a->errorMsg(databaseErrorText(QStringLiteral("Error reading Zorvi Operator records."), a->zorviDB));
-    for (IntArray20* array : {&a->pops, &a->radioAmt, &a->radioWkd, &a->radioInt, &a->radioEve, &a->checkLang})
-        array->fill(0);
     a->usernr = 0;
     qint64 n = 0;
     for (; !a->rso.eof() && n < kMaxOperators; a->rso.next()) {
@@ -114,8 +112,11 @@ void reloadOperatorArrays(App* a) {
         a->radioInt.at(n) = s.interval;
         a->radioEve.at(n) = s.evening;
         a->checkLang.at(n) = s.languages;
+        a->opids.at(n) = id;
         if (id.compare(a->userid, Qt::CaseInsensitive) == 0) a->usernr = n;
     }
+    // Slots no operator holds any more are cleared, their IDs too.
+    a->clearOperatorSettings(n + 1);
 }
 
 void refuseWithoutConnection(App* a, WindowPrefs* w) {

@@ -208,10 +208,12 @@ TEST_F(Specials, APlanComputedForTheOldListIsDropped) {
     a->App50Add(page->controls());
     EXPECT_TRUE(a->planYmt.isEmpty());
 
+    // A plan of the shown month goes too once the change rebuilds the grid: the rebuild clears the marks it
+    // stood for, and "Save" publishes only what the grid shows.
     a->planYmt = kA;
     chooseSpecials(kB, "08E", 8);
     a->App51Remove(page->controls());
-    EXPECT_EQ(a->planYmt, kA);
+    EXPECT_TRUE(a->planYmt.isEmpty());
 }
 
 TEST_F(Specials, AFailedUpdateRollsBackAndEndsTheProgram) {

@@ -215,17 +215,17 @@ TEST_F(PrefsFill, OperatorListRowsAndColours) {
     CONNECT_OR_SKIP();
     addOperator("AA", "Anna Alt", "S3A1W5I1E1L1");
     addOperator("BB", "Bea Brun", "s1A1W5I1E1L1");
-    addOperator("cc", "Chris Carter", "S");
+    addOperator("cc", "Chris Carter", "S0A1W5I1E1L1");
     addOperator("EE", "Emil Ernst", "S0A1W5I1E1L1");
     startUp();
-    addOperator("DD", "Dana Dorn", "S7A1W5I1E1L1");  // stored since by an outside source
+    addOperator("DD", "Dana Dorn", "S5A1W5I1E1L1");  // stored since by an outside source: a status without a name
     WindowPrefs* win = w();
     OpsList* l = win->ListOps;
     ASSERT_EQ(l->rowCount(), 5);
     EXPECT_EQ(l->cell(0, 3), "Planer");
     EXPECT_EQ(l->cell(1, 3), "Inaktiv");
     EXPECT_EQ(l->cell(2, 3), "Aktiv");
-    EXPECT_EQ(l->cell(3, 3), "7");
+    EXPECT_EQ(l->cell(3, 3), "5");
     l->clearSelection();
     auto paint = [&](int row) {
         QImage img(4, 4, QImage::Format_RGB32);

@@ -455,11 +455,12 @@ TEST_F(Registry, SavingFollowsTheVersionBox) {
 TEST_F(Registry, ANamelessStatusDigitIsKept) {
     CONNECT_OR_SKIP();
     open();
-    t->exec("UPDATE ZorviOperatorTable SET ZorviData = 'S7A1W5I1E1L1' WHERE ZorviID = 'DD'");
+    // Status 5 is a valid digit that has no name.
+    t->exec("UPDATE ZorviOperatorTable SET ZorviData = 'S5A1W5I1E1L1' WHERE ZorviID = 'DD'");
     a->PrefsOpsList();
-    EXPECT_EQ(list->cell(rowOf("DD"), 3), "7");
+    EXPECT_EQ(list->cell(rowOf("DD"), 3), "5");
     win->PushSave_Action();
-    EXPECT_EQ(stored("DD", "ZorviData"), "S7A1W5I1E1L1");
+    EXPECT_EQ(stored("DD", "ZorviData"), "S5A1W5I1E1L1");
 }
 
 // A refused row ends the save with the fatal message, and the rows before it are rolled back.
