@@ -18,6 +18,7 @@
 #include "core/seams.h"
 #include "grid/biddingrules.h"
 #include "platform/platform.h"
+#include "platform/popupstyle.h"
 
 namespace {
 
@@ -53,24 +54,6 @@ QPushButton* button(QWidget* parent, const QString& text, QRect place, bool enab
     return b;
 }
 
-// The month pop-up's separator row reads "-" for the code that lists the rows, but the style would draw that
-// text as a section title before the line: the drop-down list draws it as a bare line.
-class PopupStyle : public QProxyStyle {
-public:
-    explicit PopupStyle(const QString& base) : QProxyStyle(base) {}
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator &&
-            !item->text.isEmpty()) {
-            QStyleOptionMenuItem line(*item);
-            line.text.clear();
-            QProxyStyle::drawControl(element, &line, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
 
 }  // namespace
 
@@ -148,7 +131,7 @@ WindowMain::WindowMain()
     PopupMtYear->setFocusPolicy(Qt::NoFocus);
     PopupMtYear->setIconSize(QSize(8, 8));
     // The style belongs to the window and is created after Content, so it outlives the pop-up that uses it.
-    auto* popupStyle = new PopupStyle(QApplication::style()->name());
+    auto* popupStyle = new platform::SeparatorLineStyle;
     popupStyle->setParent(this);
     PopupMtYear->setStyle(popupStyle);
     ListBidding = new BiddingGrid(this, c);

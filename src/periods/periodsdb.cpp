@@ -102,6 +102,23 @@ SpecialsChange removeSpecial(const QString& month, int day) {
                           [&](const QStringList& groups, SpecialsChange&) { return specials::removed(groups, day); });
 }
 
+namespace {
+// Sets the month's published flag and commits the transaction; a failure rolls back and is fatal.
+FlagChange publishAndCommit(Transaction& tx, const QString& month, const QString& flag) {
+    App* a = app();
+    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + a->q(flag) +
+                            QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
+        failed(tx, kPeriodUpdate);
+        return FlagChange::NotInThatState;
+    }
+    if (!tx.commit()) {
+        a->dbFatal(kPeriodUpdate);
+        return FlagChange::NotInThatState;
+    }
+    return FlagChange::Done;
+}
+}  // namespace
+
 FlagChange fixMonth(const QString& month) {
     App* a = app();
     Transaction tx(a->zorviDB);
@@ -111,16 +128,7 @@ FlagChange fixMonth(const QString& month) {
     }
     const PeriodRecord r = lockedRecord(tx, month, QStringLiteral("Error getting Zorvi Period data."));
     if (!r.found || r.published) return FlagChange::NotInThatState;
-    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") +
-                            a->q(QStringLiteral("Y")) + QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
-        failed(tx, kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    if (!tx.commit()) {
-        a->dbFatal(kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    return FlagChange::Done;
+    return publishAndCommit(tx, month, QStringLiteral("Y"));
 }
 
 FlagChange unfixMonth(const QString& month) {
@@ -154,16 +162,7 @@ FlagChange unfixMonth(const QString& month) {
             return FlagChange::NotInThatState;
         }
     }
-    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") +
-                            a->q(QStringLiteral("N")) + QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
-        failed(tx, kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    if (!tx.commit()) {
-        a->dbFatal(kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    return FlagChange::Done;
+    return publishAndCommit(tx, month, QStringLiteral("N"));
 }
 
 }  // namespace periodsdb

@@ -1,1 +1,1 @@
-target_sources(zorvix_gui PRIVATE platform.h platform.cpp)
+target_sources(zorvix_gui PRIVATE platform.h platform.cpp popupstyle.h popupstyle.cpp)

@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "prefs/prefsrules.h"
 #include "shell/picturecache.h"
+#include "platform/popupstyle.h"
 
 namespace {
 
@@ -49,23 +50,6 @@ QFont pixelFont(int pixels, bool italic = false, bool underline = false) {
     return f;
 }
 
-// The pop-ups draw their separator rows as a bare line, without their "-" text.
-class PopupStyle : public QProxyStyle {
-public:
-    explicit PopupStyle(const QString& base) : QProxyStyle(base) {}
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator &&
-            !item->text.isEmpty()) {
-            QStyleOptionMenuItem line(*item);
-            line.text.clear();
-            QProxyStyle::drawControl(element, &line, painter, widget);
-            return;
-        }
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-};
 
 }  // namespace
 
@@ -351,7 +335,7 @@ void place(QWidget* control, QWidget* content, int left, int top, int width, int
 
 void WindowPrefs::createControls() {
     QWidget* c = Content;
-    auto* popupStyle = new PopupStyle(QApplication::style()->name());
+    auto* popupStyle = new platform::SeparatorLineStyle;
     popupStyle->setParent(this);
 
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QString::fromLatin1(name)); };
