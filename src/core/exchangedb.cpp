@@ -102,7 +102,10 @@ std::optional<StoreFailure> replaceTables(Database& db, const std::vector<Insert
                 pairs << newNames[i] + QStringLiteral(" TO ") + tableNames()[i];
             }
             step(StoreStep::Rename);
-            if (!db.execute(QStringLiteral("RENAME TABLE ") + pairs.join(QStringLiteral(", "))))
+            // The rename waits for other copies' open transactions on the tables. It gives up well before the
+            // connection's read time-out: a client that stopped waiting must not see its rename run later.
+            if (!db.execute(QStringLiteral("SET SESSION lock_wait_timeout = 20")) ||
+                !db.execute(QStringLiteral("RENAME TABLE ") + pairs.join(QStringLiteral(", "))))
                 failure = failureOf(db, kRenameFailure, kColon);
         }
     }
