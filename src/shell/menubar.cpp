@@ -142,7 +142,7 @@ QAction::MenuRole roleOf(Kind k) {
 }
 
 // The windows that name MenuBidding as their menu bar.
-const char* const barWindows[] = {"WindowMain", "WindowPrefs", "WindowOptimizer", "WindowHints"};
+const char* const barWindows[] = {"WindowMain", "WindowPrefs", "WindowOptimizer", "WindowHints", "WindowSwitching"};
 
 // Whether a top-level widget is one of the application's windows (not a message box, a standard dialog
 // or a pop-up).

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 #include "core/app.h"
 #include "core/windownames.h"
@@ -19,7 +20,10 @@ namespace {
 
 // Places are given in window coordinates, also for the controls inside a group box.
 void place(QWidget* w, int left, int top, int width, int height) {
-    const QPoint origin = w->parentWidget() && w->parentWidget()->isWindow() ? QPoint() : w->parentWidget()->pos();
+    // The content area stands at the window's corner (below the menu bar, which the layout adds).
+    const QWidget* parent = w->parentWidget();
+    const bool onContent = parent && parent->parentWidget() && parent->parentWidget()->isWindow();
+    const QPoint origin = onContent ? QPoint() : parent->pos();
     w->setGeometry(left - origin.x(), top - origin.y(), width, height);
 }
 
@@ -86,10 +90,18 @@ WindowSwitching::WindowSwitching()
     setWindowTitle(windownames::switchingTitle());
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
+    // The controls stand on a content area of the window's size; the shared menu bar goes above it, into the
+    // layout's menu-bar slot, when the window is first shown.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    QWidget* content = new QWidget(this);
+    content->setMinimumSize(585, 698);
+    frame->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
     resize(585, 698);
 
-    PushClose = button(this, QStringLiteral("Schliessen"), 243, 648);
-    GroupBoxRequest = group(this, QStringLiteral("Abtausch-Wunsch"), 20, 25, 545, 286);
+    PushClose = button(content, QStringLiteral("Schliessen"), 243, 648);
+    GroupBoxRequest = group(content, QStringLiteral("Abtausch-Wunsch"), 20, 25, 545, 286);
     QWidget* r = GroupBoxRequest;
     LabelR1 = label(r, QStringLiteral("Ich möchte im"), 40, 61, 100);
     PushReq = button(r, QStringLiteral("Tauschen"), 243, 266);
@@ -111,7 +123,7 @@ WindowSwitching::WindowSwitching()
     FieldReqUser1EM = field(r, QString(), 350, 143, 160, 23);
     FieldReqUser1EM->setVisible(false);
 
-    GroupBoxConfirm = group(this, QStringLiteral("Abtausch bestätigen"), 20, 340, 545, 285);
+    GroupBoxConfirm = group(content, QStringLiteral("Abtausch bestätigen"), 20, 340, 545, 285);
     GroupBoxConfirm->setEnabled(false);
     QWidget* c = GroupBoxConfirm;
     LabelC1 = label(c, QStringLiteral("Ich bin einverstanden, im"), 40, 375, 161);
