@@ -45,28 +45,20 @@ protected:
 
     // A database with the planning tables, and the App connected to it.
     bool connect() {
-        if (!TestDatabase::available()) return false;
-        t = std::make_unique<TestDatabase>();
-        t->createPlanningTables();
-        a->config = t->config();
-        if (!a->zorviDB.connect(t->settings())) return false;
-        a->fConnect = true;
-        return true;
+        t = TestDatabase::connectApp();
+        return t != nullptr;
     }
 
     void setToday(int y, int m, int d) { scripted().clock = QDateTime(QDate(y, m, d), QTime(10, 0)); }
 
     void addOperator(const QString& id, const QString& name, const QString& settings = QStringLiteral("S0A1W5I1E1L1")) {
-        t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, %2, '', %3)")
-                    .arg(t->db().quote(id), t->db().quote(a->setSQLout(name)), t->db().quote(settings)));
+        t->insertOperator(id, a->setSQLout(name), QString(), settings);
     }
     void addPeriod(const QString& month, const QString& flag, const QString& specials = QString()) {
-        t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, %2, %3)")
-                    .arg(t->db().quote(month), t->db().quote(flag), t->db().quote(specials)));
+        t->insertPeriod(month, flag, specials);
     }
     void addBidding(const QString& month, const QString& id, const QString& bidding) {
-        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
-                    .arg(t->db().quote(month), t->db().quote(id), t->db().quote(a->setSQLout(bidding))));
+        t->insertBidding(month, id, a->setSQLout(bidding));
     }
     QString storedBidding(const QString& month, const QString& id) {
         return t->scalar(QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviYearMonth = %1 "

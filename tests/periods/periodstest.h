@@ -53,15 +53,14 @@ protected:
 
     // ---- The database, as another copy of the program sees it ----
     void addOperator(const QString& id, const QString& settings = QStringLiteral("S0A1W5I1E1L1")) {
-        t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, %2, '', %3)")
-                    .arg(q(id), q(QStringLiteral("Operator ") + id), q(settings)));
+        t->insertOperator(id, QStringLiteral("Operator ") + id, QString(), settings);
     }
     void addPeriod(const QString& month, const QString& flag, const QString& specials = QString()) {
-        t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, %2, %3)").arg(q(month), q(flag), q(specials)));
+        t->insertPeriod(month, flag, specials);
     }
     // A bidding string stored as given (already in its stored form).
     void addStoredBidding(const QString& month, const QString& id, const QString& stored) {
-        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)").arg(q(month), q(id), q(stored)));
+        t->insertBidding(month, id, stored);
     }
     void setSpecials(const QString& month, const QString& list) {
         t->exec(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviSpecials = %1 WHERE ZorviYearMonth = %2")

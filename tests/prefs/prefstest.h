@@ -45,24 +45,16 @@ protected:
 
     // A database with the planning tables, and the App connected to it.
     bool connect() {
-        if (!TestDatabase::available()) return false;
-        t = std::make_unique<TestDatabase>();
-        t->createPlanningTables();
-        a->config = t->config();
-        if (!a->zorviDB.connect(t->settings())) return false;
-        a->fConnect = true;
-        return true;
+        t = TestDatabase::connectApp();
+        return t != nullptr;
     }
 
     void addOperator(const QString& id, const QString& name, const QString& settings = QStringLiteral("S0A1W5I1E1L1"),
                      const QString& email = QStringLiteral("x@example.org")) {
-        t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, %2, %3, %4)")
-                    .arg(t->db().quote(id), t->db().quote(a->setSQLout(name)), t->db().quote(a->setSQLout(email)),
-                         t->db().quote(settings)));
+        t->insertOperator(id, a->setSQLout(name), a->setSQLout(email), settings);
     }
     void addPeriod(const QString& month, const QString& flag, const QString& specials = QString()) {
-        t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, %2, %3)")
-                    .arg(t->db().quote(month), t->db().quote(flag), t->db().quote(specials)));
+        t->insertPeriod(month, flag, specials);
     }
     QString stored(const QString& id, const QString& column) {
         return t->scalar(

@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include "core/app.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -71,6 +73,39 @@ void TestDatabase::createPlanningTables() {
     exec("CREATE TABLE ZorviScheduleTable (ZorviYearMonth TEXT(6), ZorviID TEXT(2), ZorviBidding TEXT)");
     exec("CREATE TABLE ZorviSwitchingTable (ZorviID1 TEXT(2), ZorviID2 TEXT(2), ZorviYearMonth TEXT(6), "
          "ZorviDay1 Text(2), ZorviDay2 TEXT(2))");
+}
+
+void TestDatabase::insertOperator(const QString& id, const QString& name, const QString& email,
+                                  const QString& settings) {
+    exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, %2, %3, %4)")
+             .arg(db_.quote(id), db_.quote(name), db_.quote(email), db_.quote(settings)));
+}
+
+void TestDatabase::insertPeriod(const QString& month, const QString& flag, const QString& specials) {
+    exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, %2, %3)")
+             .arg(db_.quote(month), db_.quote(flag), db_.quote(specials)));
+}
+
+void TestDatabase::insertBidding(const QString& month, const QString& id, const QString& bidding) {
+    exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
+             .arg(db_.quote(month), db_.quote(id), db_.quote(bidding)));
+}
+
+void TestDatabase::insertRequest(const QString& from, const QString& to, const QString& month, const QString& day1,
+                                 const QString& day2) {
+    exec(QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES (%1, %2, %3, %4, %5)")
+             .arg(db_.quote(from), db_.quote(to), db_.quote(month), db_.quote(day1), db_.quote(day2)));
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::connectApp() {
+    if (!available()) return nullptr;
+    auto t = std::make_unique<TestDatabase>();
+    t->createPlanningTables();
+    App* a = app();
+    a->config = t->config();
+    if (!a->zorviDB.connect(t->settings())) return nullptr;
+    a->fConnect = true;
+    return t;
 }
 
 void TestDatabase::createMakerTables(const QString& progVers, qint64 hits) {

@@ -3,6 +3,7 @@
 // ZORVIX_TEST_DB_HOST, ZORVIX_TEST_DB_PORT, ZORVIX_TEST_DB_USER and ZORVIX_TEST_DB_PASSWORD.
 
 #include <QString>
+#include <memory>
 
 #include "core/config.h"
 #include "core/database.h"
@@ -29,6 +30,17 @@ public:
     QString scalar(const QString& sql);
     // The four planning tables and the maker's tables.
     void createPlanningTables();
+    // Rows of the planning tables, written through the second connection as another copy would; every value
+    // is stored exactly as given (names, e-mails and bidding strings in their stored, encoded form).
+    void insertOperator(const QString& id, const QString& name, const QString& email, const QString& settings);
+    void insertPeriod(const QString& month, const QString& flag, const QString& specials = QString());
+    void insertBidding(const QString& month, const QString& id, const QString& bidding);
+    void insertRequest(const QString& from, const QString& to, const QString& month, const QString& day1,
+                       const QString& day2 = QString());
+
+    // A database with the planning tables and the App's main connection open on it (fConnect set, the
+    // configuration pointing at it); nullptr when no test server is configured or the connection fails.
+    static std::unique_ptr<TestDatabase> connectApp();
     void createMakerTables(const QString& progVers = QStringLiteral("2023.01"), qint64 hits = 0);
 
 private:

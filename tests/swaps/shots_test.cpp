@@ -6,20 +6,26 @@
 
 namespace {
 
-using SwapShots = SwapTest;
+class SwapShots : public SwapTest {
+protected:
+    // Three operators and their plan of a published May, in which the pictures are taken.
+    void addMayOfThree() {
+        addOperator("AA", "Anna Alt", "anna@alt.ch");
+        addOperator("BB", QString::fromUtf8("Bea Brun-Müller"), "bea@brun.ch");
+        addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
+        addPeriod("202405");
+        addBidding("202405", "CC", "  1 X           A             ");
+        addBidding("202405", "AA", "         1          1         ");
+        addBidding("202405", "BB", "     A                G       ");
+    }
+};
 
 TEST_F(SwapShots, RequestMode) {
     const QString folder = qEnvironmentVariable("ZORVIX_SWAPS_SHOTS");
     if (folder.isEmpty()) GTEST_SKIP() << "ZORVIX_SWAPS_SHOTS not set";
     CONNECT_OR_SKIP();
     QDir().mkpath(folder);
-    addOperator("AA", "Anna Alt", "anna@alt.ch");
-    addOperator("BB", QString::fromUtf8("Bea Brun-Müller"), "bea@brun.ch");
-    addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
-    addPeriod("202405");
-    addBidding("202405", "CC", "  1 X           A             ");
-    addBidding("202405", "AA", "         1          1         ");
-    addBidding("202405", "BB", "     A                G       ");
+    addMayOfThree();
     a->App60Request();
     WindowSwitching* s = w();
     ASSERT_NE(s, nullptr);
@@ -38,13 +44,7 @@ TEST_F(SwapShots, AnsweringMode) {
     if (folder.isEmpty()) GTEST_SKIP() << "ZORVIX_SWAPS_SHOTS not set";
     CONNECT_OR_SKIP();
     QDir().mkpath(folder);
-    addOperator("AA", "Anna Alt", "anna@alt.ch");
-    addOperator("BB", QString::fromUtf8("Bea Brun-Müller"), "bea@brun.ch");
-    addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
-    addPeriod("202405");
-    addBidding("202405", "CC", "  1 X           A             ");
-    addBidding("202405", "AA", "         1          1         ");
-    addBidding("202405", "BB", "     A                G       ");
+    addMayOfThree();
     addRequest("AA", "CC", "202405", "10", "17");
     addRequest("BB", "--", "202405", "22");
     addRequest("BB", "--", "202404", "06");

@@ -52,13 +52,8 @@ protected:
     }
 
     bool connect() {
-        if (!TestDatabase::available()) return false;
-        t = std::make_unique<TestDatabase>();
-        t->createPlanningTables();
-        a->config = t->config();
-        if (!a->zorviDB.connect(t->settings())) return false;
-        a->fConnect = true;
-        return true;
+        t = TestDatabase::connectApp();
+        return t != nullptr;
     }
 
     void closeWindow() {
@@ -68,22 +63,17 @@ protected:
 
     // ---- Rows of the four tables, written by the other connection ----
     void addOperator(const QString& id, const QString& name, const QString& email = QString()) {
-        t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, %2, %3, 'S0A1W5I1E1L1')")
-                    .arg(t->db().quote(id), t->db().quote(a->setSQLout(name)), t->db().quote(a->setSQLout(email))));
+        t->insertOperator(id, a->setSQLout(name), a->setSQLout(email), QStringLiteral("S0A1W5I1E1L1"));
     }
     void addPeriod(const QString& month, const QString& flag = QStringLiteral("Y")) {
-        t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, %2, '')")
-                    .arg(t->db().quote(month), t->db().quote(flag)));
+        t->insertPeriod(month, flag);
     }
     void addBidding(const QString& month, const QString& id, const QString& bidding) {
-        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
-                    .arg(t->db().quote(month), t->db().quote(id), t->db().quote(a->setSQLout(bidding))));
+        t->insertBidding(month, id, a->setSQLout(bidding));
     }
     void addRequest(const QString& from, const QString& to, const QString& month, const QString& day1,
                     const QString& day2 = QString()) {
-        t->exec(QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES (%1, %2, %3, %4, %5)")
-                    .arg(t->db().quote(from), t->db().quote(to), t->db().quote(month), t->db().quote(day1),
-                         t->db().quote(day2)));
+        t->insertRequest(from, to, month, day1, day2);
     }
     // The stored requests as "month from to day1 day2", sorted.
     QStringList requests() {
