@@ -101,6 +101,11 @@ public:
     void notify(const QString& text);
     // The fatal message of a failed statement on the main connection: what failed, code, joint, message.
     void dbFatal(const QString& what, const QString& joint = QStringLiteral(" / "));
+    // The end of a transaction that did not store, reported after its rollback: a failure is fatal; other
+    // copies that kept the rows locked through every try give the plain message busyText(), and the program
+    // goes on with what the user typed still in place. Nothing for a commit or a rollback the body asked for.
+    void reportTx(const TxResult& result);
+    static QString busyText();
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;

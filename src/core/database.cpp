@@ -3,6 +3,8 @@
 #include <mysql.h>
 
 #include <QByteArray>
+#include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -133,6 +135,16 @@ bool Database::connect(const ConnectionSettings& settings) {
         return false;
     }
     open_ = true;
+    // A lock wait ends before the client stops waiting for the answer.
+    const int lockWait = std::clamp(settings.lockWaitSeconds, 1, std::max(static_cast<int>(readTimeout) - 5, 1));
+    if (!execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1").arg(lockWait))) {
+        const unsigned code = lastCode_;
+        const QString message = lastMessage_;
+        close();
+        setClientError(code, message);
+        return false;
+    }
+    lockWait_ = lockWait;
     setClientError(0, {});
     return true;
 }
@@ -235,6 +247,57 @@ void Transaction::rollback() {
     const QString message = db_.errorMessage();
     db_.execute(QStringLiteral("ROLLBACK"));
     db_.setClientError(code, message);
+}
+
+TxStep Transaction::fail(const QString& what, const QString& joint) {
+    failureText_ = databaseErrorText(what, db_, joint);
+    return TxStep::Failed;
+}
+
+TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>& body, const TxRetry& retry) {
+    TxResult result;
+    const int attempts = std::max(retry.attempts, 1);
+    for (int n = 1; n <= attempts; ++n) {
+        if (n > 1) {
+            if (retry.pause) {
+                retry.pause(n);
+            } else {
+                const int base = 40 * (n - 1);
+                QThread::msleep(static_cast<unsigned long>(base + QRandomGenerator::global()->bounded(base + 60)));
+            }
+        }
+        result.attempts = n;
+        Transaction tx(db);
+        TxStep step = TxStep::Commit;
+        if (!tx.begin()) {
+            step = tx.fail(QStringLiteral("Error starting a transaction."));
+        } else {
+            step = body(tx);
+            if (step == TxStep::Commit && !tx.commit()) step = tx.fail(tx.commitWhat_, tx.commitJoint_);
+        }
+        tx.rollback();
+        switch (step) {
+            case TxStep::Commit:
+                result.end = TxEnd::Committed;
+                result.failureText.clear();
+                return result;
+            case TxStep::Rollback:
+                result.end = TxEnd::RolledBack;
+                result.failureText.clear();
+                return result;
+            case TxStep::Failed:
+                result.failureText = tx.failureText().isEmpty()
+                                         ? databaseErrorText(QStringLiteral("Error in a database transaction."), db)
+                                         : tx.failureText();
+                if (!isLockConflict(db.errorCode())) {
+                    result.end = TxEnd::Failed;
+                    return result;
+                }
+                result.end = TxEnd::Busy;
+                break;
+        }
+    }
+    return result;
 }
 
 namespace {

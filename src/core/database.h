@@ -2,6 +2,7 @@
 // A MariaDB/MySQL client connection that owns its MYSQL handle, and the buffered record set of a SELECT.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -26,12 +27,20 @@ struct ConnectionSettings {
     // so that a server that stopped answering ends in an error instead of a hang.
     int readTimeoutSeconds = 30;
     int writeTimeoutSeconds = 30;
+    // How long a statement waits for another copy's row or table lock before the server answers 1205. Kept
+    // below the read time-out, so that a wait ends in an error the program handles, never in a lost link.
+    int lockWaitSeconds = 10;
     TlsMode tls = TlsMode::Preferred;
     QString sslCa;  // a file of CA certificates for TlsMode::Verify; empty: the system's store
 };
 
 // The client error of a TLS link that could not be made (MariaDB's CR_SSL_CONNECTION_ERROR).
 constexpr unsigned kTlsConnectionError = 2026;
+// The server's answers to a conflict between copies: a lock wait that ran out, a deadlock.
+constexpr unsigned kLockWaitTimeout = 1205;
+constexpr unsigned kDeadlock = 1213;
+// Whether an error is such a conflict: the transaction it ended can be started again and may then succeed.
+inline bool isLockConflict(unsigned code) { return code == kLockWaitTimeout || code == kDeadlock; }
 
 // Thrown where a database failure cannot be reported through a message (the crash report names it "Database").
 class DatabaseError : public std::runtime_error {
@@ -93,6 +102,9 @@ public:
     unsigned errorCode() const;
     QString errorMessage() const;
     quint64 affectedRows() const;
+    // The session's lock wait in seconds (ConnectionSettings::lockWaitSeconds as set on the server); a named
+    // lock waits as long.
+    int lockWaitSeconds() const { return lockWait_; }
 
     // The one quoting function: the value escaped with mysql_real_escape_string and put between single
     // quotes. Works before a connection exists (escaping then follows utf8mb4 rules all the same).
@@ -108,7 +120,12 @@ private:
     unsigned lastCode_ = 0;
     QString lastMessage_;
     quint64 affected_ = 0;
+    int lockWait_ = 10;
 };
+
+enum class TxStep;
+struct TxResult;
+struct TxRetry;
 
 // One transaction on a connection, for a change that touches several rows that belong together.
 // begin() starts it; commit() ends it and says whether the server stored it; a transaction that leaves
@@ -127,10 +144,61 @@ public:
     void rollback();
     bool isOpen() const { return open_; }
 
+    // For a body run by runTransaction: keeps the text of the failure (what failed, with the connection's
+    // present error) and returns TxStep::Failed.
+    TxStep fail(const QString& what, const QString& joint = QStringLiteral(" / "));
+    const QString& failureText() const { return failureText_; }
+    // What a failed COMMIT of runTransaction is reported as.
+    void setCommitFailure(const QString& what, const QString& joint = QStringLiteral(" / ")) {
+        commitWhat_ = what;
+        commitJoint_ = joint;
+    }
+
 private:
+    friend TxResult runTransaction(Database&, const std::function<TxStep(Transaction&)>&, const TxRetry&);
     Database& db_;
     bool open_ = false;
+    QString failureText_;
+    QString commitWhat_ = QStringLiteral("Error committing a transaction.");
+    QString commitJoint_ = QStringLiteral(" / ");
 };
+
+// What the body of a transaction asks of runTransaction.
+enum class TxStep {
+    Commit,    // all done: commit
+    Rollback,  // nothing to store (a check refused the change): roll back, no error
+    Failed,    // a statement failed (Transaction::fail): roll back; a conflict between copies is tried again
+};
+
+// How runTransaction ended.
+enum class TxEnd {
+    Committed,   // the body's changes are stored
+    RolledBack,  // the body asked for a rollback
+    Failed,      // a statement or the commit failed; rolled back; failureText names it
+    Busy,        // other copies kept the rows locked (deadlock or lock wait) through every try; rolled back
+};
+
+struct TxResult {
+    TxEnd end = TxEnd::Failed;
+    QString failureText;  // for Failed and Busy: what failed, code, message, ending in "!"
+    int attempts = 0;     // how many times the body ran
+    bool committed() const { return end == TxEnd::Committed; }
+};
+
+// How often and after which pause a transaction is started again after a conflict with another copy.
+struct TxRetry {
+    int attempts = 4;
+    // Called before try n (n = 2, 3 ...); the default sleeps a short random while, longer with each try, so
+    // that two copies that collided do not collide again at once.
+    std::function<void(int)> pause;
+};
+
+// Runs body inside a transaction on db. When the server reports a deadlock or a lock wait that ran out (in a
+// statement of the body, in a named lock it takes, or in the commit), everything is rolled back and the
+// whole transaction runs again, reads included, so its checks are made anew on what the other copy stored.
+// The body must therefore keep nothing from a failed try but what it reads again. Nothing is shown to the
+// user here: the caller reports Failed and Busy after the rollback, when no lock is held any more.
+TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>& body, const TxRetry& retry = {});
 
 // A named lock of the server (GET_LOCK), held by one connection at a time, for a look-up followed by an
 // insert that must not run in two copies at once (the tables have no key that would refuse a second row).

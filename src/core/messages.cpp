@@ -125,6 +125,25 @@ void App::notify(const QString& text) {
 
 void App::dbFatal(const QString& what, const QString& joint) { errorMsg(databaseErrorText(what, zorviDB, joint)); }
 
+QString App::busyText() {
+    return QString::fromUtf8("Eine andere Kopie von Zorvix ändert gerade dieselben Daten.") + QStringLiteral("\n") +
+           QString::fromUtf8("Es wurde nichts verändert: bitte versuche es in einem Moment noch einmal...");
+}
+
+void App::reportTx(const TxResult& result) {
+    switch (result.end) {
+        case TxEnd::Committed:
+        case TxEnd::RolledBack:
+            return;
+        case TxEnd::Busy:
+            notify(busyText());
+            return;
+        case TxEnd::Failed:
+            fatal(result.failureText);
+            return;
+    }
+}
+
 void App::unhandledException(std::exception_ptr error) {
     const QStringList frames = lastThrowFrames();
     const Classified c = classify(error);

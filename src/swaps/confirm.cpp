@@ -114,13 +114,26 @@ void App::App74ConfPB() {
         excludedDay = key.day1;
     } else {
         const bool swap = swaprules::sameCode(code, QStringLiteral("CB"));
-        if (swapsdb::answerRequest(swap, month, key, userid) == swapsdb::Answer::NoLongerValid) {
-            notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig..."));
-            return;
+        switch (swapsdb::answerRequest(swap, month, key, userid)) {
+            case swapsdb::Answer::Busy:
+                return;  // reported; nothing changed
+            case swapsdb::Answer::NoLongerValid:
+                notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig..."));
+                return;
+            case swapsdb::Answer::Removed:
+                // It could never be granted and is gone: the lists and the grid show the rest.
+                notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig...") + lf +
+                       QStringLiteral("Er wurde deshalb gelöscht."));
+                if (existingWindowMain()) App22Listbox();
+                if (!existingWindowSwitching()) return;
+                platform::bringToFront(w);
+                break;
+            case swapsdb::Answer::Done:
+                if (existingWindowMain()) App22Listbox();
+                platform::bringToFront(w);
+                App80Emails(swap ? QStringLiteral("CB") : QStringLiteral("CÜ"), address);
+                break;
         }
-        if (existingWindowMain()) App22Listbox();
-        platform::bringToFront(w);
-        App80Emails(swap ? QStringLiteral("CB") : QStringLiteral("CÜ"), address);
     }
 
     switch (swapsdb::remainingRequest(userid, excludedRequester, excludedDay)) {

@@ -77,6 +77,17 @@ std::optional<Answered> moveDuty(bool swap, const QString& requester, const QStr
     return out;
 }
 
+Grant grant(const GrantCase& c) {
+    auto inMonth = [&c](int d) { return d >= 1 && d <= c.daysInMonth; };
+    if (!c.published || !inMonth(c.d1) || (c.swap && (!inMonth(c.d2) || c.d2 == c.d1))) return Grant::Never;
+    if (!c.requesterKnown || !c.requester || !isPlanMark(dayOf(*c.requester, c.d1))) return Grant::Never;
+    // A swap names its one answerer; a give-away is open to everyone but the requester.
+    if (c.swap && (!c.addresseeKnown || !c.answerer)) return Grant::Never;
+    if (!c.answerer) return Grant::NotByAnswerer;
+    return moveDuty(c.swap, *c.requester, *c.answerer, c.d1, c.d2, c.daysInMonth) ? Grant::Yes
+                                                                                   : Grant::NotByAnswerer;
+}
+
 Mail mailText(const QString& code, const MailPieces& p) {
     const QString lf = QStringLiteral("\n");
     const QString signature = QStringLiteral("Viele Grüsse, ") + firstName(p.ownName);

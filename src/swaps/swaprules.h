@@ -71,6 +71,28 @@ struct Answered {
 std::optional<Answered> moveDuty(bool swap, const QString& requester, const QString& answerer, int d1, int d2,
                                  int daysInMonth);
 
+// Whether a stored request can still be granted when an operator answers it.
+enum class Grant {
+    Yes,            // moveDuty moves the duty
+    NotByAnswerer,  // the answerer's own row stands in the way; another operator (or a later day) may still grant it
+    Never,          // it can never be granted: the month is not published, a day is not in the month, the
+                    // requester no longer holds the duty, or an operator named in it is gone or has no row
+};
+// The rows are the month's bidding strings (none: no schedule row); requesterKnown and addresseeKnown say
+// whether the operator records exist (addresseeKnown is not read for a give-away to anyone).
+struct GrantCase {
+    bool swap = false;
+    bool published = false;
+    bool requesterKnown = false;
+    bool addresseeKnown = false;
+    std::optional<QString> requester;
+    std::optional<QString> answerer;
+    int d1 = 0;
+    int d2 = 0;
+    int daysInMonth = 0;
+};
+Grant grant(const GrantCase& c);
+
 // What a mail quotes, each piece as the swap window shows it.
 struct MailPieces {
     QString ownName;       // the user's full name (the grid's own row)

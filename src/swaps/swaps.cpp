@@ -1,6 +1,8 @@
 // Duty swaps: the check for requests that wait for the current operator, composing and sending a request in
 // the swap window, and the swap mails.
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,7 +45,14 @@ void App::App60Request() {
     w->LabelC1->setEnabled(false);
     w->LabelC2->setEnabled(false);
     WindowSwitching::clearPopup(w->PopupReqMonth);
-    for (const QString& month : swapsdb::publishedMonths())
+    // The published months, and those of the user's own stored requests, so that he can withdraw each of them.
+    // Those of requests only come first, so that the last published month stays the one chosen.
+    const QStringList published = swapsdb::publishedMonths();
+    QStringList months;
+    for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid))
+        if (!published.contains(r.month) && !months.contains(r.month)) months << r.month;
+    months << published;
+    for (const QString& month : months)
         WindowSwitching::addRow(w->PopupReqMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
     w->choose(w->PopupReqMonth, w->PopupReqMonth->count() - 1);
 }
@@ -55,9 +64,22 @@ void App::App61ReqMt() {
     WindowSwitching::clearPopup(w->PopupReqDay1);
     const QString month = WindowSwitching::selectedTag(w->PopupReqMonth);
     const swaprules::DaySplit days = swaprules::splitDays(swapsdb::ownBidding(month, userid));
-    for (int d : days.duty)
+    // Besides the duty days and the other days, the days of the user's stored requests of the month that are
+    // no longer among them: such a request can only be withdrawn.
+    QList<int> ownDays = days.duty;
+    QList<int> wantedDays = days.other;
+    for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid)) {
+        if (r.month != month) continue;
+        if (const int d = r.day1.toInt(); d >= 1 && !ownDays.contains(d)) ownDays << d;
+        if (const int d = r.day2.toInt(); d >= 1 && !wantedDays.contains(d)) wantedDays << d;
+    }
+    std::sort(ownDays.begin(), ownDays.end());
+    std::sort(wantedDays.begin(), wantedDays.end());
+    for (int d : ownDays) {
         WindowSwitching::addRow(w->PopupReqDay, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
-    for (int d : days.other)
+        w->PopupReqDay->setItemData(w->PopupReqDay->count() - 1, days.duty.contains(d), WindowSwitching::DutyRole);
+    }
+    for (int d : wantedDays)
         WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
     w->choose(w->PopupReqDay, w->PopupReqDay->count() > 1 ? 1 : 0);
 
@@ -76,8 +98,13 @@ void App::App62ReqDay() {
     WindowSwitching* w = existingWindowSwitching();
     if (!w) return;
     const bool dayChosen = w->PopupReqDay->currentIndex() > 0;
-    for (QRadioButton* r : {w->RadioReq1, w->RadioReq2, w->RadioReq3}) r->setEnabled(dayChosen);
-    w->choose(w->RadioReq1);
+    // A day of a stored request that is no duty day any more: the request can only be withdrawn.
+    const QVariant dutyDay = w->PopupReqDay->currentData(WindowSwitching::DutyRole);
+    const bool duty = dayChosen && (!dutyDay.isValid() || dutyDay.toBool());
+    w->RadioReq1->setEnabled(duty);
+    w->RadioReq2->setEnabled(duty);
+    w->RadioReq3->setEnabled(dayChosen);
+    w->choose(duty || !dayChosen ? w->RadioReq1 : w->RadioReq3);
     w->PopupReqDay1->setEnabled(dayChosen);
     w->choose(w->PopupReqDay1, 0);
     w->PushReq->setEnabled(false);
@@ -139,6 +166,13 @@ void App::App65ReqPB() {
         case swapsdb::Sent::NoSuchRequest:
             notify(QStringLiteral("Dieser Abtauschwunsch existiert nicht..."));
             return;
+        case swapsdb::Sent::NotValid:
+            notify(QString::fromUtf8("Dieser Tag ist nicht mehr dein Einsatz in einem publizierten Monat.") + lf +
+                   QString::fromUtf8("Der Abtauschwunsch wurde deshalb nicht gespeichert..."));
+            App61ReqMt();
+            return;
+        case swapsdb::Sent::Busy:
+            return;  // reported; the window keeps the choices
         case swapsdb::Sent::Stored:
             break;
     }

@@ -30,11 +30,7 @@ std::optional<Operator> lookUpOperator(const QString& id, const QString& what) {
     return operatorOf(a->rso);
 }
 
-// A step of a change failed: the transaction is rolled back first, then the fatal message names the failure.
-void failChange(Transaction& tx, const QString& what, const QString& joint = QStringLiteral(" / ")) {
-    tx.rollback();
-    app()->dbFatal(what, joint);
-}
+QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
 
 }  // namespace
 
@@ -103,49 +99,65 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
     const QString checking = QStringLiteral("Error checking Zorvi Switching data.");
     const QString inserting = QStringLiteral("Error inserting record into Zorvi Switching table.");
     const QString deleting = QStringLiteral("Error deleting Zorvi Switching request.");
-    Transaction tx(db);
-    if (!tx.begin()) {
-        failChange(tx, withdraw ? deleting : checking);
-        return Sent::Stored;
-    }
-    if (withdraw) {
-        if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
-                        QStringLiteral(" AND ZorviYearMonth = ") + a->q(month) + QStringLiteral(" AND ZorviDay1 = ") +
-                        a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2))) {
-            failChange(tx, deleting);
-            return Sent::Stored;
+    // The duplicate check finds no row when there is none: a locking read then locks only a gap, which does not
+    // keep another copy from passing the same check. The named lock serialises check and insert between copies.
+    NamedLock requests(db);
+    Sent sent = Sent::Stored;
+    const TxResult result = runTransaction(db, [&](Transaction& tx) {
+        sent = Sent::Stored;
+        if (withdraw) {
+            tx.setCommitFailure(deleting);
+            if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
+                            QStringLiteral(" AND ZorviYearMonth = ") + a->q(month) +
+                            QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") +
+                            a->q(day2)))
+                return tx.fail(deleting);
+            if (db.affectedRows() == 0) {
+                sent = Sent::NoSuchRequest;
+                return TxStep::Rollback;
+            }
+            return TxStep::Commit;
         }
-        if (db.affectedRows() == 0) {
-            tx.rollback();
-            return Sent::NoSuchRequest;
+        tx.setCommitFailure(inserting, QStringLiteral(": "));
+        if (!requests.isHeld() && !requests.acquire(requestsLockName(), db.lockWaitSeconds())) return tx.fail(checking);
+        // Only a request that can be granted is stored: the month is published and the own day is a duty day.
+        a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
+                           QStringLiteral(" LOCK IN SHARE MODE"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        bool published = false;
+        for (; !a->rsp.eof(); a->rsp.next())
+            if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) published = true;
+        a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                           QStringLiteral(" AND ZorviID = ") + a->q(userid) + QStringLiteral(" LOCK IN SHARE MODE"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        const int day = day1.toInt();
+        const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+        if (!published || day < 1 || day > own.size() || !swaprules::isPlanMark(own.at(day - 1))) {
+            sent = Sent::NotValid;
+            return TxStep::Rollback;
         }
-    } else {
-        // The locking read keeps another copy from storing the same wish between the check and the insert.
         a->rsw =
             db.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
                       QStringLiteral(" AND ZorviID1 = ") + a->q(userid) + QStringLiteral(" AND ZorviDay1 = ") +
                       a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
-        if (db.errorCode() != 0) {
-            failChange(tx, checking);
-            return Sent::Stored;
-        }
+        if (db.errorCode() != 0) return tx.fail(checking);
         if (!a->rsw.eof()) {
-            tx.rollback();
-            return Sent::Duplicate;
+            sent = Sent::Duplicate;
+            return TxStep::Rollback;
         }
         if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
                         QStringLiteral(", ZorviID1 = ") + a->q(userid) + QStringLiteral(", ZorviID2 = ") +
                         a->q(addressee) + QStringLiteral(", ZorviDay1 = ") + a->q(day1) +
-                        QStringLiteral(", ZorviDay2 = ") + a->q(day2))) {
-            failChange(tx, inserting, QStringLiteral(": "));
-            return Sent::Stored;
-        }
+                        QStringLiteral(", ZorviDay2 = ") + a->q(day2)))
+            return tx.fail(inserting, QStringLiteral(": "));
+        return TxStep::Commit;
+    });
+    requests.release();
+    if (result.end == TxEnd::Failed || result.end == TxEnd::Busy) {
+        a->reportTx(result);
+        return Sent::Busy;
     }
-    if (!tx.commit()) {
-        a->dbFatal(withdraw ? deleting : inserting, withdraw ? QStringLiteral(" / ") : QStringLiteral(": "));
-        return Sent::Stored;
-    }
-    return Sent::Stored;
+    return sent;
 }
 
 QStringList monthsWithRequestsFor(const QString& userid) {
@@ -183,70 +195,87 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
     // A swap is agreed to by its addressee; a give-away (to "--") is taken over.
     if (swap == (key.addressee == swaprules::anyone())) return Answer::NoLongerValid;
     const QString updating = QStringLiteral("Error updating Zorvi Schedule table.");
-    Transaction tx(db);
-    if (!tx.begin()) {
-        failChange(tx, updating);
-        return Answer::NoLongerValid;
-    }
-    // The request first: of two copies answering it, only the one whose delete removes the row goes on.
-    if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
-                    QStringLiteral(" AND ZorviID1 = ") + a->q(key.requester) + QStringLiteral(" AND ZorviID2 = ") +
-                    a->q(key.addressee) + QStringLiteral(" AND ZorviDay1 = ") + a->q(key.day1) +
-                    QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2))) {
-        failChange(tx, QStringLiteral("Error deleting Zorvi Switching table."));
-        return Answer::NoLongerValid;
-    }
-    if (db.affectedRows() == 0) {
-        tx.rollback();
-        return Answer::NoLongerValid;
-    }
+    Answer answer = Answer::NoLongerValid;
+    const TxResult result = runTransaction(db, [&](Transaction& tx) {
+        answer = Answer::NoLongerValid;
+        tx.setCommitFailure(updating);
+        // The request first: of two copies answering it, only the one whose delete removes the row goes on.
+        if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
+                        QStringLiteral(" AND ZorviID1 = ") + a->q(key.requester) + QStringLiteral(" AND ZorviID2 = ") +
+                        a->q(key.addressee) + QStringLiteral(" AND ZorviDay1 = ") + a->q(key.day1) +
+                        QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2)))
+            return tx.fail(QStringLiteral("Error deleting Zorvi Switching table."));
+        if (db.affectedRows() == 0) return TxStep::Rollback;
 
-    a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
-                       QStringLiteral(" FOR UPDATE"));
-    if (db.errorCode() != 0) {
-        failChange(tx, QStringLiteral("Error getting Zorvi Period data."));
-        return Answer::NoLongerValid;
-    }
-    bool published = false;
-    for (; !a->rsp.eof(); a->rsp.next())
-        if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) published = true;
+        a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
+                           QStringLiteral(" FOR UPDATE"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        swaprules::GrantCase c;
+        c.swap = swap;
+        for (; !a->rsp.eof(); a->rsp.next())
+            if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) c.published = true;
 
-    a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
-                       QStringLiteral(" AND (ZorviID = ") + a->q(key.requester) + QStringLiteral(" OR ZorviID = ") +
-                       a->q(userid) + QStringLiteral(") FOR UPDATE"));
-    if (db.errorCode() != 0) {
-        failChange(tx, QStringLiteral("Error getting Zorvi Schedule data."));
-        return Answer::NoLongerValid;
-    }
-    std::optional<QString> requester, answerer;
-    for (; !a->rss.eof(); a->rss.next()) {
-        const QString id = field(a->rss, "ZorviID");
-        const QString bidding = a->setSQLin(field(a->rss, "ZorviBidding"));
-        if (!requester && swaprules::sameCode(id, key.requester)) requester = bidding;
-        if (!answerer && swaprules::sameCode(id, userid)) answerer = bidding;
-    }
-    std::optional<swaprules::Answered> moved;
-    if (published && requester && answerer)
-        moved = swaprules::moveDuty(swap, *requester, *answerer, key.day1.toInt(), key.day2.toInt(),
-                                    static_cast<int>(a->getDaysofMonth(month)));
-    if (!moved) {
-        tx.rollback();
-        return Answer::NoLongerValid;
-    }
-
-    for (const auto& [id, bidding] : {std::pair{key.requester, moved->requester}, std::pair{userid, moved->answerer}}) {
-        if (!db.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + a->q(a->setSQLout(bidding)) +
-                        QStringLiteral(" WHERE ZorviID = ") + a->q(id) + QStringLiteral(" AND ZorviYearMonth = ") +
-                        a->q(month))) {
-            failChange(tx, updating);
-            return Answer::NoLongerValid;
+        a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                           QStringLiteral(" AND (ZorviID = ") + a->q(key.requester) +
+                           QStringLiteral(" OR ZorviID = ") + a->q(userid) + QStringLiteral(") FOR UPDATE"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        for (; !a->rss.eof(); a->rss.next()) {
+            const QString id = field(a->rss, "ZorviID");
+            const QString bidding = a->setSQLin(field(a->rss, "ZorviBidding"));
+            if (!c.requester && swaprules::sameCode(id, key.requester)) c.requester = bidding;
+            if (!c.answerer && swaprules::sameCode(id, userid)) c.answerer = bidding;
         }
+        a->rso = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE ZorviID = ") +
+                           a->q(key.requester) + QStringLiteral(" OR ZorviID = ") + a->q(key.addressee));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+        for (; !a->rso.eof(); a->rso.next()) {
+            const QString id = field(a->rso, "ZorviID");
+            if (swaprules::sameCode(id, key.requester)) c.requesterKnown = true;
+            if (swaprules::sameCode(id, key.addressee)) c.addresseeKnown = true;
+        }
+        c.d1 = key.day1.toInt();
+        c.d2 = key.day2.toInt();
+        c.daysInMonth = static_cast<int>(a->getDaysofMonth(month));
+        switch (swaprules::grant(c)) {
+            case swaprules::Grant::Never:
+                // Nobody can ever take it: it goes, with the refusal.
+                tx.setCommitFailure(QStringLiteral("Error deleting Zorvi Switching table."));
+                answer = Answer::Removed;
+                return TxStep::Commit;
+            case swaprules::Grant::NotByAnswerer:
+                return TxStep::Rollback;  // the request stays for the others
+            case swaprules::Grant::Yes:
+                break;
+        }
+        const swaprules::Answered moved =
+            *swaprules::moveDuty(swap, *c.requester, *c.answerer, c.d1, c.d2, c.daysInMonth);
+        for (const auto& [id, bidding] : {std::pair{key.requester, moved.requester}, std::pair{userid, moved.answerer}}) {
+            if (!db.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
+                            a->q(a->setSQLout(bidding)) + QStringLiteral(" WHERE ZorviID = ") + a->q(id) +
+                            QStringLiteral(" AND ZorviYearMonth = ") + a->q(month)))
+                return tx.fail(updating);
+        }
+        answer = Answer::Done;
+        return TxStep::Commit;
+    });
+    if (result.end == TxEnd::Failed || result.end == TxEnd::Busy) {
+        a->reportTx(result);
+        return Answer::Busy;
     }
-    if (!tx.commit()) {
-        a->dbFatal(updating);
-        return Answer::NoLongerValid;
-    }
-    return Answer::Done;
+    return answer;
+}
+
+QList<StoredRequest> requestsBy(const QString& userid) {
+    App* a = app();
+    selectInto(a->rsw,
+               QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
+                   QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1"),
+               QStringLiteral("Error looking up Zorvi Switching data."));
+    QList<StoredRequest> list;
+    for (; !a->rsw.eof(); a->rsw.next())
+        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
+                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
+    return list;
 }
 
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1) {

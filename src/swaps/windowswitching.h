@@ -26,6 +26,8 @@ public:
     WindowSwitching();
 
     static constexpr int AddressRole = Qt::UserRole + 1;
+    // An own-day row of the request group: true for a duty day, false for the day of a stored request only.
+    static constexpr int DutyRole = Qt::UserRole + 2;
 
     QPushButton* PushClose = nullptr;
     QGroupBox* GroupBoxRequest = nullptr;

@@ -269,25 +269,29 @@ TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
     }
 }
 
-TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothing) {
+TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanGrantGoes) {
     REQUIRE_TEST_DB();
     struct Case {
         const char* what;
         const char* code;  // "CB" agrees to BB's swap, "CÜ" takes AA's give-away
         const char* meanwhile;
+        bool removed;  // the request can never be granted: it is deleted with the refusal
     } cases[] = {
-        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable"},
-        {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'"},
-        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'"},
-        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable"},
-        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'"},
-        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'"},
+        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", false},
+        {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'",
+         true},
+        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", true},
+        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", true},
+        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", true},
+        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", true},
+        {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", true},
+        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", true},
         {"answerer no longer on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'"},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", false},
         {"answerer already on the offered day", "CÜ",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'"},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'", false},
         {"requester already on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'"},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(connect());
@@ -298,15 +302,22 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothing) {
         const bool swap = QString(c.code) == "CB";
         pick(w()->PopupConfDay, swap ? "12." : "7.");
         t->exec(c.meanwhile);
-        const QStringList rows = requests();
+        QStringList rows = requests();
+        if (c.removed) rows.removeAll(swap ? "202405 BB CC 05 12" : "202405 AA -- 07 ");
         const QMap<QString, QString> before = strings();
         w()->PushConf->click();
-        EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...")})
+        const QString refused = QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...");
+        EXPECT_EQ(scripted().messages,
+                  QStringList{c.removed ? refused + "\n" + QString::fromUtf8("Er wurde deshalb gelöscht.") : refused})
             << c.what;
         EXPECT_EQ(requests(), rows) << c.what;
         EXPECT_EQ(strings(), before) << c.what;
         EXPECT_TRUE(scripted().openedUrls.isEmpty()) << c.what;
-        EXPECT_NE(w(), nullptr) << c.what;
+        // The other request still waits: the window stays, listing it.
+        ASSERT_NE(w(), nullptr) << c.what;
+        if (c.removed) {
+            EXPECT_EQ(w()->PopupConfDay->count(), 2) << c.what;
+        }
         scripted().messages.clear();
         closeWindow();
         a->zorviDB.close();
@@ -356,21 +367,26 @@ TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {
     scenario();
     addRequest("AA", "--", kMonth, "07");
     check();
-    // The other copy has deleted the request in its open transaction: this copy's delete waits for it and,
-    // when the wait runs out, changes nothing and says what failed.
+    // The other copy has deleted the request in its open transaction: this copy's delete waits for it, tries
+    // again a few times, then changes nothing and says that another copy is busy, without ending.
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
     Database& other = t->db();
     ASSERT_TRUE(other.execute("START TRANSACTION"));
     ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA'"));
     const QMap<QString, QString> before = strings();
-    EXPECT_THROW(w()->PushConf->click(), FatalExit);
-    ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(scripted().messages.first().startsWith("Error deleting Zorvi Switching table.\n1205 / "))
-        << scripted().messages.first().toStdString();
+    EXPECT_NO_THROW(w()->PushConf->click());
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
     ASSERT_TRUE(other.execute("ROLLBACK"));
     EXPECT_EQ(strings(), before);
     EXPECT_EQ(requests(), QStringList{"202405 AA -- 07 "});
     EXPECT_TRUE(scripted().openedUrls.isEmpty());
+    // The window still offers the request; once the other copy has let go, the answer goes through.
+    ASSERT_NE(w(), nullptr);
+    EXPECT_TRUE(w()->PushConf->isEnabled());
+    scripted().messages.clear();
+    w()->PushConf->click();
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(scripted().openedUrls.size(), 1);
 }
 
 TEST_F(SwapConfirm, AnAddressStoredEncodedArrivesDecoded) {

@@ -294,16 +294,17 @@ TEST_F(SwapRequest, TwoCopiesStoringTheSameWishLeaveOneRow) {
         "SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'CC' AND ZorviDay1 = '03' "
         "AND ZorviDay2 = '' FOR UPDATE");
 
-    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it and,
-    // when the wait runs out, stores nothing and says what failed.
+    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it, tries
+    // again a few times, then stores nothing and says that another copy is busy; the window keeps its choices.
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
     ASSERT_TRUE(other.execute("START TRANSACTION"));
     other.select(wish);
     ASSERT_EQ(other.errorCode(), 0u);
-    EXPECT_THROW(w()->PushReq->click(), FatalExit);
-    ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(scripted().messages.first().startsWith("Error inserting record into Zorvi Switching table.\n1205: "))
-        << scripted().messages.first().toStdString();
+    EXPECT_NO_THROW(w()->PushReq->click());
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+    ASSERT_NE(w(), nullptr);
+    EXPECT_TRUE(w()->RadioReq2->isChecked());
+    EXPECT_EQ(w()->PopupReqUser2->currentText(), "irgend jemand");
     scripted().messages.clear();
     ASSERT_TRUE(other.execute("INSERT INTO ZorviSwitchingTable VALUES ('CC', '--', '202405', '03', '')"));
     ASSERT_TRUE(other.execute("COMMIT"));
