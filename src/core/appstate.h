@@ -56,6 +56,13 @@ struct AppState {
     QStringList optLines;
     // The month the plan in st and se was computed for; empty when there is none to publish.
     QString planYmt;
+    // What the plan was computed from: per planned operator (grid number k - 1) his name and his wishes as
+    // the grid held them (one character a day, plan marks as blanks), and the month's special shows as stored
+    // when the grid was built. Publishing compares them with what is stored then.
+    QStringList planNames, planWishes;
+    QString planSpecials;
+    // The stored special shows of the month the grid shows, as the grid was built with them.
+    QString shownSpecials;
 
     QStringList wintab;  // the Window menu's list of open windows
 

@@ -187,7 +187,7 @@ struct TxResult {
 
 // How often and after which pause a transaction is started again after a conflict with another copy.
 struct TxRetry {
-    int attempts = 4;
+    int attempts = 3;
     // Called before try n (n = 2, 3 ...); the default sleeps a short random while, longer with each try, so
     // that two copies that collided do not collide again at once.
     std::function<void(int)> pause;

@@ -47,8 +47,11 @@ void App::App21Popup() {
 
     // Listing, look-up and insert under the rows lock: another copy starting at the same moment waits, then
     // lists the months that this one created.
+    // Another copy that keeps the lock past the wait only keeps this one from creating months now: the pop-up
+    // lists the months there are, and a later start creates the missing ones.
     NamedLock rows(zorviDB);
-    if (!rows.acquire(rowsLockName(), rowsLockSeconds)) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
+    const bool mayCreate = rows.acquire(rowsLockName(), rowsLockSeconds);
+    if (!mayCreate && !isLockConflict(zorviDB.errorCode())) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
     rsp = zorviDB.select(
         QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviPublished DESC, ZorviYearMonth ASC"));
     if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
@@ -73,9 +76,18 @@ void App::App21Popup() {
 
     int createdToday = -1;
     for (const QString& month : biddingrules::fiveMonths(today)) {
+        if (!mayCreate) break;
         rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(month));
         if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
         if (!rsp.eof()) continue;
+        if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviPeriodTable SET ZorviYearMonth = ") + q(month) +
+                             QStringLiteral(", ZorviPublished = 'N', ZorviSpecials = ''")) ||
+            zorviDB.errorCode() != 0) {
+            // Another copy keeps the table locked (it publishes or changes a month): a later start creates it.
+            if (isLockConflict(zorviDB.errorCode())) break;
+            dbFatal(QStringLiteral("Error inserting a new Zorvi Period table record."), QStringLiteral(": "));
+        }
+        zorviDB.execute(QStringLiteral("COMMIT"));
         if (!separatorAdded) {
             addSeparator(popup);
             separatorAdded = true;
@@ -85,11 +97,6 @@ void App::App21Popup() {
                                         QStringLiteral(" ") + month.left(4),
                                     month + QStringLiteral("N"), colmint);
         if (month == todayMonth) createdToday = row;
-        if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviPeriodTable SET ZorviYearMonth = ") + q(month) +
-                             QStringLiteral(", ZorviPublished = 'N', ZorviSpecials = ''")) ||
-            zorviDB.errorCode() != 0)
-            dbFatal(QStringLiteral("Error inserting a new Zorvi Period table record."), QStringLiteral(": "));
-        zorviDB.execute(QStringLiteral("COMMIT"));
     }
     rows.release();
     // A table without any record: select today's month, now created.
@@ -108,6 +115,7 @@ void App::App22Listbox() {
     const QString tag = w->PopupMtYear->currentData(Qt::UserRole).toString();
     ymt = tag.left(6);
     data = tag.mid(7);
+    shownSpecials = data;
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
     g->removeAllRows();
@@ -140,8 +148,11 @@ void App::App22Listbox() {
         if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error reading a Zorvi Operator record."));
         // The blank rows of operators without a record of the month are created under the rows lock, so that
         // a copy loading the same month at the same moment finds them instead of adding its own.
+        // Another copy that keeps the lock past the wait only keeps this one from creating the missing rows now:
+        // they show blank all the same, and a save inserts its own.
         NamedLock rows(zorviDB);
-        if (!rows.acquire(rowsLockName(), rowsLockSeconds))
+        const bool mayCreate = rows.acquire(rowsLockName(), rowsLockSeconds);
+        if (!mayCreate && !isLockConflict(zorviDB.errorCode()))
             dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
         qint64 number = 0;
         for (; !rso.eof(); rso.next()) {
@@ -163,12 +174,13 @@ void App::App22Listbox() {
                                  QStringLiteral(" AND ZorviID = ") + q(id) + QStringLiteral(" ORDER BY ZorviID"));
             if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
             QString bidding;
-            if (rss.eof()) {
+            if (rss.eof() && mayCreate) {
                 const qint64 n = getDaysofMonth(ymt);
-                if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(id) +
-                                     QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
-                                     QStringLiteral(", ZorviBidding = ") + q(spaces.left(n))) ||
-                    zorviDB.errorCode() != 0)
+                if ((!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(id) +
+                                      QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
+                                      QStringLiteral(", ZorviBidding = ") + q(spaces.left(n))) ||
+                     zorviDB.errorCode() != 0) &&
+                    !isLockConflict(zorviDB.errorCode()))  // a row another copy keeps locked is made later
                     dbFatal(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
             } else {
                 data = setSQLin(rss.field(QStringLiteral("ZorviBidding")));

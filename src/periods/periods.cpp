@@ -109,6 +109,8 @@ bool specialsStored(const QString& month, const periodsdb::SpecialsChange& chang
                                      "be changed. Nothing was stored.")
                           .arg(month));
             return false;
+        case periodsdb::SpecialsChange::Busy:
+            return false;  // reported
         case periodsdb::SpecialsChange::Full:
             seams().beep();
             a->notify(QStringLiteral("This date cannot be added anymore, sorry."));
@@ -189,7 +191,9 @@ void App::App52Unfix(const PeriodControls& c) {
     const QString text = c.PopupPeriodUnfix->currentText();
     if (!confirmed(c, text, QStringLiteral(" wieder frei geben?"))) return;
 
-    if (periodsdb::unfixMonth(month) != periodsdb::FlagChange::Done) {
+    const periodsdb::FlagChange unfixed = periodsdb::unfixMonth(month);
+    if (unfixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
+    if (unfixed != periodsdb::FlagChange::Done) {
         periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
                            QStringLiteral(" ist inzwischen nicht mehr fixiert. Es wurde nichts geändert."));
         return;
@@ -206,7 +210,9 @@ void App::App53Fix(const PeriodControls& c) {
     const QString text = c.PopupPeriodFix->currentText();
     if (!confirmed(c, text, QStringLiteral(" blockieren?"))) return;
 
-    if (periodsdb::fixMonth(month) != periodsdb::FlagChange::Done) {
+    const periodsdb::FlagChange fixed = periodsdb::fixMonth(month);
+    if (fixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
+    if (fixed != periodsdb::FlagChange::Done) {
         periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
                            QStringLiteral(" ist inzwischen nicht mehr offen. Es wurde nichts geändert."));
         return;

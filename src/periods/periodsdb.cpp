@@ -12,69 +12,59 @@ namespace {
 
 const QString kPeriodUpdate = QStringLiteral("Error updating Zorvi Period table.");
 
-// Rolls the change back, then reports the failure that led to it (fatal: the program ends).
-void failed(Transaction& tx, const QString& what) {
-    tx.rollback();
-    app()->dbFatal(what);
-}
-
 struct PeriodRecord {
     bool found = false;
     bool published = false;
     QString specials;  // decoded
 };
 
-// The month's period record, read with a lock inside the open transaction.
-PeriodRecord lockedRecord(Transaction& tx, const QString& month, const QString& readError) {
+// The month's period record, read with a lock inside the open transaction; false when the read failed.
+bool readLocked(const QString& month, PeriodRecord& r) {
     App* a = app();
+    r = {};
     a->rsp = a->zorviDB.select(QStringLiteral("SELECT ZorviPublished, ZorviSpecials FROM ZorviPeriodTable WHERE "
                                               "ZorviYearMonth = ") +
                                a->q(month) + QStringLiteral(" FOR UPDATE"));
-    PeriodRecord r;
-    if (a->zorviDB.errorCode() != 0) {
-        failed(tx, readError);
-        return r;
-    }
-    if (a->rsp.eof()) return r;
+    if (a->zorviDB.errorCode() != 0) return false;
+    if (a->rsp.eof()) return true;
     r.found = true;
     r.published = a->rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     r.specials = a->setSQLin(a->rsp.field(QStringLiteral("ZorviSpecials")));
-    return r;
+    return true;
+}
+
+// A change that did not store: the failure or the other copies' locks are reported, after the rollback.
+bool reported(const TxResult& result) {
+    if (result.end != TxEnd::Failed && result.end != TxEnd::Busy) return false;
+    app()->reportTx(result);
+    return true;
 }
 
 template <typename NewList>
 SpecialsChange changeSpecials(const QString& month, const QString& what, NewList newList) {
     App* a = app();
-    Transaction tx(a->zorviDB);
     SpecialsChange change;
-    if (!tx.begin()) {
-        failed(tx, what);
-        return change;
-    }
-    const PeriodRecord r = lockedRecord(tx, month, QStringLiteral("Error getting Zorvi Period specials."));
-    if (!r.found) {
-        change.result = SpecialsChange::NoRecord;
-        return change;
-    }
-    if (r.published) {
-        change.result = SpecialsChange::Published;
-        return change;
-    }
-    const QStringList groups = specials::storedGroups(r.specials);
-    change.result = SpecialsChange::Stored;
-    change.list = newList(groups, change);
-    if (change.result != SpecialsChange::Stored) return change;
-    if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviSpecials = ") +
-                            a->q(a->setSQLout(change.list)) + QStringLiteral(" WHERE ZorviYearMonth = ") +
-                            a->q(month))) {
-        failed(tx, what);
-        change.result = SpecialsChange::NoRecord;
-        return change;
-    }
-    if (!tx.commit()) {
-        a->dbFatal(what);
-        change.result = SpecialsChange::NoRecord;
-    }
+    const TxResult result = runTransaction(a->zorviDB, [&](Transaction& tx) {
+        change = SpecialsChange{};
+        tx.setCommitFailure(what);
+        PeriodRecord r;
+        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period specials."));
+        if (!r.found) return TxStep::Rollback;
+        if (r.published) {
+            change.result = SpecialsChange::Published;
+            return TxStep::Rollback;
+        }
+        const QStringList groups = specials::storedGroups(r.specials);
+        change.result = SpecialsChange::Stored;
+        change.list = newList(groups, change);
+        if (change.result != SpecialsChange::Stored) return TxStep::Rollback;
+        if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviSpecials = ") +
+                                a->q(a->setSQLout(change.list)) + QStringLiteral(" WHERE ZorviYearMonth = ") +
+                                a->q(month)))
+            return tx.fail(what);
+        return TxStep::Commit;
+    });
+    if (reported(result)) change = SpecialsChange{SpecialsChange::Busy, {}, false};
     return change;
 }
 
@@ -103,66 +93,64 @@ SpecialsChange removeSpecial(const QString& month, int day) {
 }
 
 namespace {
-// Sets the month's published flag and commits the transaction; a failure rolls back and is fatal.
-FlagChange publishAndCommit(Transaction& tx, const QString& month, const QString& flag) {
+// Sets the month's published flag inside the open transaction.
+TxStep setPublished(Transaction& tx, const QString& month, const QString& flag) {
     App* a = app();
+    tx.setCommitFailure(kPeriodUpdate);
     if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + a->q(flag) +
-                            QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month))) {
-        failed(tx, kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    if (!tx.commit()) {
-        a->dbFatal(kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    return FlagChange::Done;
+                            QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month)))
+        return tx.fail(kPeriodUpdate);
+    return TxStep::Commit;
+}
+
+FlagChange flagChange(const TxResult& result) {
+    if (reported(result)) return FlagChange::Busy;
+    return result.committed() ? FlagChange::Done : FlagChange::NotInThatState;
 }
 }  // namespace
 
 FlagChange fixMonth(const QString& month) {
-    App* a = app();
-    Transaction tx(a->zorviDB);
-    if (!tx.begin()) {
-        failed(tx, kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    const PeriodRecord r = lockedRecord(tx, month, QStringLiteral("Error getting Zorvi Period data."));
-    if (!r.found || r.published) return FlagChange::NotInThatState;
-    return publishAndCommit(tx, month, QStringLiteral("Y"));
+    return flagChange(runTransaction(app()->zorviDB, [&](Transaction& tx) {
+        PeriodRecord r;
+        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        if (!r.found || r.published) return TxStep::Rollback;
+        return setPublished(tx, month, QStringLiteral("Y"));
+    }));
 }
 
 FlagChange unfixMonth(const QString& month) {
     App* a = app();
-    Transaction tx(a->zorviDB);
-    if (!tx.begin()) {
-        failed(tx, kPeriodUpdate);
-        return FlagChange::NotInThatState;
-    }
-    const PeriodRecord r = lockedRecord(tx, month, QStringLiteral("Error getting Zorvi Period data."));
-    if (!r.found || !r.published) return FlagChange::NotInThatState;
+    return flagChange(runTransaction(a->zorviDB, [&](Transaction& tx) {
+        PeriodRecord r;
+        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        if (!r.found || !r.published) return TxStep::Rollback;
 
-    // The month's rows are locked too, so that no row saved meanwhile is overwritten by its older text.
-    a->rss = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                               a->q(month) + QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
-    if (a->zorviDB.errorCode() != 0) {
-        failed(tx, QStringLiteral("Error getting Zorvi Schedule data."));
-        return FlagChange::NotInThatState;
-    }
-    QList<std::pair<QString, QString>> rows;  // the ID as stored, the bidding string without its plan marks
-    for (; !a->rss.eof(); a->rss.next())
-        rows.append({a->rss.field(QStringLiteral("ZorviID")),
-                     specials::withoutPlanMarks(a->setSQLin(a->rss.field(QStringLiteral("ZorviBidding"))))});
-    for (const auto& [id, bidding] : rows) {
-        // Written as plain text: a "/" stored as its escape comes back as the plain character, which
-        // decodes the same.
-        if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + a->q(bidding) +
-                                QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month) +
-                                QStringLiteral(" AND ZorviID = ") + a->q(id))) {
-            failed(tx, QStringLiteral("Error updating Zorvi Schedule table."));
-            return FlagChange::NotInThatState;
+        // The month's rows are locked too, so that no row saved meanwhile is overwritten by its older text.
+        a->rss = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
+        if (a->zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        struct Row {
+            QString id, stored, bidding;  // the ID and the text as stored, the bidding string without plan marks
+        };
+        QList<Row> rows;
+        for (; !a->rss.eof(); a->rss.next()) {
+            const QString stored = a->rss.field(QStringLiteral("ZorviBidding"));
+            rows.append({a->rss.field(QStringLiteral("ZorviID")), stored,
+                         specials::withoutPlanMarks(a->setSQLin(stored))});
         }
-    }
-    return publishAndCommit(tx, month, QStringLiteral("N"));
+        for (const Row& row : rows) {
+            // Each row from its own text: the table has no key, and an operator can have two rows of a month (an
+            // imported file can bring them), so a row is found by its stored text, one row at a time. Written as
+            // plain text: a "/" stored as its escape comes back as the plain character, which decodes the same.
+            if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
+                                    a->q(row.bidding) + QStringLiteral(" WHERE ZorviYearMonth = ") + a->q(month) +
+                                    QStringLiteral(" AND ZorviID = ") + a->q(row.id) +
+                                    QStringLiteral(" AND BINARY ZorviBidding = ") + a->q(row.stored) +
+                                    QStringLiteral(" LIMIT 1")))
+                return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
+        }
+        return setPublished(tx, month, QStringLiteral("N"));
+    }));
 }
 
 }  // namespace periodsdb

@@ -1,8 +1,9 @@
 #pragma once
 // The changes of a month's period record on the main connection. Each runs in one transaction that
 // first reads the period record with a lock, so that it works on the record as stored now and no other
-// copy of the program can change it in between. A failed statement rolls the whole change back and
-// ends with the fatal database message.
+// copy of the program can change it in between. A deadlock or a lock wait starts the change again; when that
+// keeps failing, the plain message says so. A failed statement rolls the whole change back and ends with the
+// fatal database message.
 
 #include <QString>
 
@@ -15,6 +16,7 @@ struct SpecialsChange {
         NoRecord,   // the month has no period record: nothing written
         Published,  // the month is published: nothing written
         Full,       // adding: the stored list holds ten groups or more: nothing written
+        Busy,       // a failure or other copies' locks kept it from being stored; reported already
     };
     Result result = NoRecord;
     QString list;        // the list as stored afterwards (Stored)
@@ -30,6 +32,7 @@ SpecialsChange removeSpecial(const QString& month, int day);
 enum class FlagChange {
     Done,
     NotInThatState,  // no record, or the month was fixed or reopened meanwhile: nothing written
+    Busy,            // a failure or other copies' locks kept it from being stored; reported already
 };
 
 // Closes an open month for bidding: the published flag "Y"; no bidding string is touched.

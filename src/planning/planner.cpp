@@ -342,6 +342,17 @@ QString sortKey(int blankDays, int daynbrs, int k) {
     return (text + QString(18, QLatin1Char('0'))).left(5) + QLatin1Char('*') + QString::number(k);
 }
 
+QChar wishDay(const QString& cell) {
+    const QString t = cell.trimmed();
+    return t.isEmpty() || isPlanMark(t) ? QLatin1Char(' ') : t.at(0);
+}
+
+QString wishDays(const QString& bidding, int days) {
+    QString out;
+    for (int d = 1; d <= days; ++d) out += wishDay(d <= bidding.size() ? QString(bidding.at(d - 1)) : QString());
+    return out;
+}
+
 bool isPlanMark(const QString& cell) {
     if (isAnyOf(cell, {"A", "G"})) return true;
     bool ok = false;

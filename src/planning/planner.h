@@ -90,6 +90,11 @@ QString realText(double value);
 QString sortKey(int blankDays, int daynbrs, int k);
 // Whether a cell holds a mark that an earlier run wrote (any number, "A" or "G"): the run clears it.
 bool isPlanMark(const QString& cell);
+// A day of the wishes a run starts from, as one character: a blank for an empty cell, a blank cell and a plan
+// mark; otherwise the cell's first character.
+QChar wishDay(const QString& cell);
+// The wishes of a bidding string for the month's days, one wishDay each (days past its end are blank).
+QString wishDays(const QString& bidding, int days);
 // Whether a cell counts as blank for the distribution of the remaining days (" " or nothing).
 bool isBlank(const QString& cell);
 // Whether the spacing wish rejects day d for grid operator k, given the day jobs so far.

@@ -73,6 +73,9 @@ void App::App40Planning() {
     getUserNum(QString());
 
     // Copying the grid.
+    planNames.clear();
+    planWishes.clear();
+    planSpecials = shownSpecials;
     planner::Input input;
     input.daynbrs = days;
     std::array<int, planner::maxOperators + 1> rowOf{};  // the grid row of each grid operator: 2k - 1
@@ -90,6 +93,10 @@ void App::App40Planning() {
         for (int d = 1; d <= days; ++d) op.cells[d] = tab[k][d];
         op.wishes = wishesOf(op.tag);
         input.operators.push_back(op);
+        planNames << grid.cell(r, 0);
+        QString wishes;
+        for (int d = 1; d <= days; ++d) wishes += planner::wishDay(tab[k][d]);
+        planWishes << wishes;
     }
     for (int d = 1; d <= days; ++d) input.dayTags[d] = grid.cellTag(0, d);
 

@@ -42,78 +42,103 @@ void App::App41Store() {
         return;
     }
 
-    // Everything below happens in one transaction: a failure rolls all of it back before it is reported.
-    Transaction transaction(zorviDB);
-    auto fail = [&](const QString& what) {
-        transaction.rollback();
-        dbFatal(what);
-    };
-    if (!transaction.begin()) {
-        fail(QStringLiteral("Error updating Zorvi Schedule table."));
-        return;
-    }
+    // Everything below happens in one transaction, with the period record locked: a save of another copy
+    // waits for it, and every message comes after the rollback.
+    enum class Refusal { None, Published, Changed };
+    Refusal refusal = Refusal::None;
+    QStringList changed;  // the operators whose wishes changed since the run, and "Spezial-Einsätze"
+    const TxResult stored = runTransaction(zorviDB, [&](Transaction& tx) {
+        refusal = Refusal::None;
+        changed.clear();
+        tx.setCommitFailure(QStringLiteral("Error updating Zorvi Period table."));
+        // The month may have been published meanwhile, here or by another copy of the program.
+        rsp = zorviDB.select(
+            QStringLiteral("SELECT ZorviPublished, ZorviSpecials FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+            q(month) + QStringLiteral(" FOR UPDATE"));
+        if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        bool specialsChanged = false;
+        for (; !rsp.eof(); rsp.next()) {
+            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+                refusal = Refusal::Published;
+                return TxStep::Rollback;
+            }
+            if (rsp.field(QStringLiteral("ZorviSpecials")) != planSpecials) specialsChanged = true;
+        }
 
-    // The month may have been published meanwhile, here or by another copy of the program.
-    rsp = zorviDB.select(QStringLiteral("SELECT ZorviPublished FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
-                         q(month) + QStringLiteral(" FOR UPDATE"));
-    if (zorviDB.errorCode() != 0) {
-        fail(QStringLiteral("Error getting Zorvi Period data."));
-        return;
-    }
-    for (; !rsp.eof(); rsp.next()) {
-        if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
-            transaction.rollback();
+        // The rows are locked: no save lands between the comparison and the marks.
+        rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(month) +
+                             QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
+        if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        std::array<QString, planner::maxOperators + 1> bidStrings;
+        std::array<bool, planner::maxOperators + 1> found{};
+        for (; !rss.eof(); rss.next()) {
+            const QString id = rss.field(QStringLiteral("ZorviID"));
+            for (int k = 1; k <= operators; ++k) {
+                // Of several rows of one operator the first one read is the base of his marks.
+                if (found[k] || id.compare(tab[k][0], Qt::CaseInsensitive) != 0) continue;
+                bidStrings[k] = setSQLin(rss.field(QStringLiteral("ZorviBidding")));
+                found[k] = true;
+            }
+        }
+
+        // The plan stands only on the wishes it was computed from.
+        for (int k = 1; k <= operators; ++k) {
+            const QString planned = k - 1 < planWishes.size() ? planWishes.at(k - 1) : QString();
+            if (planner::wishDays(bidStrings[k], days) != planned)
+                changed << (k - 1 < planNames.size() && !planNames.at(k - 1).isEmpty() ? planNames.at(k - 1)
+                                                                                        : tab[k][0]);
+        }
+        if (specialsChanged) changed << QString::fromUtf8("Spezial-Einsätze");
+        if (!changed.isEmpty()) {
+            refusal = Refusal::Changed;
+            return TxStep::Rollback;
+        }
+
+        auto holder = [operators](const QString& job) {
+            const int k = job.toInt();
+            return k >= 1 && k <= operators ? k : 0;
+        };
+        for (int d = 1; d <= days; ++d)
+            if (int k = holder(se[d]); k && found[k]) setMark(bidStrings[k], d, QStringLiteral("A"));
+        for (int d = 1; d <= days; ++d)
+            if (int k = holder(st[d]); k && found[k]) setMark(bidStrings[k], d, QStringLiteral("1"));
+        for (int d = 1; d <= days; ++d)
+            if (int k = holder(st[d]); k && found[k] && holder(se[d]) == k)
+                setMark(bidStrings[k], d, QStringLiteral("G"));
+
+        for (int k = 1; k <= operators; ++k) {
+            if (!found[k]) continue;
+            if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
+                                 q(setSQLout(bidStrings[k])) + QStringLiteral(" WHERE ZorviID = ") + q(tab[k][0]) +
+                                 QStringLiteral(" AND ZorviYearMonth = ") + q(month)))
+                return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
+        }
+        if (!zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + q(QStringLiteral("Y")) +
+                             QStringLiteral(" WHERE ZorviYearMonth = ") + q(month)))
+            return tx.fail(QStringLiteral("Error updating Zorvi Period table."));
+        return TxStep::Commit;
+    });
+
+    switch (refusal) {
+        case Refusal::Published:
             planYmt.clear();
             refuse(QStringLiteral("The month %1 is published already.").arg(month));
             return;
-        }
-    }
-
-    rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(month) +
-                         QStringLiteral(" ORDER BY ZorviID"));
-    if (zorviDB.errorCode() != 0) {
-        fail(QStringLiteral("Error getting Zorvi Schedule data."));
-        return;
-    }
-    std::array<QString, planner::maxOperators + 1> bidStrings;
-    std::array<bool, planner::maxOperators + 1> found{};
-    for (; !rss.eof(); rss.next()) {
-        const QString id = rss.field(QStringLiteral("ZorviID"));
-        for (int k = 1; k <= operators; ++k) {
-            // Of several rows of one operator the first one read is the base of his marks.
-            if (found[k] || id.compare(tab[k][0], Qt::CaseInsensitive) != 0) continue;
-            bidStrings[k] = setSQLin(rss.field(QStringLiteral("ZorviBidding")));
-            found[k] = true;
-        }
-    }
-
-    auto holder = [operators](const QString& job) {
-        const int k = job.toInt();
-        return k >= 1 && k <= operators ? k : 0;
-    };
-    for (int d = 1; d <= days; ++d)
-        if (int k = holder(se[d]); k && found[k]) setMark(bidStrings[k], d, QStringLiteral("A"));
-    for (int d = 1; d <= days; ++d)
-        if (int k = holder(st[d]); k && found[k]) setMark(bidStrings[k], d, QStringLiteral("1"));
-    for (int d = 1; d <= days; ++d)
-        if (int k = holder(st[d]); k && found[k] && holder(se[d]) == k) setMark(bidStrings[k], d, QStringLiteral("G"));
-
-    for (int k = 1; k <= operators; ++k) {
-        if (!found[k]) continue;
-        if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
-                             q(setSQLout(bidStrings[k])) + QStringLiteral(" WHERE ZorviID = ") + q(tab[k][0]) +
-                             QStringLiteral(" AND ZorviYearMonth = ") + q(month))) {
-            fail(QStringLiteral("Error updating Zorvi Schedule table."));
+        case Refusal::Changed:
+            // The grid is loaded again with the stored wishes: the planner can run on them.
+            planYmt.clear();
+            refuse(QStringLiteral("Since the plan was computed, these changed: %1.\nNothing was published: run the "
+                                  "planner again on the wishes as they are stored now.")
+                       .arg(changed.join(QStringLiteral(", "))));
+            App21Popup();
+            App22Listbox();
             return;
-        }
+        case Refusal::None:
+            break;
     }
-    if (!zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") + q(QStringLiteral("Y")) +
-                         QStringLiteral(" WHERE ZorviYearMonth = ") + q(month))) {
-        fail(QStringLiteral("Error updating Zorvi Period table."));
-        return;
-    }
-    if (!transaction.commit()) {
-        dbFatal(QStringLiteral("Error updating Zorvi Period table."));
+    if (!stored.committed()) {
+        // Nothing stored: the plan stays, and "Save" can be pressed again.
+        reportTx(stored);
         return;
     }
 

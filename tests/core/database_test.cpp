@@ -7,6 +7,9 @@
 #include "core/app.h"
 #include "support/testdb.h"
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 TEST(Database, HostileValuesRoundTripThroughEncodingAndQuoting) {
@@ -168,6 +171,95 @@ TEST(Transaction, CommitStoresLeavingTheScopeRollsBackAndAFailedCommitKeepsItsEr
                                 QString::number(db.errorCode()) + QStringLiteral(" / ")));
     EXPECT_TRUE(text.endsWith(QLatin1Char('!')));
     EXPECT_EQ(rowsSeenByOther(t), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs runTransaction without pauses, counting the tries.
+TxResult runCounted(Database& db, int& tries, const std::function<TxStep(Transaction&)>& body) {
+    tries = 0;
+    TxRetry retry;
+    retry.pause = [](int) {};
+    return runTransaction(
+        db,
+        [&](Transaction& tx) {
+            ++tries;
+            return body(tx);
+        },
+        retry);
+}
+
+TEST(TransactionGuard, ConflictsStartTheWholeTransactionAgainOtherFailuresDoNot) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    t.exec(QStringLiteral("INSERT INTO Tx VALUES (1)"));
+    ConnectionSettings s = t.settings();
+    s.lockWaitSeconds = 1;
+    Database db;
+    ASSERT_TRUE(db.connect(s));
+    EXPECT_EQ(db.lockWaitSeconds(), 1);
+    int tries = 0;
+
+    // Committed at once; a refusal of the body rolls back without an error.
+    TxResult r = runCounted(db, tries, [&](Transaction&) {
+        db.execute(QStringLiteral("INSERT INTO Tx VALUES (2)"));
+        return TxStep::Commit;
+    });
+    EXPECT_EQ(r.end, TxEnd::Committed);
+    EXPECT_EQ(tries, 1);
+    r = runCounted(db, tries, [&](Transaction&) {
+        db.execute(QStringLiteral("INSERT INTO Tx VALUES (3)"));
+        return TxStep::Rollback;
+    });
+    EXPECT_EQ(r.end, TxEnd::RolledBack);
+    EXPECT_EQ(rowsSeenByOther(t), 2);
+
+    // Another copy keeps the rows locked through every try: each try waits, fails with 1205 and is rolled back;
+    // the end is Busy, with the reads made again each time.
+    Database& other = t.db();
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    other.select(QStringLiteral("SELECT * FROM Tx FOR UPDATE"));
+    int reads = 0;
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        db.select(QStringLiteral("SELECT * FROM Tx"));
+        ++reads;
+        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (4)"))) return tx.fail(QStringLiteral("Error x."));
+        return TxStep::Commit;
+    });
+    EXPECT_EQ(r.end, TxEnd::Busy);
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(reads, 3);
+    EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error x.\n1205 / ")));
+
+    // The other copy, still holding them, lets go while a try waits: that try stores.
+    const QString id = TestDatabase::connectionId(db);
+    std::thread letGo([&] {
+        TestDatabase::waitsForALock(id);
+        other.execute(QStringLiteral("ROLLBACK"));
+    });
+    tries = 0;
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (5)"))) return tx.fail(QStringLiteral("Error x."));
+        return TxStep::Commit;
+    });
+    letGo.join();
+    EXPECT_EQ(r.end, TxEnd::Committed);
+    EXPECT_EQ(rowsSeenByOther(t), 3);
+
+    // Any other failure ends at once, rolled back, with its text.
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        db.execute(QStringLiteral("INSERT INTO Tx VALUES (6)"));
+        if (!db.execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")))
+            return tx.fail(QStringLiteral("Error y."), QStringLiteral(": "));
+        return TxStep::Commit;
+    });
+    EXPECT_EQ(r.end, TxEnd::Failed);
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error y.\n1146: "))) << r.failureText.toStdString();
+    EXPECT_EQ(rowsSeenByOther(t), 3);
 }
 
 }  // namespace

@@ -15,25 +15,8 @@ namespace {
 
 class Concurrency : public GridTest {
 protected:
-    QString connectionId(Database& db) {
-        RecordSet rs = db.select(QStringLiteral("SELECT CONNECTION_ID() AS v"));
-        return rs.field(QStringLiteral("v"));
-    }
-
-    // Waits (on a connection of its own) until the given connection waits for a row lock; false when it never
-    // does within a generous minute.
-    static bool waitsForALock(const QString& id) {
-        Database watch;
-        if (!watch.connect(TestDatabase::serverSettings())) return false;
-        for (int i = 0; i < 3000; ++i) {
-            RecordSet rs = watch.select(
-                QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ") +
-                id + QStringLiteral(" AND trx_state = 'LOCK WAIT'"));
-            if (rs.field(QStringLiteral("v")) == QLatin1String("1")) return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
+    static QString connectionId(Database& db) { return TestDatabase::connectionId(db); }
+    static bool waitsForALock(const QString& id) { return TestDatabase::waitsForALock(id); }
 
     // The planner's summary line of each grid operator: "User k (ID) wanted ...".
     QStringList wantedLines() {
@@ -85,6 +68,75 @@ TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) 
                                                           "Eingaben wurden deshalb nicht abgespeichert..."));
     for (const QString& m : scripted().messages) EXPECT_FALSE(m.contains(QStringLiteral("abgespeichert.\n")));
     EXPECT_FALSE(a->fBidding);  // the grid shows the published month
+}
+
+// Another copy holds the shown month's period row for 40 s, longer than the connection's read time-out (its
+// network went away in the middle of a change). This copy's save waits, tries again, and ends with the plain
+// message before the read time-out: the program goes on, the typed wishes stay in the grid, and a save once the
+// other copy has let go stores them.
+TEST_F(Concurrency, APeriodRowHeldLongerThanTheReadTimeOutEndsInAMessageAndTheWishStays) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    build();
+    ASSERT_EQ(a->userrow, 3);
+    grid()->setCell(3, 1, QStringLiteral("X"));
+    grid()->setCell(3, 2, QStringLiteral("W"));
+
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    other.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402' FOR UPDATE"));
+    ASSERT_EQ(other.errorCode(), 0u);
+    std::thread holder([&] {
+        QThread::sleep(40);
+        other.execute(QStringLiteral("ROLLBACK"));
+    });
+    EXPECT_NO_THROW(a->App30Save());
+    holder.join();
+    // Either stored after the wait, or the message; never the fatal one, and the grid keeps the wishes.
+    const QString stored = t->scalar(
+        QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviYearMonth = "
+                       "'202402'"));
+    if (!stored.startsWith(QLatin1String("XW"))) {
+        EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+    }
+    EXPECT_EQ(grid()->cell(3, 1), QStringLiteral("X"));
+    EXPECT_EQ(grid()->cell(3, 2), QStringLiteral("W"));
+    EXPECT_TRUE(a->zorviDB.connectAgain());
+
+    scripted().messages.clear();
+    a->App30Save();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().contains(QStringLiteral("wurde abgespeichert")));
+    EXPECT_TRUE(t->scalar(QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviID = 'CC' AND "
+                                         "ZorviYearMonth = '202402'"))
+                    .startsWith(QLatin1String("XW")));
+}
+
+// Another copy keeps the tables locked while this one starts: the months and blank rows it cannot create now are
+// left for later, the program goes on, and the next load creates them.
+TEST_F(Concurrency, ALoadWhileAnotherCopyKeepsTheTablesLockedGoesOnAndCreatesTheRowsLater) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    ASSERT_TRUE(a->zorviDB.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")));
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    other.select(QStringLiteral("SELECT * FROM ZorviPeriodTable FOR UPDATE"));
+    other.select(QStringLiteral("SELECT * FROM ZorviScheduleTable FOR UPDATE"));
+    ASSERT_EQ(other.errorCode(), 0u);
+    EXPECT_NO_THROW(build());
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("ZorviScheduleTable")), 0);
+    EXPECT_EQ(grid()->cell(3, 0), QStringLiteral("Chris"));
+    EXPECT_EQ(a->userrow, 3);
+    ASSERT_TRUE(other.execute(QStringLiteral("ROLLBACK")));
+
+    build();
+    EXPECT_EQ(count(QStringLiteral("ZorviScheduleTable WHERE ZorviYearMonth = '202402'")), 2);
+    EXPECT_GT(count(QStringLiteral("ZorviPeriodTable")), 1);
 }
 
 // The operator table changes in another copy between two loads of the month: every grid operator is planned

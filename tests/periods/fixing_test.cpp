@@ -211,24 +211,52 @@ TEST_F(Fixing, AMonthAnotherCopyChangedMeanwhileIsLeftAlone) {
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "1");
 }
 
-TEST_F(Fixing, TheChangeWaitsForAnotherCopyHoldingTheRecord) {
+TEST_F(Fixing, AnotherCopyHoldingTheRecordGivesThePlainMessageAndTheChoiceStays) {
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
     const auto before = allBiddings();
     for (bool unfix : {true, false}) {
         SCOPED_TRACE(unfix ? "unfix" : "fix");
-        // The other copy reads the record with a lock and keeps its transaction open.
+        // The other copy reads the record with a lock and keeps its transaction open through every try.
         t->exec("START TRANSACTION");
         t->exec("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth IN ('202401', '202403') FOR UPDATE");
-        choose(unfix ? page->PopupPeriodUnfix : page->PopupPeriodFix, unfix ? kPublished : kOpen);
+        QComboBox* popup = unfix ? page->PopupPeriodUnfix : page->PopupPeriodFix;
+        choose(popup, unfix ? kPublished : kOpen);
         scripted().answers.push_back(true);
-        EXPECT_THROW(unfix ? a->App52Unfix(page->controls()) : a->App53Fix(page->controls()), FatalExit);
-        ASSERT_FALSE(scripted().messages.isEmpty());
-        EXPECT_TRUE(scripted().messages.last().startsWith("Error getting Zorvi Period data.\n1205 / "));
+        EXPECT_NO_THROW(unfix ? a->App52Unfix(page->controls()) : a->App53Fix(page->controls()));
+        EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+        EXPECT_EQ(popup->itemData(popup->currentIndex()).toString().left(6), unfix ? kPublished : kOpen);
+        EXPECT_TRUE(page->PushOkay->isEnabled());
         t->exec("ROLLBACK");
+        scripted().messages.clear();
     }
     EXPECT_EQ(allBiddings(), before);
     EXPECT_EQ(flagOf(kPublished), "Y");
     EXPECT_EQ(flagOf(kOpen), "N");
+
+    // Pressed again once the other copy has let go: the change is made.
+    scripted().answers.push_back(true);
+    a->App53Fix(page->controls());
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(flagOf(kOpen), "Y");
+}
+
+TEST_F(Fixing, UnfixingRewritesEachRowOfAnOperatorFromItsOwnText) {
+    // An imported file can bring two rows of one operator and month; they differ only in case and in a
+    // trailing blank, which the server's comparison ignores.
+    t->exec("DELETE FROM ZorviScheduleTable WHERE ZorviYearMonth = '202401'");
+    addStoredBidding(kPublished, "BB", "1 x");
+    addStoredBidding(kPublished, "BB", "A X ");
+    addStoredBidding(kPublished, "BB", "A X ");
+    choose(page->PopupPeriodUnfix, kPublished);
+    scripted().answers.push_back(true);
+    a->App52Unfix(page->controls());
+    EXPECT_EQ(flagOf(kPublished), "N");
+    QStringList rows;
+    RecordSet rs = t->db().select(
+        "SELECT CONCAT('[', ZorviBidding, ']') AS b FROM ZorviScheduleTable WHERE ZorviYearMonth = '202401'");
+    for (; !rs.eof(); rs.next()) rows << rs.field("b");
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"[  X ]", "[  X ]", "[  x]"}));
 }
 
 }  // namespace

@@ -243,18 +243,24 @@ TEST_F(Specials, AFailedUpdateRollsBackAndEndsTheProgram) {
     EXPECT_EQ(specialsOf(kB), "05E09E");
 }
 
-TEST_F(Specials, TheChangeWaitsForAnotherCopyHoldingTheRecord) {
+TEST_F(Specials, AnotherCopyHoldingTheRecordGivesThePlainMessageAndAPressLaterStores) {
     setSpecials(kB, "05E");
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
-    // The other copy reads the record with a lock and keeps its transaction open.
+    // The other copy reads the record with a lock and keeps its transaction open through every try.
     t->exec("START TRANSACTION");
     t->exec("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403' FOR UPDATE");
     chooseSpecials(kB, "05E", 9, 2);
-    EXPECT_THROW(a->App50Add(page->controls()), FatalExit);
-    ASSERT_FALSE(scripted().messages.isEmpty());
-    EXPECT_TRUE(scripted().messages.last().startsWith("Error getting Zorvi Period specials.\n1205 / "));
+    EXPECT_NO_THROW(a->App50Add(page->controls()));
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
     t->exec("ROLLBACK");
     EXPECT_EQ(specialsOf(kB), "05E");
+    scripted().messages.clear();
+
+    // The choice is still there: pressed again, the day is added.
+    a->App50Add(page->controls());
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(specialsOf(kB).left(3), "05E");
+    EXPECT_TRUE(specialsOf(kB).contains("09"));
 }
 
 }  // namespace

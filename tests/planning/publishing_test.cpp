@@ -23,7 +23,7 @@ const QString kHidden = QString(28, QLatin1Char('/'));  // the planner AA: statu
 const QString kStranger = QStringLiteral("W W W");      // ZZ: a stored row without an operator record
 
 class Publishing : public ::testing::Test {
-protected:
+public:
     std::unique_ptr<TestDatabase> t;
     QTableWidget table{6, 32};
     WindowOptimizer* window = nullptr;
@@ -69,8 +69,8 @@ protected:
             g.setCell(2 * k - 1, 0, QStringLiteral("Operator %1").arg(k));
             g.setCellTag(2 * k - 1, 0, op.tag);
             for (int d = 1; d <= 28; ++d) g.setCell(2 * k - 1, d, op.cells[d]);
-            // AB's stored string is shorter than the month.
-            stored[op.tag] = k == 1 ? row.left(20) : row;
+            // AB's stored string is shorter than the month: it ends before his two last days, which are blank.
+            stored[op.tag] = k == 1 ? row.left(26) : row;
         }
         for (const auto& [id, bidding] : stored)
             t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
@@ -79,6 +79,7 @@ protected:
             QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202703', 'AB', %1)").arg(a->q(QString(31, ' '))));
         t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, 'N', '03 17E24 ')").arg(a->q(kMonth)));
         t->exec("INSERT INTO ZorviPeriodTable VALUES ('202703', 'N', '')");
+        a->shownSpecials = QStringLiteral("03 17E24 ");  // as the grid was built
         a->biddingGrid = [this] { return static_cast<QWidget*>(&table); };
         window = a->windowOptimizer();
         run();
@@ -122,8 +123,8 @@ TEST_F(Publishing, MarksLandInThePlannedOperatorsStringsAndTheMonthIsClosed) {
     EXPECT_EQ(scripted().questions,
               QStringList{QStringLiteral("Jawohl, der Zorvi Monat  Februar  2027 soll so fixiert werden!")});
     EXPECT_EQ(scripted().beeps, 1);
-    // AB's short string is filled up with blanks before the marks of days 25, 26 and 28.
-    EXPECT_EQ(bidding("AB"), QStringLiteral("1 AW   XX1/ X1FFFF 1    11 1"));
+    // AB's short string is filled up with blanks before the mark of day 28.
+    EXPECT_EQ(bidding("AB"), kGoldenRows[0]);
     EXPECT_EQ(bidding("CD"), kGoldenRows[1]);
     EXPECT_EQ(bidding("EF"), kGoldenRows[2]);
     EXPECT_EQ(bidding("AA"), kHidden);
@@ -136,6 +137,40 @@ TEST_F(Publishing, MarksLandInThePlannedOperatorsStringsAndTheMonthIsClosed) {
     EXPECT_FALSE(window->PushSave->isEnabled());
     EXPECT_TRUE(app()->wOpt);
     EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+// Another copy stores a change after the run; then the publish is asked for.
+void refusedAfter(Publishing& f, const char* change, const char* named) {
+    Database& other = f.t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(other.execute(change));
+    ASSERT_TRUE(other.execute("COMMIT"));
+    const QString ab = f.bidding("AB");
+    scripted().answers.push_back(true);
+    f.window->PushSave->click();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().contains(QString::fromUtf8(named)))
+        << scripted().messages.first().toStdString();
+    EXPECT_TRUE(scripted().messages.first().contains("Nothing was published"));
+    EXPECT_EQ(f.bidding("AB"), ab);
+    EXPECT_EQ(f.published(), QStringLiteral("N"));
+    EXPECT_TRUE(app()->planYmt.isEmpty());
+    // The grid is loaded again from what is stored, for a new run.
+    EXPECT_NE(app()->existingWindowMain(), nullptr);
+}
+
+TEST_F(Publishing, AWishStoredAfterTheRunRefusesThePublish) {
+    // An "X" (impossible) on day 1, which the plan gives AB.
+    refusedAfter(*this,
+                 "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'AB' AND ZorviYearMonth = '202702'",
+                 "Operator 1");
+    EXPECT_EQ(bidding("AB"), "X");
+}
+
+TEST_F(Publishing, ASpecialShowAddedAfterTheRunRefusesThePublish) {
+    refusedAfter(*this,
+                 "UPDATE ZorviPeriodTable SET ZorviSpecials = '03 17E24 09 ' WHERE ZorviYearMonth = '202702'",
+                 "Spezial-Einsätze");
 }
 
 TEST_F(Publishing, NoSendsNothing) {
@@ -154,6 +189,7 @@ TEST_F(Publishing, AFailureInTheMiddleLeavesEverythingAsItWas) {
     scripted().answers.push_back(true);
     EXPECT_THROW(window->PushSave_Action(), FatalExit);
     ASSERT_FALSE(scripted().messages.isEmpty());
+    // Rolled back before the message is shown: another connection sees nothing locked or changed.
     EXPECT_TRUE(scripted().messages.last().startsWith(
         QStringLiteral("Error updating Zorvi Period table.\n1644 / refused by trigger!\n\n")));
     expectUnchanged();

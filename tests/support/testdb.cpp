@@ -1,5 +1,7 @@
 #include "support/testdb.h"
 
+#include <QThread>
+
 #include "core/app.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +114,22 @@ void TestDatabase::createMakerTables(const QString& progVers, qint64 hits) {
     exec("CREATE TABLE ProgTable (ProgName TEXT, ProgVers TEXT, ProgHits TEXT)");
     exec("CREATE TABLE LogTable (LogProg TEXT, LogUser TEXT, LogOS TEXT, LogDateTime TEXT, LogData TEXT)");
     exec(QStringLiteral("INSERT INTO ProgTable VALUES ('Zorvix', %1, '%2')").arg(db_.quote(progVers)).arg(hits));
+}
+
+QString TestDatabase::connectionId(Database& db) {
+    RecordSet rs = db.select(QStringLiteral("SELECT CONNECTION_ID() AS v"));
+    return rs.field(QStringLiteral("v"));
+}
+
+bool TestDatabase::waitsForALock(const QString& id) {
+    Database watch;
+    if (!watch.connect(serverSettings())) return false;
+    for (int i = 0; i < 3000; ++i) {
+        RecordSet rs = watch.select(
+            QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ") +
+            id + QStringLiteral(" AND trx_state = 'LOCK WAIT'"));
+        if (rs.field(QStringLiteral("v")) == QLatin1String("1")) return true;
+        QThread::msleep(20);
+    }
+    return false;
 }

@@ -38,6 +38,12 @@ public:
     void insertRequest(const QString& from, const QString& to, const QString& month, const QString& day1,
                        const QString& day2 = QString());
 
+    // The server's number of a connection (CONNECTION_ID()).
+    static QString connectionId(Database& db);
+    // Waits (on a connection of its own) until the given connection waits for a row lock; false when it never
+    // does within a generous minute.
+    static bool waitsForALock(const QString& connectionId);
+
     // A database with the planning tables and the App's main connection open on it (fConnect set, the
     // configuration pointing at it); nullptr when no test server is configured or the connection fails.
     static std::unique_ptr<TestDatabase> connectApp();

@@ -3,6 +3,9 @@
 
 #include "swapstest.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString kMonth = QStringLiteral("202405");
@@ -315,6 +318,43 @@ TEST_F(SwapRequest, TwoCopiesStoringTheSameWishLeaveOneRow) {
     w()->PushReq->click();
     EXPECT_EQ(scripted().messages, QStringList{"Dieser Abtauschwunsch existiert bereits..."});
     EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 "});
+}
+
+TEST_F(SwapRequest, TwoCopiesRequestingAtOnceOnAnEmptyTableStoreEachRequestOnceAndNoneEnds) {
+    CONNECT_OR_SKIP();
+    scenario();
+    open();
+    w()->RadioReq2->click();
+    pick(w()->PopupReqUser2, "irgend jemand");
+    ASSERT_TRUE(requests().isEmpty());
+    Database& other = t->db();
+    t->exec("CREATE TABLE OtherWork (n INT)");
+    // The other copy has made its duplicate check on the empty table, which locks only a gap, and done more work
+    // in its transaction, so that the server takes this copy's transaction as the deadlock's victim.
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    other.select(
+        "SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'BB' AND ZorviDay1 = '10' "
+        "AND ZorviDay2 = '' FOR UPDATE");
+    ASSERT_EQ(other.errorCode(), 0u);
+    ASSERT_TRUE(other.execute("INSERT INTO OtherWork VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10)"));
+    // Once this copy's insert waits for that gap, the other copy inserts its own request and commits.
+    const QString requester = TestDatabase::connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::atomic<unsigned> otherInsert{1};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(requester);
+        other.execute("INSERT INTO ZorviSwitchingTable VALUES ('BB', '--', '202405', '10', '')");
+        otherInsert = other.errorCode();
+        other.execute("COMMIT");
+    });
+    EXPECT_NO_THROW(w()->PushReq->click());
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(otherInsert, 0u);  // the other copy went through: this copy was the victim and started again
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(requests(), (QStringList{"202405 BB -- 10 ", "202405 CC -- 03 "}));
+    EXPECT_EQ(scripted().openedUrls.size(), 3);  // a give-away to anyone: a mail to each colleague
+    EXPECT_EQ(w(), nullptr);                      // sent: the window closed
 }
 
 TEST_F(SwapRequest, AWithdrawalRemovesEveryMatchingRowWhateverItsAddressee) {

@@ -181,3 +181,51 @@ TEST(SwapMoves, ADutyKeepsItsKindAndOnlyTheTwoDaysChange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SwapMoves, ARequestThatNobodyCanEverGrantIsToldFromOneTheAnswererCannot) {
+    const QString req = QStringLiteral("  1    A  ");  // duty on day 3 and day 8
+    const QString ans = QStringLiteral("     1    ");   // duty on day 6
+    struct Case {
+        const char* what;
+        bool swap;
+        bool published;
+        bool requesterKnown, addresseeKnown;
+        std::optional<QString> requester, answerer;
+        int d1, d2;
+        Grant expected;
+    } cases[] = {
+        {"give-away granted", false, true, true, false, req, ans, 3, 0, Grant::Yes},
+        {"swap granted", true, true, true, true, req, ans, 3, 6, Grant::Yes},
+        {"not published", false, false, true, false, req, ans, 3, 0, Grant::Never},
+        {"own day past the month", false, true, true, false, req, ans, 31, 0, Grant::Never},
+        {"wanted day past the month", true, true, true, true, req, ans, 3, 31, Grant::Never},
+        {"the same day twice", true, true, true, true, req, ans, 3, 3, Grant::Never},
+        {"requester no longer on duty", false, true, true, false, req, ans, 4, 0, Grant::Never},
+        {"requester without row", false, true, true, false, std::nullopt, ans, 3, 0, Grant::Never},
+        {"requester gone", false, true, false, false, req, ans, 3, 0, Grant::Never},
+        {"addressee of a swap gone", true, true, true, false, req, ans, 3, 6, Grant::Never},
+        {"addressee of a swap without row", true, true, true, true, req, std::nullopt, 3, 6, Grant::Never},
+        {"taker without row", false, true, true, false, req, std::nullopt, 3, 0, Grant::NotByAnswerer},
+        {"taker on duty that day", false, true, true, false, req, QStringLiteral("  G"), 3, 0, Grant::NotByAnswerer},
+        {"addressee not on the wanted day", true, true, true, true, req, ans, 3, 7, Grant::NotByAnswerer},
+        {"requester on the wanted day", true, true, true, true, req, QStringLiteral("       1"), 3, 8,
+         Grant::NotByAnswerer},
+    };
+    for (const Case& c : cases) {
+        GrantCase g;
+        g.swap = c.swap;
+        g.published = c.published;
+        g.requesterKnown = c.requesterKnown;
+        g.addresseeKnown = c.addresseeKnown;
+        g.requester = c.requester;
+        g.answerer = c.answerer;
+        g.d1 = c.d1;
+        g.d2 = c.d2;
+        g.daysInMonth = 30;
+        EXPECT_EQ(grant(g), c.expected) << c.what;
+    }
+}
+
+}  // namespace
