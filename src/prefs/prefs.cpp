@@ -135,6 +135,9 @@ void App::PrefsPrep() {
     if (!w) return;
 
     w->CheckUpgrade->setChecked(pUpgrade);
+    // The flag follows the box as filled even when setting it changed nothing, so that a flag left by a
+    // window closed without saving never reaches the next save.
+    w->CheckUpgrade_Action();
     PrefsOpsList();
 
     // The greeting: the current operator's first name from his row of the main grid.

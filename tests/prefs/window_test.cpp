@@ -233,6 +233,73 @@ TEST_F(PrefsWindow, TheVersionBoxSetsTheFlagOnly) {
     EXPECT_FALSE(a->fUpgrade);
 }
 
+// A save opens or closes the usage log only for a version box that differs from the stored option in the
+// window being saved: a box changed in a window closed unsaved, or set back by a second fill, counts for
+// nothing. The maker's tables on the test server show each step: a start counted, a usage record written,
+// the newer version announced.
+TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter");
+    startUp();
+    t->createMakerTables("9999.01", 10);
+    struct LogReset {
+        App* a;
+        ~LogReset() {
+            a->logDB.close();
+            a->setLogOK(QString());
+            a->setLogProgVers(QString());
+        }
+    } logReset{a};
+    const auto tick = [](bool on) { return [on](WindowPrefs* w) { w->CheckUpgrade->setChecked(on); }; };
+    struct Case {
+        const char* what;
+        bool stored;
+        std::function<void(WindowPrefs*)> closedUnsaved;  // done in a first window closed without saving
+        std::function<void(WindowPrefs*)> beforeSave;     // done in the window that is saved
+        int starts, records, announcements;
+    } cases[] = {
+        {"unticked in a window closed unsaved", true, tick(false), nullptr, 0, 0, 0},
+        {"ticked in a window closed unsaved", false, tick(true), nullptr, 0, 0, 0},
+        {"unticked, then filled again by the menu command", true, nullptr,
+         [&](WindowPrefs* w) {
+             w->CheckUpgrade->setChecked(false);
+             a->_MenuAppPrefs_Action();
+         },
+         0, 0, 0},
+        {"ticked and saved", false, nullptr, tick(true), 1, 0, 1},
+        {"unticked and saved", true, nullptr, tick(false), 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->pUpgrade = c.stored;
+        a->fUpgrade = false;
+        // This run's log is open, as the start leaves it.
+        a->logDB.close();
+        a->setLogOK(QString());
+        a->LogOpen();
+        ASSERT_EQ(a->logOKValue(), "Y");
+        const int starts = t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt();
+        const int records = count("LogTable");
+        scripted().messages.clear();
+        if (c.closedUnsaved) {
+            c.closedUnsaved(w());
+            w()->close();
+        }
+        WindowPrefs* win = w();
+        if (c.beforeSave) c.beforeSave(win);
+        win->PanelPrefs->setCurrentIndex(2);
+        (win->RadioAmt4->isChecked() ? win->RadioAmt2 : win->RadioAmt4)->setChecked(true);
+        ASSERT_TRUE(win->PushSave->isEnabled());
+        win->PushSave->click();
+        EXPECT_EQ(a->pUpgrade, win->CheckUpgrade->isChecked());
+        EXPECT_EQ(t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt() - starts, c.starts);
+        EXPECT_EQ(count("LogTable") - records, c.records);
+        EXPECT_EQ(scripted().messages.filter(QStringLiteral("Eine neue Zorvix Version 9999.01")).size(),
+                  c.announcements);
+        win->close();
+    }
+}
+
 TEST_F(PrefsWindow, ResetBeepsAndSetsTheResetValues) {
     CONNECT_OR_SKIP();
     addOperator("CC", "Chris Carter", "S0A1W1I1E1L2");
