@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPalette>
@@ -37,6 +38,15 @@ QRect mainScreenAvailable() {
 bool isDarkMode() {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightness() < 128;
+}
+
+void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role) {
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    p.setColor(QPalette::Disabled, role, QApplication::palette(w).color(QPalette::Disabled, role));
+    w->setPalette(p);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // What the program expects of its desktop platform, over Qt.
 
+#include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -20,6 +22,10 @@ QRect mainScreenGeometry();
 QRect mainScreenAvailable();
 // Whether the palette is a dark one (Qt 6.4 has no colour-scheme query).
 bool isDarkMode();
+// Sets the colour a control (and the controls inside it that take no colour of their own) draws its text in
+// while enabled, in an active and an inactive window alike. Disabled, it draws its text dimmed in the
+// platform's colour for disabled text, as every disabled control does.
+void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = QPalette::WindowText);
 
 }  // namespace platform
 

@@ -306,8 +306,8 @@ WindowPrefs::WindowPrefs()
     setWindowTitle(windownames::prefsTitle());
     QPalette bg = palette();
     bg.setColor(QPalette::Window, QColor(121, 121, 121));
-    bg.setColor(QPalette::WindowText, QColor(0, 0, 0));
     setPalette(bg);
+    platform::setTextColour(this, QColor(0, 0, 0));
     setAutoFillBackground(true);
 
     // The shared menu bar goes into the layout's menu-bar slot when the window is first shown.
@@ -356,9 +356,7 @@ void WindowPrefs::createControls() {
         l->setFont(pixelFont(size));
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-        l->setPalette(p);
+        platform::setTextColour(l, QColor(0, 0, 0));
         return l;
     };
     auto group = [&](QWidget* parent, const char* name, const QString& title, QRect r, int size = kStandardSize) {
@@ -571,9 +569,7 @@ void WindowPrefs::createControls() {
 
     LabelTrace = label(c, "LabelTrace", QString(), {21, 430, 660, 20}, 10);
     LabelTrace->setAlignment(Qt::AlignCenter);
-    QPalette trace = LabelTrace->palette();
-    trace.setColor(QPalette::WindowText, QColor(0xFF, 0x26, 0x00));
-    LabelTrace->setPalette(trace);
+    platform::setTextColour(LabelTrace, QColor(0xFF, 0x26, 0x00));
 }
 
 void WindowPrefs::bindHandlers() {

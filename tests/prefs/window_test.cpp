@@ -393,6 +393,55 @@ TEST_F(PrefsWindow, TheMainWindowsButtonOpensOrFronts) {
     EXPECT_EQ(win->SliderN->value(), 30);
 }
 
+// The pixels of a control's picture drawn exactly in a colour: the full strokes of its text.
+int pixelsIn(QWidget* w, const QColor& colour) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+
+// A disabled label is drawn dimmed in the platform's colour for disabled text, as the disabled pop-ups beside
+// it are; enabled, it is drawn in its own colour.
+TEST_F(PrefsWindow, DisabledLabelsAreDrawnDimmed) {
+    WindowPrefs* win = w();
+    const QColor black(0, 0, 0);
+    const QColor red(0xFF, 0x26, 0x00);
+    const QColor dimmed = QApplication::palette(win->LabelXList).color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(dimmed.rgb(), black.rgb());
+    auto showPageOf = [&](QWidget* control) {
+        for (int p = 0; p < 5; ++p)
+            if (win->page(p)->isAncestorOf(control)) win->PanelPrefs->setCurrentIndex(p);
+    };
+    // The special-show lists as the form makes them.
+    win->PanelPrefs->setCurrentIndex(3);
+    win->LabelXList->setText(QStringLiteral("05E,14 ,17F"));
+    for (QLabel* l : {win->LabelXList, win->LabelYList}) {
+        ASSERT_FALSE(l->isEnabled());
+        EXPECT_GT(pixelsIn(l, dimmed), 0) << l->objectName().toStdString();
+        EXPECT_EQ(pixelsIn(l, black), 0) << l->objectName().toStdString();
+    }
+    // Every label of the window, enabled and disabled, with a text of broad strokes.
+    const QList<QLabel*> labels = win->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 18);
+    QFont broad = QApplication::font();
+    broad.setPixelSize(20);
+    broad.setBold(true);
+    for (QLabel* l : labels) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QColor own = l == win->LabelTrace ? red : black;
+        showPageOf(l);
+        l->setFont(broad);
+        l->setText(QStringLiteral("HEH"));
+        for (bool enabled : {true, false}) {
+            l->setEnabled(enabled);
+            EXPECT_EQ(pixelsIn(l, own) > 0, enabled);
+            EXPECT_EQ(pixelsIn(l, dimmed) > 0, !enabled);
+        }
+    }
+}
+
 TEST_F(PrefsWindow, ThePicturesAreDrawn) {
     WindowPrefs* win = w();
     win->PanelPrefs->setCurrentIndex(4);
