@@ -49,6 +49,30 @@ void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role) {
     w->setPalette(p);
 }
 
+void setFocusOrder(const QList<QWidget*>& controls) {
+    if (controls.isEmpty()) return;
+    // Qt leaves two controls alone that already follow each other round the ring, also when the ring's start,
+    // the window itself, lies between them; so the first control is put right behind the window first, and the
+    // window's first focus goes to it. The window takes focus only for this step.
+    QWidget* window = controls.front()->window();
+    const Qt::FocusPolicy policy = window->focusPolicy();
+    window->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(window, controls.front());
+    window->setFocusPolicy(policy);
+    for (qsizetype i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+QWidget* focusFirstControl(QWidget* window) {
+    if (!window) return nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace platform
 
 namespace platform {

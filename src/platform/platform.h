@@ -2,6 +2,7 @@
 // What the program expects of its desktop platform, over Qt.
 
 #include <QColor>
+#include <QList>
 #include <QPalette>
 #include <QPixmap>
 #include <QRect>
@@ -26,6 +27,13 @@ bool isDarkMode();
 // while enabled, in an active and an inactive window alike. Disabled, it draws its text dimmed in the
 // platform's colour for disabled text, as every disabled control does.
 void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = QPalette::WindowText);
+// Puts the controls into the keyboard focus order of their window one after the other, in the order given:
+// the window's first focus goes to the first of them that is shown and enabled, the Tab key from each to the
+// next one shown and enabled, and from the last back to the first.
+void setFocusOrder(const QList<QWidget*>& controls);
+// Gives the keyboard focus to the window's first control in its focus order that is shown and enabled, as the
+// window's first focus goes; returns it (nullptr when there is none).
+QWidget* focusFirstControl(QWidget* window);
 
 }  // namespace platform
 

@@ -393,6 +393,115 @@ TEST_F(PrefsWindow, TheMainWindowsButtonOpensOrFronts) {
     EXPECT_EQ(win->SliderN->value(), 30);
 }
 
+// The names of the controls that have the focus after each of a number of Tab (or Shift-Tab) keys.
+QStringList tabWalk(WindowPrefs* win, int keys, bool forward = true) {
+    QStringList seen;
+    for (int i = 0; i < keys; ++i) {
+        QWidget* from = win->focusWidget();
+        pressKey(from ? from : win, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                 forward ? Qt::NoModifier : Qt::ShiftModifier);
+        seen << (win->focusWidget() ? win->focusWidget()->objectName() : QStringLiteral("(none)"));
+    }
+    return seen;
+}
+
+QString focusName(QWidget* win) {
+    return win->focusWidget() ? win->focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
+// The keyboard focus goes through each page's controls in the form's order, then to "Abspeichern" and
+// "Schliessen" and round again to the page; Shift-Tab goes the other way. A row of radio buttons is one stop, as
+// the platform has it, entered at the row's first button. A window's first focus is on the first control of its
+// page that is enabled (without the connection "Änderungen" has none); for the walks every control is enabled,
+// so that none is passed by.
+TEST_F(PrefsWindow, TheTabKeyFollowsTheFormsOrderPageByPage) {
+    struct Case {
+        int page;
+        const char* first;
+        QStringList stops;
+    } cases[] = {
+        {0, "PushReset", {"PushReset"}},
+        {1, "ListOps", {"ListOps", "PushNew", "PushEdit", "PushDelete", "PushUpdate", "PushAbort"}},
+        {2,
+         "RadioAmt1",
+         {"RadioAmt1", "RadioWkd1", "RadioInt1", "RadioEve1", "CheckLang1", "CheckLang2", "CheckLang3", "CheckLang4"}},
+        {3,
+         "PushClose",
+         {"PopupXMtYear", "PopupXDay", "PopupXLang", "PushXAdd", "PushXRemove", "PopupYMtYear", "PopupYDay",
+          "PopupYUserid"}},
+        {4,
+         "SliderN",
+         {"SliderN", "SliderW", "SliderE", "SliderA", "SliderL", "PopupPeriodUnfix", "PushOkay", "PopupPeriodFix"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        a->pPanel = c.page;
+        WindowPrefs* win = w();
+        win->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(win->PanelPrefs->currentIndex(), c.page);
+        EXPECT_EQ(focusName(win).toStdString(), c.first);
+        for (QWidget* control : win->findChildren<QWidget*>()) control->setEnabled(true);
+        if (QWidget* focused = win->focusWidget()) focused->clearFocus();
+        // From the window itself round the ring, and back from the page's first control.
+        const QStringList order = c.stops + QStringList{"PushSave", "PushClose"};
+        EXPECT_EQ(tabWalk(win, order.size() + 1).join(' ').toStdString(),
+                  (order + order.mid(0, 1)).join(' ').toStdString());
+        QStringList back = order;
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(tabWalk(win, back.size(), false).join(' ').toStdString(), back.join(' ').toStdString());
+        delete a->prefsWin_.data();
+    }
+}
+
+// A focus on the page left behind goes to the first enabled control of the page chosen; a focus on the window's
+// buttons stays where it is.
+TEST_F(PrefsWindow, APageSwitchTakesTheFocusAlong) {
+    a->pPanel = 2;
+    WindowPrefs* win = w();
+    win->activateWindow();
+    QApplication::processEvents();
+    struct Step {
+        QWidget* focused;
+        int page;
+        const char* after;
+    } steps[] = {
+        {win->CheckLang3, 4, "SliderN"},  {win->SliderE, 0, "PushReset"},
+        {win->PushReset, 3, "PushClose"},  // without the connection nothing on "Änderungen" is enabled
+        {win->PushClose, 1, "PushClose"}, {win->ListOps, 2, "RadioAmt1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.page);
+        s.focused->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(win->focusWidget(), s.focused);
+        win->PanelPrefs->setCurrentIndex(s.page);
+        EXPECT_EQ(focusName(win).toStdString(), s.after);
+    }
+}
+
+// Within a row of radio buttons and among the languages the arrow keys go in the form's order.
+TEST_F(PrefsWindow, ArrowKeysGoThroughARowInTheFormsOrder) {
+    a->pPanel = 2;
+    WindowPrefs* win = w();
+    const QList<QList<QWidget*>> rows = {
+        {win->RadioAmt1, win->RadioAmt2, win->RadioAmt3, win->RadioAmt4, win->RadioAmt5},
+        {win->RadioWkd1, win->RadioWkd2, win->RadioWkd5},
+        {win->RadioInt1, win->RadioInt2, win->RadioInt5},
+        {win->RadioEve1, win->RadioEve2, win->RadioEve5},
+    };
+    for (const QList<QWidget*>& row : rows) {
+        row.front()->setFocus(Qt::TabFocusReason);
+        QStringList expected, seen;
+        for (QWidget* b : row) expected << b->objectName();
+        seen << win->focusWidget()->objectName();
+        for (int i = 1; i < row.size(); ++i) {
+            pressKey(win->focusWidget(), Qt::Key_Right);
+            seen << win->focusWidget()->objectName();
+        }
+        EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
 // The pixels of a control's picture drawn exactly in a colour: the full strokes of its text.
 int pixelsIn(QWidget* w, const QColor& colour) {
     const QImage image = w->grab().toImage();
