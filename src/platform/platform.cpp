@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
@@ -60,6 +61,23 @@ void setFocusOrder(const QList<QWidget*>& controls) {
     QWidget::setTabOrder(window, controls.front());
     window->setFocusPolicy(policy);
     for (qsizetype i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void radioRowTabStop(const QList<QAbstractButton*>& row) {
+    const auto placeStop = [row] {
+        const QAbstractButton* on = nullptr;
+        for (const QAbstractButton* b : row)
+            if (b->isChecked()) on = b;
+        for (QAbstractButton* b : row) {
+            const int policy = b->focusPolicy();
+            b->setFocusPolicy(Qt::FocusPolicy(on && b != on ? policy & ~Qt::TabFocus : policy | Qt::TabFocus));
+        }
+    };
+    for (QAbstractButton* b : row)
+        QObject::connect(b, &QAbstractButton::toggled, b, [placeStop](bool checked) {
+            if (checked) placeStop();
+        });
+    placeStop();
 }
 
 QWidget* focusFirstControl(QWidget* window) {

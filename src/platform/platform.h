@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
@@ -31,6 +32,9 @@ void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = 
 // the window's first focus goes to the first of them that is shown and enabled, the Tab key from each to the
 // next one shown and enabled, and from the last back to the first.
 void setFocusOrder(const QList<QWidget*>& controls);
+// Makes a row of radio buttons that exclude each other one stop of the Tab key, at the button that is on (any
+// of them while none is), as the platforms have it; the arrow keys go along the row.
+void radioRowTabStop(const QList<QAbstractButton*>& row);
 // Gives the keyboard focus to the window's first control in its focus order that is shown and enabled, as the
 // window's first focus goes; returns it (nullptr when there is none).
 QWidget* focusFirstControl(QWidget* window);

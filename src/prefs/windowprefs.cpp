@@ -577,8 +577,8 @@ void WindowPrefs::createControls() {
 
 // The Tab key's order: on each page its controls as the form orders the controls of each container, a group
 // box's controls where the group box stands; after the page "Abspeichern" and "Schliessen". The controls of
-// the pages not shown, and the disabled ones, are passed by; a row of radio buttons is one stop, entered at
-// its first button, and the arrow keys go along it.
+// the pages not shown, and the disabled ones, are passed by; a row of radio buttons is one stop, at the button
+// that is on, and the arrow keys go along it.
 void WindowPrefs::orderFocus() {
     // clang-format off
     platform::setFocusOrder({
@@ -600,6 +600,10 @@ void WindowPrefs::orderFocus() {
         PushSave, PushClose,
     });
     // clang-format on
+    platform::radioRowTabStop({RadioAmt1, RadioAmt2, RadioAmt3, RadioAmt4, RadioAmt5});
+    platform::radioRowTabStop({RadioWkd1, RadioWkd2, RadioWkd5});
+    platform::radioRowTabStop({RadioInt1, RadioInt2, RadioInt5});
+    platform::radioRowTabStop({RadioEve1, RadioEve2, RadioEve5});
 }
 
 void WindowPrefs::bindHandlers() {

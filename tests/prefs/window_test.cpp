@@ -411,27 +411,31 @@ QString focusName(QWidget* win) {
 
 // The keyboard focus goes through each page's controls in the form's order, then to "Abspeichern" and
 // "Schliessen" and round again to the page; Shift-Tab goes the other way. A row of radio buttons is one stop, as
-// the platform has it, entered at the row's first button. A window's first focus is on the first control of its
-// page that is enabled (without the connection "Änderungen" has none); for the walks every control is enabled,
-// so that none is passed by.
+// the platforms have it, at the button that is on. A window's first focus is on the first control of its page
+// that is enabled (on "Bidding" the form's "5-6x", which is on; without the connection "Änderungen" has no
+// control enabled); for the walks every control is enabled, so that none is passed by.
 TEST_F(PrefsWindow, TheTabKeyFollowsTheFormsOrderPageByPage) {
     struct Case {
         int page;
         const char* first;
         QStringList stops;
+        QStringList on;  // radio buttons switched on before the walks
     } cases[] = {
-        {0, "PushReset", {"PushReset"}},
-        {1, "ListOps", {"ListOps", "PushNew", "PushEdit", "PushDelete", "PushUpdate", "PushAbort"}},
+        {0, "PushReset", {"PushReset"}, {}},
+        {1, "ListOps", {"ListOps", "PushNew", "PushEdit", "PushDelete", "PushUpdate", "PushAbort"}, {}},
         {2,
-         "RadioAmt1",
-         {"RadioAmt1", "RadioWkd1", "RadioInt1", "RadioEve1", "CheckLang1", "CheckLang2", "CheckLang3", "CheckLang4"}},
+         "RadioAmt3",
+         {"RadioAmt4", "RadioWkd2", "RadioInt5", "RadioEve1", "CheckLang1", "CheckLang2", "CheckLang3", "CheckLang4"},
+         {"RadioAmt4", "RadioWkd2", "RadioInt5", "RadioEve1"}},
         {3,
          "PushClose",
          {"PopupXMtYear", "PopupXDay", "PopupXLang", "PushXAdd", "PushXRemove", "PopupYMtYear", "PopupYDay",
-          "PopupYUserid"}},
+          "PopupYUserid"},
+         {}},
         {4,
          "SliderN",
-         {"SliderN", "SliderW", "SliderE", "SliderA", "SliderL", "PopupPeriodUnfix", "PushOkay", "PopupPeriodFix"}},
+         {"SliderN", "SliderW", "SliderE", "SliderA", "SliderL", "PopupPeriodUnfix", "PushOkay", "PopupPeriodFix"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -442,6 +446,7 @@ TEST_F(PrefsWindow, TheTabKeyFollowsTheFormsOrderPageByPage) {
         ASSERT_EQ(win->PanelPrefs->currentIndex(), c.page);
         EXPECT_EQ(focusName(win).toStdString(), c.first);
         for (QWidget* control : win->findChildren<QWidget*>()) control->setEnabled(true);
+        for (const QString& name : c.on) win->findChild<QRadioButton*>(name)->setChecked(true);
         if (QWidget* focused = win->focusWidget()) focused->clearFocus();
         // From the window itself round the ring, and back from the page's first control.
         const QStringList order = c.stops + QStringList{"PushSave", "PushClose"};
@@ -461,14 +466,15 @@ TEST_F(PrefsWindow, APageSwitchTakesTheFocusAlong) {
     WindowPrefs* win = w();
     win->activateWindow();
     QApplication::processEvents();
+    // Without the connection nothing on "Änderungen" is enabled; on "Bidding" the first row's stop is the button
+    // that is on.
     struct Step {
         QWidget* focused;
         int page;
         const char* after;
     } steps[] = {
-        {win->CheckLang3, 4, "SliderN"},  {win->SliderE, 0, "PushReset"},
-        {win->PushReset, 3, "PushClose"},  // without the connection nothing on "Änderungen" is enabled
-        {win->PushClose, 1, "PushClose"}, {win->ListOps, 2, "RadioAmt1"},
+        {win->CheckLang3, 4, "SliderN"},  {win->SliderE, 0, "PushReset"}, {win->PushReset, 3, "PushClose"},
+        {win->PushClose, 1, "PushClose"}, {win->ListOps, 2, "RadioAmt3"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.page);
