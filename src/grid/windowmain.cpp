@@ -77,13 +77,11 @@ void WindowMain::setRowDot(int row, const QColor& colour) {
     PopupMtYear->setItemData(row, colour, DotRole);
 }
 
-void WindowMain::setTextColour(QLabel* label, const QColor& colour) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
+void WindowMain::setTextColour(QLabel* label, const QColor& colour) { platform::setTextColour(label, colour); }
 
-QColor WindowMain::textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QColor WindowMain::textColour(const QLabel* label) {
+    return label->palette().color(QPalette::Active, QPalette::WindowText);
+}
 
 WindowMain::WindowMain()
     // The pointer to the main window stays until the window is gone: the quit that its closing starts

@@ -53,7 +53,7 @@ public:
     // Puts a dot of the colour before a row of the month pop-up.
     void setRowDot(int row, const QColor& colour);
 
-    // Text colour of a label (all colour groups, so a disabled label keeps it).
+    // Text colour of a label while it is enabled; a disabled label is drawn dimmed, as disabled controls are.
     static void setTextColour(QLabel* label, const QColor& colour);
     static QColor textColour(const QLabel* label);
 

@@ -1,5 +1,7 @@
 #include "platform/platform.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPalette>
@@ -37,6 +39,56 @@ QRect mainScreenAvailable() {
 bool isDarkMode() {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightness() < 128;
+}
+
+void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role) {
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Active, role, colour);
+    p.setColor(QPalette::Inactive, role, colour);
+    p.setColor(QPalette::Disabled, role, QApplication::palette(w).color(QPalette::Disabled, role));
+    w->setPalette(p);
+}
+
+void setFocusOrder(const QList<QWidget*>& controls) {
+    if (controls.isEmpty()) return;
+    // Qt leaves two controls alone that already follow each other round the ring, also when the ring's start,
+    // the window itself, lies between them; so the first control is put right behind the window first, and the
+    // window's first focus goes to it. The window takes focus only for this step.
+    QWidget* window = controls.front()->window();
+    const Qt::FocusPolicy policy = window->focusPolicy();
+    window->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(window, controls.front());
+    window->setFocusPolicy(policy);
+    for (qsizetype i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+}
+
+void radioRowTabStop(const QList<QAbstractButton*>& row) {
+    const auto placeStop = [row] {
+        const QAbstractButton* on = nullptr;
+        for (const QAbstractButton* b : row)
+            if (b->isChecked()) on = b;
+        for (QAbstractButton* b : row) {
+            const int policy = b->focusPolicy();
+            b->setFocusPolicy(Qt::FocusPolicy(on && b != on ? policy & ~Qt::TabFocus : policy | Qt::TabFocus));
+        }
+    };
+    for (QAbstractButton* b : row)
+        QObject::connect(b, &QAbstractButton::toggled, b, [placeStop](bool checked) {
+            if (checked) placeStop();
+        });
+    placeStop();
+}
+
+QWidget* focusFirstControl(QWidget* window) {
+    if (!window) return nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace platform

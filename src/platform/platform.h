@@ -1,10 +1,14 @@
 #pragma once
 // What the program expects of its desktop platform, over Qt.
 
+#include <QColor>
+#include <QList>
+#include <QPalette>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
@@ -20,6 +24,20 @@ QRect mainScreenGeometry();
 QRect mainScreenAvailable();
 // Whether the palette is a dark one (Qt 6.4 has no colour-scheme query).
 bool isDarkMode();
+// Sets the colour a control (and the controls inside it that take no colour of their own) draws its text in
+// while enabled, in an active and an inactive window alike. Disabled, it draws its text dimmed in the
+// platform's colour for disabled text, as every disabled control does.
+void setTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = QPalette::WindowText);
+// Puts the controls into the keyboard focus order of their window one after the other, in the order given:
+// the window's first focus goes to the first of them that is shown and enabled, the Tab key from each to the
+// next one shown and enabled, and from the last back to the first.
+void setFocusOrder(const QList<QWidget*>& controls);
+// Makes a row of radio buttons that exclude each other one stop of the Tab key, at the button that is on (any
+// of them while none is), as the platforms have it; the arrow keys go along the row.
+void radioRowTabStop(const QList<QAbstractButton*>& row);
+// Gives the keyboard focus to the window's first control in its focus order that is shown and enabled, as the
+// window's first focus goes; returns it (nullptr when there is none).
+QWidget* focusFirstControl(QWidget* window);
 
 }  // namespace platform
 

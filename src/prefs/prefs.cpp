@@ -135,18 +135,21 @@ void App::PrefsPrep() {
     if (!w) return;
 
     w->CheckUpgrade->setChecked(pUpgrade);
+    // The flag follows the box as filled even when setting it changed nothing, so that a flag left by a
+    // window closed without saving never reaches the next save.
+    w->CheckUpgrade_Action();
     PrefsOpsList();
 
-    // The greeting: the current operator's first name from his row of the main grid.
+    // The greeting: the current operator's first name from his row of the main grid; an operator without a
+    // row there (a planner only) is found in the operator list by his ID.
+    QString ownName;
     if (auto* grid = qobject_cast<QTableWidget*>(biddingGrid ? biddingGrid() : nullptr)) {
         const QTableWidgetItem* cell = userrow > 0 ? grid->item(static_cast<int>(userrow), 0) : nullptr;
-        if (cell && !cell->text().isEmpty()) {
-            const QString first = cell->text().section(QLatin1Char(' '), 0, 0);
-            QString text = w->LabelBidName->text();
-            const qsizetype pound = text.indexOf(QString::fromUtf8("£"));
-            if (pound >= 0) w->LabelBidName->setText(text.replace(pound, 1, first));
-        }
+        if (cell) ownName = cell->text();
     }
+    for (int r = 0; ownName.trimmed().isEmpty() && r < w->ListOps->rowCount(); ++r)
+        if (w->ListOps->storedId(r).compare(userid, Qt::CaseInsensitive) == 0) ownName = w->ListOps->cell(r, 1);
+    w->LabelBidName->setText(prefsrules::greeting(w->LabelBidName->text(), ownName));
 
     // Own wishes and languages: with a connection from his stored settings string, as the list read it.
     OperatorSettings own;

@@ -29,6 +29,13 @@ int languageDigit(bool english, bool italian, bool french) {
     return (english ? 1 : 0) + (italian ? 2 : 0) + (french ? 4 : 0);
 }
 
+QString greeting(const QString& text, const QString& fullName) {
+    const QString first = fullName.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    const qsizetype pound = text.indexOf(QChar(0x00A3));  // £
+    if (first.isEmpty() || pound < 0) return text;
+    return QString(text).replace(pound, 1, first);
+}
+
 QStringList dayRows(int days) {
     QStringList rows;
     for (int d = 1; d <= days; ++d) {

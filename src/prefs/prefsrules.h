@@ -23,6 +23,10 @@ Languages languageBoxes(qint64 digit);
 // The language digit of ticked boxes ("Deutsch" adds nothing).
 int languageDigit(bool english, bool italian, bool french);
 
+// The greeting of the page "Bidding": the first "£" of its text replaced by the operator's first name, the
+// name's first word; a text without "£" or a name of blanks only leaves the text as it is.
+QString greeting(const QString& text, const QString& fullName);
+
 // The rows of the day pop-up after "Tag" and its separator: "1." to "<days>.", a separator "-" after "15.".
 QStringList dayRows(int days);
 

@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/app.h"
 #include "core/seams.h"
@@ -184,6 +185,7 @@ OpsList::OpsList(WindowPrefs* owner, QWidget* parent) : QTableWidget(0, 4, paren
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);  // the Tab key leaves the list for the next control
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setDragEnabled(false);
@@ -306,8 +308,8 @@ WindowPrefs::WindowPrefs()
     setWindowTitle(windownames::prefsTitle());
     QPalette bg = palette();
     bg.setColor(QPalette::Window, QColor(121, 121, 121));
-    bg.setColor(QPalette::WindowText, QColor(0, 0, 0));
     setPalette(bg);
+    platform::setTextColour(this, QColor(0, 0, 0));
     setAutoFillBackground(true);
 
     // The shared menu bar goes into the layout's menu-bar slot when the window is first shown.
@@ -320,6 +322,7 @@ WindowPrefs::WindowPrefs()
     top->addWidget(Content);
 
     createControls();
+    orderFocus();
     bindHandlers();
 }
 
@@ -356,9 +359,7 @@ void WindowPrefs::createControls() {
         l->setFont(pixelFont(size));
         l->setTextInteractionFlags(Qt::NoTextInteraction);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-        l->setPalette(p);
+        platform::setTextColour(l, QColor(0, 0, 0));
         return l;
     };
     auto group = [&](QWidget* parent, const char* name, const QString& title, QRect r, int size = kStandardSize) {
@@ -571,9 +572,38 @@ void WindowPrefs::createControls() {
 
     LabelTrace = label(c, "LabelTrace", QString(), {21, 430, 660, 20}, 10);
     LabelTrace->setAlignment(Qt::AlignCenter);
-    QPalette trace = LabelTrace->palette();
-    trace.setColor(QPalette::WindowText, QColor(0xFF, 0x26, 0x00));
-    LabelTrace->setPalette(trace);
+    platform::setTextColour(LabelTrace, QColor(0xFF, 0x26, 0x00));
+}
+
+// The Tab key's order: on each page its controls as the form orders the controls of each container, a group
+// box's controls where the group box stands; after the page "Abspeichern" and "Schliessen". The controls of
+// the pages not shown, and the disabled ones, are passed by; a row of radio buttons is one stop, at the button
+// that is on, and the arrow keys go along it.
+void WindowPrefs::orderFocus() {
+    // clang-format off
+    platform::setFocusOrder({
+        // Page 0 "Generell": the version box is no tab stop.
+        PushReset,
+        // Page 1 "Operators".
+        ListOps, PushNew, PushEdit, PushDelete, PushUpdate, PushAbort,
+        // Page 2 "Bidding": each row of wishes from left to right, the languages as they stand.
+        RadioAmt1, RadioAmt2, RadioAmt3, RadioAmt4, RadioAmt5,
+        RadioWkd1, RadioWkd2, RadioWkd5,
+        RadioInt1, RadioInt2, RadioInt5,
+        RadioEve1, RadioEve2, RadioEve5,
+        CheckLang1, CheckLang2, CheckLang3, CheckLang4,
+        // Page 3 "Änderungen".
+        PopupXMtYear, PopupXDay, PopupXLang, PushXAdd, PushXRemove, PopupYMtYear, PopupYDay, PopupYUserid,
+        // Page 4 "Optimierung": the weights first, then the group "Plan korrigieren".
+        SliderN, SliderW, SliderE, SliderA, SliderL, PopupPeriodUnfix, PushOkay, PopupPeriodFix,
+        // The window's buttons.
+        PushSave, PushClose,
+    });
+    // clang-format on
+    platform::radioRowTabStop({RadioAmt1, RadioAmt2, RadioAmt3, RadioAmt4, RadioAmt5});
+    platform::radioRowTabStop({RadioWkd1, RadioWkd2, RadioWkd5});
+    platform::radioRowTabStop({RadioInt1, RadioInt2, RadioInt5});
+    platform::radioRowTabStop({RadioEve1, RadioEve2, RadioEve5});
 }
 
 void WindowPrefs::bindHandlers() {
@@ -593,8 +623,13 @@ void WindowPrefs::bindHandlers() {
     action(PushOkay, &WindowPrefs::PushOkay_Action);
 
     connect(PanelPrefs, &QTabWidget::currentChanged, this, [this](int index) {
+        // A focus on the page left goes to the first control of the page shown, as the window's first focus.
+        QWidget* focused = focusWidget();
+        const auto holds = [focused](const QWidget* page) { return focused && page->isAncestorOf(focused); };
+        const bool onAPage = std::any_of(pages_.cbegin(), pages_.cend(), holds);
         for (int i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == index);
         PanelPrefs_Change();
+        if (onAPage) platform::focusFirstControl(this);
     });
     connect(CheckUpgrade, &QCheckBox::toggled, this, [this] { CheckUpgrade_Action(); });
 

@@ -253,6 +253,7 @@ protected:
 
 private:
     void createControls();
+    void orderFocus();
     void bindHandlers();
     QList<QWidget*> pages_;
     QList<QPointer<QPushButton>> defaultHolders_;  // holders of the default flag, the latest last

@@ -76,6 +76,43 @@ TEST_F(WindowTest, RememberedPlaceBeyondTheScreenCentresTheWindowAndMovesAreReco
     EXPECT_EQ(a->wmh, 630);
 }
 
+// The notice and the trace line are disabled labels: drawn dimmed in the platform's colour for disabled
+// text, as the disabled buttons are; the enabled labels keep their own colours.
+TEST_F(WindowTest, DisabledLabelsAreDrawnDimmed) {
+    WindowMain* m = w();
+    const QColor dimmed = QApplication::palette(m->LabelCopyright).color(QPalette::Disabled, QPalette::WindowText);
+    auto pixelsIn = [](QWidget* w, const QColor& colour) {
+        const QImage image = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == colour.rgb();
+        return n;
+    };
+    QFont broad = QApplication::font();
+    broad.setPixelSize(12);
+    broad.setBold(true);
+    struct Case {
+        const char* name;
+        QLabel* label;
+        bool enabled;
+        QColor own;
+    } cases[] = {
+        {"notice", m->LabelCopyright, false, QColor(0, 0, 0)},
+        {"trace", m->LabelTrace, false, QColor(0xFF, 0x26, 0x00)},
+        {"version", m->LabelVersion, true, a->colblack},
+        {"weekend legend", m->LabelWeekend, true, a->colperu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.label->isEnabled(), c.enabled);
+        EXPECT_EQ(WindowMain::textColour(c.label), c.own);
+        c.label->setFont(broad);
+        c.label->setText(QStringLiteral("HEH"));
+        EXPECT_EQ(pixelsIn(c.label, c.own) > 0, c.enabled);
+        EXPECT_EQ(pixelsIn(c.label, dimmed) > 0, !c.enabled);
+    }
+}
+
 TEST_F(WindowTest, HeaderClicksNeverSort) {
     CONNECT_OR_SKIP();
     addOperator("ZZ", "Zora");

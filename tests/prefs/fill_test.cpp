@@ -55,6 +55,21 @@ TEST_F(PrefsFill, OwnWishesAndGreetingFromTheStoredSettings) {
     EXPECT_EQ(win->LabelBidName->text().left(7), QStringLiteral("Chris, "));
 }
 
+// A planner of status 3 has no row in the grid: his first name comes from the operator list, by his ID.
+TEST_F(PrefsFill, GreetingOfAPlannerWithoutAGridRow) {
+    CONNECT_OR_SKIP();
+    addOperator("AA", "Anna Alt", "S0A5W2I2E5L0");
+    addOperator("PP", QString::fromUtf8("Pía O'Brien"), "S3A2W1I5E1L1");
+    addOperator("ZZ", "Zeno Zorn", "S0A1W1I1E1L0");
+    a->userid = QStringLiteral("pp");
+    startUp();
+    ASSERT_EQ(a->userrow, 0);
+    WindowPrefs* win = w();
+    EXPECT_EQ(win->LabelBidName->text().toStdString(),
+              "Pía, gib hier deine Einsatz-Vorlieben an, so wie dein Einsatz geplant werden sollte...");
+    EXPECT_TRUE(win->RadioAmt2->isChecked());
+}
+
 // The arrays were loaded at start-up; an operator added since shifts the numbers, yet the window shows the
 // current operator's own wishes, read by his ID.
 TEST_F(PrefsFill, OwnWishesByIdAfterOperatorsWereAdded) {

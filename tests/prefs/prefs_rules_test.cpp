@@ -44,6 +44,25 @@ TEST(PrefsRules, DayRowsHaveASeparatorAfterTheFifteenth) {
     EXPECT_EQ(dayRows(31).size(), 32);
 }
 
+TEST(PrefsRules, GreetingTakesTheFirstWordOfTheName) {
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* greeting;
+    } cases[] = {
+        {"£, gib hier deine Einsatz-Vorlieben an...", "Chris Carter", "Chris, gib hier deine Einsatz-Vorlieben an..."},
+        {"£, gib hier deine Einsatz-Vorlieben an...", "Madonna", "Madonna, gib hier deine Einsatz-Vorlieben an..."},
+        {"£, gib hier deine Einsatz-Vorlieben an...", "  Émile  Zola ",
+         "Émile, gib hier deine Einsatz-Vorlieben an..."},
+        {"£, gib hier deine Einsatz-Vorlieben an...", "", "£, gib hier deine Einsatz-Vorlieben an..."},
+        {"£, gib hier deine Einsatz-Vorlieben an...", "   ", "£, gib hier deine Einsatz-Vorlieben an..."},
+        {"Chris, gib hier deine Einsatz-Vorlieben an...", "Anna Alt", "Chris, gib hier deine Einsatz-Vorlieben an..."},
+        {"£ und £", "Anna Alt", "Anna und £"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(greeting(QString::fromUtf8(c.text), QString::fromUtf8(c.name)).toStdString(), c.greeting) << c.name;
+}
+
 TEST(PrefsRules, ResetRowIsTheFourthFromTheEndAndSkipsSeparators) {
     auto rows = [](int n) {
         QStringList r;

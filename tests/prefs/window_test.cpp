@@ -233,6 +233,73 @@ TEST_F(PrefsWindow, TheVersionBoxSetsTheFlagOnly) {
     EXPECT_FALSE(a->fUpgrade);
 }
 
+// A save opens or closes the usage log only for a version box that differs from the stored option in the
+// window being saved: a box changed in a window closed unsaved, or set back by a second fill, counts for
+// nothing. The maker's tables on the test server show each step: a start counted, a usage record written,
+// the newer version announced.
+TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
+    CONNECT_OR_SKIP();
+    addOperator("CC", "Chris Carter");
+    startUp();
+    t->createMakerTables("9999.01", 10);
+    struct LogReset {
+        App* a;
+        ~LogReset() {
+            a->logDB.close();
+            a->setLogOK(QString());
+            a->setLogProgVers(QString());
+        }
+    } logReset{a};
+    const auto tick = [](bool on) { return [on](WindowPrefs* w) { w->CheckUpgrade->setChecked(on); }; };
+    struct Case {
+        const char* what;
+        bool stored;
+        std::function<void(WindowPrefs*)> closedUnsaved;  // done in a first window closed without saving
+        std::function<void(WindowPrefs*)> beforeSave;     // done in the window that is saved
+        int starts, records, announcements;
+    } cases[] = {
+        {"unticked in a window closed unsaved", true, tick(false), nullptr, 0, 0, 0},
+        {"ticked in a window closed unsaved", false, tick(true), nullptr, 0, 0, 0},
+        {"unticked, then filled again by the menu command", true, nullptr,
+         [&](WindowPrefs* w) {
+             w->CheckUpgrade->setChecked(false);
+             a->_MenuAppPrefs_Action();
+         },
+         0, 0, 0},
+        {"ticked and saved", false, nullptr, tick(true), 1, 0, 1},
+        {"unticked and saved", true, nullptr, tick(false), 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->pUpgrade = c.stored;
+        a->fUpgrade = false;
+        // This run's log is open, as the start leaves it.
+        a->logDB.close();
+        a->setLogOK(QString());
+        a->LogOpen();
+        ASSERT_EQ(a->logOKValue(), "Y");
+        const int starts = t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt();
+        const int records = count("LogTable");
+        scripted().messages.clear();
+        if (c.closedUnsaved) {
+            c.closedUnsaved(w());
+            w()->close();
+        }
+        WindowPrefs* win = w();
+        if (c.beforeSave) c.beforeSave(win);
+        win->PanelPrefs->setCurrentIndex(2);
+        (win->RadioAmt4->isChecked() ? win->RadioAmt2 : win->RadioAmt4)->setChecked(true);
+        ASSERT_TRUE(win->PushSave->isEnabled());
+        win->PushSave->click();
+        EXPECT_EQ(a->pUpgrade, win->CheckUpgrade->isChecked());
+        EXPECT_EQ(t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt() - starts, c.starts);
+        EXPECT_EQ(count("LogTable") - records, c.records);
+        EXPECT_EQ(scripted().messages.filter(QStringLiteral("Eine neue Zorvix Version 9999.01")).size(),
+                  c.announcements);
+        win->close();
+    }
+}
+
 TEST_F(PrefsWindow, ResetBeepsAndSetsTheResetValues) {
     CONNECT_OR_SKIP();
     addOperator("CC", "Chris Carter", "S0A1W1I1E1L2");
@@ -324,6 +391,170 @@ TEST_F(PrefsWindow, TheMainWindowsButtonOpensOrFronts) {
     button->click();
     EXPECT_EQ(a->existingWindowPrefs(), win);
     EXPECT_EQ(win->SliderN->value(), 30);
+}
+
+// The names of the controls that have the focus after each of a number of Tab (or Shift-Tab) keys.
+QStringList tabWalk(WindowPrefs* win, int keys, bool forward = true) {
+    QStringList seen;
+    for (int i = 0; i < keys; ++i) {
+        QWidget* from = win->focusWidget();
+        pressKey(from ? from : win, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                 forward ? Qt::NoModifier : Qt::ShiftModifier);
+        seen << (win->focusWidget() ? win->focusWidget()->objectName() : QStringLiteral("(none)"));
+    }
+    return seen;
+}
+
+QString focusName(QWidget* win) {
+    return win->focusWidget() ? win->focusWidget()->objectName() : QStringLiteral("(none)");
+}
+
+// The keyboard focus goes through each page's controls in the form's order, then to "Abspeichern" and
+// "Schliessen" and round again to the page; Shift-Tab goes the other way. A row of radio buttons is one stop, as
+// the platforms have it, at the button that is on. A window's first focus is on the first control of its page
+// that is enabled (on "Bidding" the form's "5-6x", which is on; without the connection "Änderungen" has no
+// control enabled); for the walks every control is enabled, so that none is passed by.
+TEST_F(PrefsWindow, TheTabKeyFollowsTheFormsOrderPageByPage) {
+    struct Case {
+        int page;
+        const char* first;
+        QStringList stops;
+        QStringList on;  // radio buttons switched on before the walks
+    } cases[] = {
+        {0, "PushReset", {"PushReset"}, {}},
+        {1, "ListOps", {"ListOps", "PushNew", "PushEdit", "PushDelete", "PushUpdate", "PushAbort"}, {}},
+        {2,
+         "RadioAmt3",
+         {"RadioAmt4", "RadioWkd2", "RadioInt5", "RadioEve1", "CheckLang1", "CheckLang2", "CheckLang3", "CheckLang4"},
+         {"RadioAmt4", "RadioWkd2", "RadioInt5", "RadioEve1"}},
+        {3,
+         "PushClose",
+         {"PopupXMtYear", "PopupXDay", "PopupXLang", "PushXAdd", "PushXRemove", "PopupYMtYear", "PopupYDay",
+          "PopupYUserid"},
+         {}},
+        {4,
+         "SliderN",
+         {"SliderN", "SliderW", "SliderE", "SliderA", "SliderL", "PopupPeriodUnfix", "PushOkay", "PopupPeriodFix"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        a->pPanel = c.page;
+        WindowPrefs* win = w();
+        win->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(win->PanelPrefs->currentIndex(), c.page);
+        EXPECT_EQ(focusName(win).toStdString(), c.first);
+        for (QWidget* control : win->findChildren<QWidget*>()) control->setEnabled(true);
+        for (const QString& name : c.on) win->findChild<QRadioButton*>(name)->setChecked(true);
+        if (QWidget* focused = win->focusWidget()) focused->clearFocus();
+        // From the window itself round the ring, and back from the page's first control.
+        const QStringList order = c.stops + QStringList{"PushSave", "PushClose"};
+        EXPECT_EQ(tabWalk(win, order.size() + 1).join(' ').toStdString(),
+                  (order + order.mid(0, 1)).join(' ').toStdString());
+        QStringList back = order;
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(tabWalk(win, back.size(), false).join(' ').toStdString(), back.join(' ').toStdString());
+        delete a->prefsWin_.data();
+    }
+}
+
+// A focus on the page left behind goes to the first enabled control of the page chosen; a focus on the window's
+// buttons stays where it is.
+TEST_F(PrefsWindow, APageSwitchTakesTheFocusAlong) {
+    a->pPanel = 2;
+    WindowPrefs* win = w();
+    win->activateWindow();
+    QApplication::processEvents();
+    // Without the connection nothing on "Änderungen" is enabled; on "Bidding" the first row's stop is the button
+    // that is on.
+    struct Step {
+        QWidget* focused;
+        int page;
+        const char* after;
+    } steps[] = {
+        {win->CheckLang3, 4, "SliderN"},  {win->SliderE, 0, "PushReset"}, {win->PushReset, 3, "PushClose"},
+        {win->PushClose, 1, "PushClose"}, {win->ListOps, 2, "RadioAmt3"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.page);
+        s.focused->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(win->focusWidget(), s.focused);
+        win->PanelPrefs->setCurrentIndex(s.page);
+        EXPECT_EQ(focusName(win).toStdString(), s.after);
+    }
+}
+
+// Within a row of radio buttons and among the languages the arrow keys go in the form's order.
+TEST_F(PrefsWindow, ArrowKeysGoThroughARowInTheFormsOrder) {
+    a->pPanel = 2;
+    WindowPrefs* win = w();
+    const QList<QList<QWidget*>> rows = {
+        {win->RadioAmt1, win->RadioAmt2, win->RadioAmt3, win->RadioAmt4, win->RadioAmt5},
+        {win->RadioWkd1, win->RadioWkd2, win->RadioWkd5},
+        {win->RadioInt1, win->RadioInt2, win->RadioInt5},
+        {win->RadioEve1, win->RadioEve2, win->RadioEve5},
+    };
+    for (const QList<QWidget*>& row : rows) {
+        row.front()->setFocus(Qt::TabFocusReason);
+        QStringList expected, seen;
+        for (QWidget* b : row) expected << b->objectName();
+        seen << win->focusWidget()->objectName();
+        for (int i = 1; i < row.size(); ++i) {
+            pressKey(win->focusWidget(), Qt::Key_Right);
+            seen << win->focusWidget()->objectName();
+        }
+        EXPECT_EQ(seen.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
+// The pixels of a control's picture drawn exactly in a colour: the full strokes of its text.
+int pixelsIn(QWidget* w, const QColor& colour) {
+    const QImage image = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+
+// A disabled label is drawn dimmed in the platform's colour for disabled text, as the disabled pop-ups beside
+// it are; enabled, it is drawn in its own colour.
+TEST_F(PrefsWindow, DisabledLabelsAreDrawnDimmed) {
+    WindowPrefs* win = w();
+    const QColor black(0, 0, 0);
+    const QColor red(0xFF, 0x26, 0x00);
+    const QColor dimmed = QApplication::palette(win->LabelXList).color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(dimmed.rgb(), black.rgb());
+    auto showPageOf = [&](QWidget* control) {
+        for (int p = 0; p < 5; ++p)
+            if (win->page(p)->isAncestorOf(control)) win->PanelPrefs->setCurrentIndex(p);
+    };
+    // The special-show lists as the form makes them.
+    win->PanelPrefs->setCurrentIndex(3);
+    win->LabelXList->setText(QStringLiteral("05E,14 ,17F"));
+    for (QLabel* l : {win->LabelXList, win->LabelYList}) {
+        ASSERT_FALSE(l->isEnabled());
+        EXPECT_GT(pixelsIn(l, dimmed), 0) << l->objectName().toStdString();
+        EXPECT_EQ(pixelsIn(l, black), 0) << l->objectName().toStdString();
+    }
+    // Every label of the window, enabled and disabled, with a text of broad strokes.
+    const QList<QLabel*> labels = win->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 18);
+    QFont broad = QApplication::font();
+    broad.setPixelSize(20);
+    broad.setBold(true);
+    for (QLabel* l : labels) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QColor own = l == win->LabelTrace ? red : black;
+        showPageOf(l);
+        l->setFont(broad);
+        l->setText(QStringLiteral("HEH"));
+        for (bool enabled : {true, false}) {
+            l->setEnabled(enabled);
+            EXPECT_EQ(pixelsIn(l, own) > 0, enabled);
+            EXPECT_EQ(pixelsIn(l, dimmed) > 0, !enabled);
+        }
+    }
 }
 
 TEST_F(PrefsWindow, ThePicturesAreDrawn) {
