@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "buildinfo.h"
+#include "core/mailaddress.h"
 #include "core/osname.h"
 #include <QPrinter>
 
@@ -54,8 +55,8 @@ void App::App02Definitions() {
 
     longvers = QStringLiteral("Version 2023 Release 1");
     itsite = config.linkDownload;
-    emailaddr = QStringLiteral("mailto:") + config.linkSupportMail + QStringLiteral("?subject=Zorvix ") + longvers +
-                QStringLiteral(" Feedback");
+    emailaddr = QStringLiteral("mailto:") + mailaddress::recipient(config.linkSupportMail) +
+                QStringLiteral("?subject=Zorvix ") + longvers + QStringLiteral(" Feedback");
 
     bs = QChar(8);
     tb = QChar(9);

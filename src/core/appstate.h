@@ -16,7 +16,8 @@
 
 namespace exchange {
 enum class StoreStep : int;
-}
+enum class Table;
+}  // namespace exchange
 
 using IntArray20 = std::array<qint64, 21>;  // indexed by operator number 0..20
 using TextArray31 = std::array<QString, 32>; // indexed by day 0..31
@@ -72,6 +73,8 @@ struct AppState {
     bool fCancel = false;
     // Sees each step of storing an import (tests act there as another copy of the program would).
     std::function<void(exchange::StoreStep)> importWatch;
+    // Sees each table of an export once it is read and written (tests act there as another copy would).
+    std::function<void(exchange::Table)> exportWatch;
 
     // ---- Start-up join ----
     bool fOpenDone = false;

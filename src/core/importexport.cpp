@@ -29,6 +29,38 @@ void writeLine(QFile& file, const QString& line) {
         throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
 }
 
+// A read-only transaction on a consistent snapshot: every read inside it sees the database as it was when
+// it began, whatever other copies commit meanwhile. It takes no locks. Left without end(), it is rolled
+// back.
+class Snapshot {
+public:
+    explicit Snapshot(Database& db) : db_(db) {}
+    ~Snapshot() { rollback(); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    bool begin() {
+        // The snapshot holds only under repeatable read; the session may have been set to another level.
+        open_ = db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) &&
+                db_.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
+        return open_;
+    }
+    bool end() {
+        if (!open_) return false;
+        open_ = false;
+        return db_.execute(QStringLiteral("COMMIT"));
+    }
+    void rollback() {
+        if (!open_) return;
+        open_ = false;
+        db_.execute(QStringLiteral("ROLLBACK"));
+    }
+
+private:
+    Database& db_;
+    bool open_ = false;
+};
+
 }  // namespace
 
 void App::App31Import() {
@@ -117,15 +149,28 @@ void App::App32Export() {
 
     for (const QString& line : exchange::headerLines(exported, QString::fromUtf8(ZORVIX_NOTICE))) writeLine(file, line);
 
-    // Reads one table; a failure keeps the lines written so far and ends the program.
+    // The four tables are read as one moment of the database: a publish, a swap answer or a new operator
+    // that another copy commits meanwhile is in the file whole or not at all.
+    Snapshot snapshot(zorviDB);
+    // A failure keeps the lines written so far, rolls the snapshot back and ends the program.
+    const auto failed = [&](const QString& what) {
+        const unsigned code = zorviDB.errorCode();
+        const QString message = zorviDB.errorMessage();
+        file.flush();
+        snapshot.rollback();
+        errorMsg(databaseErrorText(what, code, message, QStringLiteral(": ")));
+    };
+    const QString allRecords = QStringLiteral("DB error reading all Zorvix records for export.");
+    if (!snapshot.begin()) failed(allRecords);
+    // Reads one table.
     const auto readAll = [&](RecordSet& rs, const QString& sql, const QString& word) {
         rs = zorviDB.select(sql);
-        if (zorviDB.errorCode() != 0) {
-            file.flush();
-            dbFatal(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export."),
-                    QStringLiteral(": "));
-        }
+        if (zorviDB.errorCode() != 0)
+            failed(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export."));
         writeLine(file, QString());
+    };
+    const auto watch = [this](exchange::Table table) {
+        if (exportWatch) exportWatch(table);
     };
     qint64 count = 0;
     const auto written = [&](const QString& line) {
@@ -139,12 +184,14 @@ void App::App32Export() {
         written(exchange::operatorLine(
             {rso.field(QStringLiteral("ZorviID")), convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
              setSQLin(rso.field(QStringLiteral("ZorviEmail"))), setSQLin(rso.field(QStringLiteral("ZorviData")))}));
+    watch(exchange::Table::Operator);
 
     readAll(rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviYearMonth"), QStringLiteral("Period"));
     for (; !rsp.eof(); rsp.next())
         written(exchange::periodLine({rsp.field(QStringLiteral("ZorviYearMonth")),
                                       rsp.field(QStringLiteral("ZorviPublished")),
                                       setSQLin(rsp.field(QStringLiteral("ZorviSpecials")))}));
+    watch(exchange::Table::Period);
 
     readAll(rss, QStringLiteral("SELECT * FROM ZorviScheduleTable ORDER BY ZorviYearMonth, ZorviID"),
             QStringLiteral("Schedule"));
@@ -156,6 +203,7 @@ void App::App32Export() {
             {month, rss.field(QStringLiteral("ZorviID")), setSQLin(rss.field(QStringLiteral("ZorviBidding")))}));
         previous = month;
     }
+    watch(exchange::Table::Schedule);
 
     // Requests of one month and requester keep a fixed order, so that an export of an import is the same file.
     readAll(rsw,
@@ -166,6 +214,8 @@ void App::App32Export() {
         written(exchange::switchLine({rsw.field(QStringLiteral("ZorviYearMonth")),
                                       rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")),
                                       rsw.field(QStringLiteral("ZorviDay1")), rsw.field(QStringLiteral("ZorviDay2"))}));
+    watch(exchange::Table::Switching);
+    if (!snapshot.end()) failed(allRecords);
 
     writeLine(file, QStringLiteral("/*"));
     file.close();

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "periods/periodcontrols.h"
+#include "periods/periodsread.h"
 #include "periods/specialsrules.h"
 #include "prefs/windowprefs.h"
 
@@ -45,24 +46,14 @@ void WindowPrefs::PopupXMtYear_Change() {
         return;
     }
     const QString month = PopupXMtYear->currentData(Qt::UserRole).toString().left(6);
-    a->rsp = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month));
-    if (a->zorviDB.errorCode() != 0) {
-        a->dbFatal(QStringLiteral("Error getting Zorvi Period specials."));
-        return;
-    }
-    if (a->rsp.eof()) {
+    const periodsread::StoredSpecials stored = periodsread::storedSpecials(month);
+    if (!stored.found) {
         // Deleted since the window was filled: nothing to show or change.
         a->notify(QStringLiteral("The month %1 has no period record any more.").arg(month));
         PopupXMtYear->setCurrentIndex(0);
         return;
     }
-    const QString list = a->setSQLin(a->rsp.field(QStringLiteral("ZorviSpecials")));
-    if (list.isEmpty()) {
-        LabelXList->setText(QStringLiteral("-"));
-    } else {
-        LabelXList->setText(a->convertEncodeUTF8(specials::shownForm(list)));
-        LabelXList->setEnabled(true);
-    }
+    periodsread::showList(LabelXList, stored.list);
 
     PopupXDay->clear();
     for (const QString& row : specials::dayRows(specials::daysOfMonth(month))) {

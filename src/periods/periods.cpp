@@ -11,6 +11,7 @@
 #include "core/windownames.h"
 #include "periods/periodcontrols.h"
 #include "periods/periodsdb.h"
+#include "periods/periodsread.h"
 #include "periods/specialsrules.h"
 #include "platform/platform.h"
 
@@ -95,9 +96,25 @@ void finishSpecials(const PeriodControls& c, const QString& month, const QString
     if (c.window) platform::bringToFront(c.window);
 }
 
-// Says why a change of the special shows wrote nothing; true when it was stored.
-bool specialsStored(const QString& month, const periodsdb::SpecialsChange& change) {
+// Arms the page for the chosen day by the shown list: "Entfernen" for a listed day, "Hinzufügen" and the
+// language for another; nothing without a day.
+void armForDay(const PeriodControls& c) {
+    const int day = chosenDay(c.PopupXDay);
+    const bool listed = day > 0 && specials::dayListed(c.LabelXList->text(), day);
+    c.PopupXLang->setEnabled(day > 0 && !listed);
+    c.PushXAdd->setEnabled(day > 0 && !listed);
+    c.PushXRemove->setEnabled(listed);
+}
+
+// Says why a change of the special shows wrote nothing; true when it was stored. A refused change first
+// shows the list as it is stored now, which another copy may have changed since the page showed it ("-"
+// when the month has no record any more), and arms the page by it; the day and language stay chosen.
+bool specialsStored(const PeriodControls& c, const QString& month, const periodsdb::SpecialsChange& change) {
     App* a = app();
+    if (change.result != periodsdb::SpecialsChange::Stored) {
+        periodsread::showList(c.LabelXList, periodsread::storedSpecials(month).list);
+        armForDay(c);
+    }
     switch (change.result) {
         case periodsdb::SpecialsChange::Stored:
             return true;
@@ -168,7 +185,7 @@ void App::App50Add(const PeriodControls& c) {
         letter = c.PopupXLang->currentText().at(0);
 
     const periodsdb::SpecialsChange change = periodsdb::addSpecial(month, day, letter);
-    if (!specialsStored(month, change)) return;
+    if (!specialsStored(c, month, change)) return;
     if (change.tenth) notify(QStringLiteral("This is the 10th addional date added, and the maximum! "));
     finishSpecials(c, month, change.list);
 }
@@ -180,7 +197,7 @@ void App::App51Remove(const PeriodControls& c) {
     if (month.isEmpty() || day < 1 || day > 31) return;
 
     const periodsdb::SpecialsChange change = periodsdb::removeSpecial(month, day);
-    if (!specialsStored(month, change)) return;
+    if (!specialsStored(c, month, change)) return;
     finishSpecials(c, month, change.list);
 }
 

@@ -7,7 +7,12 @@ namespace specials {
 
 namespace {
 const QChar kMark = QLatin1Char('*');  // tells the new group from a listed group of its day
-}
+
+int monthDays(int days) { return days < 1 || days > 31 ? 31 : days; }
+
+// A well-formed group of a day the month has.
+bool isShow(const QString& group, int days) { return !isMalformed(group) && group.left(2).toInt() <= days; }
+}  // namespace
 
 QStringList shownGroups(const QString& shown) {
     QStringList groups;
@@ -56,20 +61,29 @@ bool isMalformed(const QString& group) {
              letter == QLatin1Char('I'));
 }
 
+QStringList shows(const QStringList& groups, int days) {
+    days = monthDays(days);
+    QStringList kept;
+    for (const QString& g : groups)
+        if (isShow(g, days)) kept << g;
+    return kept;
+}
+
 Limit limitFor(qsizetype groups) {
     if (groups >= maxGroups) return Limit::Full;
     if (groups == maxGroups - 1) return Limit::Tenth;
     return Limit::Free;
 }
 
-QString added(const QStringList& groups, int day, QChar letter) {
+QString added(const QStringList& groups, int day, QChar letter, int days) {
+    days = monthDays(days);
     QStringList all;
     all << dayText(day) + letter + kMark;
     all << groups;
     // Character codes, a text before any longer text that begins with it: by day, then by letter, and a
     // listed group before the new group of the same day and letter.
     std::sort(all.begin(), all.end(), [](const QString& x, const QString& y) { return x.compare(y) < 0; });
-    all.erase(std::remove_if(all.begin(), all.end(), [](const QString& g) { return isMalformed(g); }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [days](const QString& g) { return !isShow(g, days); }), all.end());
 
     QString list;
     for (qsizetype i = 0; i < all.size();) {

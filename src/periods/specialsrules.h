@@ -37,6 +37,12 @@ bool dayListed(const QString& shown, int day);
 // character is none of blank, "E", "F", "I" (in either case). The placeholder "-" is one of them.
 bool isMalformed(const QString& group);
 
+// The groups that are special shows of a month of that many days: neither malformed nor of a day the month
+// does not have (30 and 31 in February, 31 in a month of 30 days), in their order. Only these count toward
+// the limit: the others can never be offered for removal, and adding drops them. A day count that is no
+// month's (below 1 or above 31) is taken as 31.
+QStringList shows(const QStringList& groups, int days = 31);
+
 // What the limit allows when a day is added to a list of that many groups.
 enum class Limit {
     Free,   // fewer than nine groups
@@ -45,9 +51,10 @@ enum class Limit {
 };
 Limit limitFor(qsizetype groups);
 
-// The list after adding the day with its letter (a blank for none) to the groups: sorted by day, the
-// malformed groups dropped, and the new group in place of a neighbouring group of the same day.
-QString added(const QStringList& groups, int day, QChar letter);
+// The list after adding the day with its letter (a blank for none) to the groups of a month of that many
+// days: sorted by day, only the shows kept (see shows()), and the new group in place of a neighbouring
+// group of the same day.
+QString added(const QStringList& groups, int day, QChar letter, int days = 31);
 // The list after removing every group of the day; the other groups stay as they are, in their order.
 QString removed(const QStringList& groups, int day);
 

@@ -20,8 +20,10 @@
 #include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "core/app.h"
 #include "core/seams.h"
@@ -652,7 +654,19 @@ void WindowPrefs::bindHandlers() {
             if (row >= 0) (this->*handler)();
         });
     };
-    change(PopupXMtYear, &WindowPrefs::PopupXMtYear_Change);
+    // "Jahr & Monat" loads the chosen month's list also when the user chooses the row already chosen. The
+    // pop-up reports a new row as a change and then, within the same event, as an activation; the row
+    // already chosen only as an activation. The load of a change stands for the activation that follows it.
+    connect(PopupXMtYear, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (row < 0) return;
+        xMonthJustChanged_ = true;
+        QTimer::singleShot(0, this, [this] { xMonthJustChanged_ = false; });
+        PopupXMtYear_Change();
+    });
+    connect(PopupXMtYear, &QComboBox::activated, this, [this](int row) {
+        if (std::exchange(xMonthJustChanged_, false) || row < 0) return;
+        PopupXMtYear_Change();
+    });
     change(PopupXDay, &WindowPrefs::PopupXDay_Change);
     change(PopupYMtYear, &WindowPrefs::PopupYMtYear_Change);
     change(PopupYDay, &WindowPrefs::PopupYDay_Change);

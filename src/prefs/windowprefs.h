@@ -257,4 +257,5 @@ private:
     void bindHandlers();
     QList<QWidget*> pages_;
     QList<QPointer<QPushButton>> defaultHolders_;  // holders of the default flag, the latest last
+    bool xMonthJustChanged_ = false;               // "Jahr & Monat" changed its row in the event being handled
 };

@@ -1,8 +1,9 @@
+#include "core/app.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-
-#include "core/app.h"
+#include <QUrl>
 
 namespace {
 
@@ -45,9 +46,38 @@ TEST(App, AdministratorModeFollowsTheConfiguredAccountIgnoringCase) {
         a->App02Definitions();
         EXPECT_EQ(a->fAdmin, c.admin) << c.configured.toStdString();
     }
-    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
     QFile::remove(path);
     a->fAdmin = false;
+}
+
+// The feedback mail goes to the configured support address, without the line breaks or other control
+// characters a configuration may hold.
+TEST(App, TheFeedbackLinkTakesTheSupportAddressWithoutControlCharacters) {
+    App* a = app();
+    const QString path = qEnvironmentVariable("ZORVIX_CONFIG");
+    struct Case {
+        QString configured;
+        QString link;
+    } cases[] = {
+        {"support@example.org", "mailto:support@example.org?subject=Zorvix Version 2023 Release 1 Feedback"},
+        {"support@example.org\r\nBcc: eve@example.org",
+         "mailto:support@example.orgBcc: eve@example.org?subject=Zorvix Version 2023 Release 1 Feedback"},
+        {QString("\tsupport@example.org") + QChar(0x2028),
+         "mailto:support@example.org?subject=Zorvix Version 2023 "
+         "Release 1 Feedback"},
+    };
+    for (const Case& c : cases) {
+        Config cfg;
+        cfg.linkSupportMail = c.configured;
+        ASSERT_TRUE(cfg.save(path));
+        a->App02Definitions();
+        EXPECT_EQ(a->emailaddr, c.link);
+        EXPECT_FALSE(QUrl(a->emailaddr).toEncoded().contains("%0")) << QUrl(a->emailaddr).toEncoded().constData();
+    }
+    QFile::remove(path);
+    a->App02Definitions();
 }
 
 TEST(App, SettingsStringThroughTheArrays) {

@@ -391,7 +391,10 @@ protected:
         connectTo(t);
         before = dump(t);
     }
-    void TearDown() override { app()->importWatch = nullptr; }
+    void TearDown() override {
+        app()->importWatch = nullptr;
+        app()->exportWatch = nullptr;
+    }
     TestDatabase t;
     QStringList before;
 };
@@ -763,6 +766,74 @@ TEST_F(Import, ExportReadFailureIsFatalAndLeavesAFileWithoutEndLine) {
     const QByteArray partial = readFile(dir.filePath("partial"));
     EXPECT_TRUE(partial.contains("P\t202301\tY\t"));
     EXPECT_FALSE(partial.endsWith("\n/*\n"));
+    // The snapshot was rolled back before the message.
+    EXPECT_EQ(app()->zorviDB.select("SELECT @@in_transaction AS v").field("v"), "0");
+}
+
+// The export reads the four tables as one moment of the database. Another copy publishes a month in one
+// transaction (the period flag, the month's rows with their plan marks, a new operator with his row, a
+// request answered) between two of the reads: the file holds the database as it was before the publish, whole,
+// also when the session reads committed rows by default; the next export holds the publish, whole.
+TEST_F(Import, AnExportIsOneMomentOfTheDatabase) {
+    scripted().clock = QDateTime(QDate(2023, 2, 20), QTime(8, 0));
+    t.exec("INSERT INTO ZorviPeriodTable VALUES ('202302', 'N', '10E')");
+    t.exec("INSERT INTO ZorviScheduleTable VALUES ('202302', 'ZZ', '  X  ')");
+    t.exec("INSERT INTO ZorviSwitchingTable VALUES ('ZZ', '--', '202302', '03', '')");
+    const auto publish = [&] {
+        t.exec("START TRANSACTION");
+        t.exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202302'");
+        t.exec("UPDATE ZorviScheduleTable SET ZorviBidding = '1 X A' WHERE ZorviYearMonth = '202302'");
+        t.exec("INSERT INTO ZorviOperatorTable VALUES ('YY', 'Yves Y', '', 'S2A1W5I1E1L1')");
+        t.exec("INSERT INTO ZorviScheduleTable VALUES ('202302', 'YY', ' 1 1 ')");
+        t.exec("DELETE FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202302'");
+        t.exec("COMMIT");
+    };
+    const auto unpublish = [&] {
+        t.exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'N' WHERE ZorviYearMonth = '202302'");
+        t.exec("UPDATE ZorviScheduleTable SET ZorviBidding = '  X  ' WHERE ZorviYearMonth = '202302'");
+        t.exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'YY'");
+        t.exec("DELETE FROM ZorviScheduleTable WHERE ZorviID = 'YY'");
+        t.exec("INSERT INTO ZorviSwitchingTable VALUES ('ZZ', '--', '202302', '03', '')");
+    };
+    const QString open = exportToString();
+    ASSERT_TRUE(open.contains("\nP\t202302\tN\t10E\n"));
+    publish();
+    const QString published = exportToString();
+    ASSERT_TRUE(published.contains("\nP\t202302\tY\t10E\n"));
+    ASSERT_TRUE(published.contains("\nS\t202302\tYY\t 1 1 <\n"));
+    unpublish();
+
+    const struct {
+        exchange::Table after;  // the publish comes once this table is read
+        const char* isolation;  // the session's level
+    } cases[] = {
+        {exchange::Table::Operator, "REPEATABLE READ"}, {exchange::Table::Period, "REPEATABLE READ"},
+        {exchange::Table::Schedule, "REPEATABLE READ"}, {exchange::Table::Operator, "READ COMMITTED"},
+        {exchange::Table::Period, "READ COMMITTED"},    {exchange::Table::Schedule, "READ COMMITTED"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.after)) + " " + c.isolation);
+        ASSERT_TRUE(app()->zorviDB.execute(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL ") + c.isolation));
+        int publishes = 0;
+        app()->exportWatch = [&](exchange::Table table) {
+            if (table != c.after) return;
+            publish();
+            ++publishes;
+        };
+        resetScriptedSeams();
+        scripted().clock = QDateTime(QDate(2023, 2, 20), QTime(8, 0));
+        EXPECT_EQ(exportToString(), open);
+        EXPECT_EQ(publishes, 1);
+        app()->exportWatch = nullptr;
+        EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 7 Zorvix records..."});
+        // Nothing is left open, and the session keeps its own level.
+        EXPECT_EQ(app()->zorviDB.select("SELECT @@in_transaction AS v").field("v"), "0");
+        EXPECT_EQ(app()->zorviDB.select("SELECT @@tx_isolation AS v").field("v"),
+                  QString::fromLatin1(c.isolation).replace(' ', '-'));
+        EXPECT_EQ(exportToString(), published);
+        unpublish();
+    }
+    ASSERT_TRUE(app()->zorviDB.execute("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
 }
 
 // ---- The demo data set and the round trip ----

@@ -1,7 +1,9 @@
 // The preferences window's period pages, driven through their controls: choosing a month and a day on
 // "Änderungen", the two buttons, the pop-ups and "Okay" of "Plan korrigieren", and pictures of both pages.
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 #include "periodstest.h"
@@ -86,6 +88,22 @@ protected:
             }
         ADD_FAILURE() << "no row for day " << day;
     }
+    // The user's choice of a row in the list of a pop-up: the list opened, the row made current, Return. A
+    // user acts from the event loop, so what is waiting there runs first.
+    static void pickInList(QComboBox* p, int row) {
+        QCoreApplication::processEvents();
+        p->showPopup();
+        QAbstractItemView* list = p->view();
+        list->setCurrentIndex(p->model()->index(row, p->modelColumn()));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &press);
+        QCoreApplication::processEvents();
+    }
+    // The SELECT statements the program's connection has sent so far.
+    qint64 selectsSent() {
+        RecordSet rs = a->zorviDB.select("SHOW SESSION STATUS LIKE 'Com_select'");
+        return rs.eof() ? -1 : rs.fieldInt("Value");
+    }
     Armed armed() {
         return {w->PopupXDay->isEnabled(), w->PopupXLang->isEnabled(), w->PushXAdd->isEnabled(),
                 w->PushXRemove->isEnabled()};
@@ -139,6 +157,44 @@ TEST_F(Pages, ChoosingAMonthLoadsItsListAndItsDays) {
     chooseMonth("202403");
     chooseMonth("202405");
     EXPECT_EQ(w->LabelXList->text(), "09F");
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+// Choosing the month that is already chosen reads its list again, so that what another copy stored since
+// shows; choosing another month reads it once.
+TEST_F(Pages, ChoosingTheChosenMonthAgainLoadsItsListAgain) {
+    const int march = rowOf(w->PopupXMtYear, "202403");
+    const int april = rowOf(w->PopupXMtYear, "202404");
+    pickInList(w->PopupXMtYear, march);
+    ASSERT_EQ(w->PopupXMtYear->currentIndex(), march);
+    EXPECT_EQ(w->LabelXList->text(), "05E");
+    chooseDay(9);
+    EXPECT_EQ(armed(), (Armed{true, true, true, false}));
+
+    // Another copy adds day 9: the same row chosen again shows it, and the page is back on "Tag".
+    setSpecials("202403", "05E09F");
+    pickInList(w->PopupXMtYear, march);
+    EXPECT_EQ(w->PopupXMtYear->currentIndex(), march);
+    EXPECT_EQ(w->LabelXList->text(), "05E,09F");
+    EXPECT_EQ(w->PopupXDay->currentIndex(), 0);
+    EXPECT_EQ(armed(), (Armed{true, false, false, false}));
+    chooseDay(9);
+    EXPECT_EQ(armed(), (Armed{true, false, false, true}));
+
+    // A month set by the program's own code is read as before, and a choice right after it reads again.
+    setSpecials("202404", "07I");
+    chooseMonth("202404");
+    EXPECT_EQ(w->LabelXList->text(), "07I");
+    setSpecials("202404", "07I08E");
+    pickInList(w->PopupXMtYear, april);
+    EXPECT_EQ(w->LabelXList->text(), "07I,08E");
+
+    // One read for each choice, whether the row is new or the same.
+    for (int row : {march, march, april}) {
+        const qint64 before = selectsSent();
+        pickInList(w->PopupXMtYear, row);
+        EXPECT_EQ(selectsSent() - before, 1) << row;
+    }
     EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
@@ -261,6 +317,25 @@ TEST_F(Pages, ARefusedDayMovesOnlyTheDefaultFlags) {
     EXPECT_EQ(w->PopupXLang->currentIndex(), 3);
     EXPECT_TRUE(w->hasDefaultFlag(w->PushSave));
     EXPECT_FALSE(w->hasDefaultFlag(w->PushClose));
+}
+
+// Another copy published the month and added the chosen day meanwhile: "Hinzufügen" is refused, and the
+// label shows the stored list, in which the day is listed, so "Entfernen" is armed.
+TEST_F(Pages, ARefusedAddShowsTheStoredList) {
+    chooseMonth("202403");
+    chooseDay(9);
+    w->PopupXLang->setCurrentIndex(2);
+    EXPECT_EQ(armed(), (Armed{true, true, true, false}));
+    setSpecials("202403", "05E09F");
+    setFlag("202403", "Y");
+    w->PushXAdd->click();
+    EXPECT_EQ(scripted().messages,
+              QStringList{"The month 202403 has been published meanwhile: its special shows can no longer be changed. "
+                          "Nothing was stored."});
+    EXPECT_EQ(specialsOf("202403"), "05E09F");
+    EXPECT_EQ(w->LabelXList->text(), "05E,09F");
+    EXPECT_EQ(w->PopupXDay->currentText(), "9.");
+    EXPECT_EQ(armed(), (Armed{true, false, false, true}));
 }
 
 TEST_F(Pages, ThePeriodPopUpsExcludeEachOtherAndArmOkay) {

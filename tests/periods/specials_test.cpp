@@ -141,33 +141,58 @@ TEST_F(Specials, TheStoredListIsChangedNotTheOneTheLabelShowed) {
     EXPECT_EQ(specialsOf(kB), ten);
 }
 
-TEST_F(Specials, AMonthPublishedOrDeletedMeanwhileIsLeftAlone) {
+// A change refused because another copy published the month, deleted it or filled its list meanwhile
+// writes nothing. The label then shows the list as it is stored now, not the one it showed, and the page is
+// armed by it; the day and the language stay chosen.
+TEST_F(Specials, ARefusedChangeWritesNothingAndShowsTheStoredList) {
+    QString ten;  // odd days: day 9 is among them, day 5 too
+    for (int d = 1; d <= 10; ++d) ten += specials::dayText(2 * d - 1) + "E";
+    const QString published = QStringLiteral(
+        "The month 202403 has been published meanwhile: its special shows can no longer be changed. Nothing was "
+        "stored.");
+    const QString deleted = QStringLiteral("The month 202403 has no period record any more. Nothing was stored.");
     struct Case {
         const char* what;
+        bool add;
         std::function<void()> meanwhile;
         QString message;
+        QString stored;  // as the other copy left it; "" also when the record is gone
+        QString label;
+        bool removeArmed;  // the chosen day is listed in the stored list
     } cases[] = {
-        {"published", [&] { setFlag(kB, "Y"); },
-         "The month 202403 has been published meanwhile: its special shows can no longer be changed. Nothing was "
-         "stored."},
-        {"deleted", [&] { t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"); },
-         "The month 202403 has no period record any more. Nothing was stored."},
+        {"published, adding", true, [&] { setSpecials(kB, "05E12F"), setFlag(kB, "Y"); }, published, "05E12F",
+         "05E,12F", false},
+        {"published, removing", false, [&] { setSpecials(kB, "05E12F"), setFlag(kB, "Y"); }, published, "05E12F",
+         "05E,12F", true},
+        {"deleted, adding", true, [&] { t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"); },
+         deleted, "", "-", false},
+        {"deleted, removing", false, [&] { t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"); },
+         deleted, "", "-", false},
+        {"filled", true, [&] { setSpecials(kB, ten); }, "This date cannot be added anymore, sorry.", ten,
+         specials::shownForm(ten), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (bool adding : {true, false}) {
-            scripted().messages.clear();
-            t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'");
-            addPeriod(kB, "N", "05E");
-            chooseSpecials(kB, "05E", adding ? 9 : 5, 2);
-            c.meanwhile();
-            const QString before = t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'");
-            adding ? a->App50Add(page->controls()) : a->App51Remove(page->controls());
-            EXPECT_EQ(scripted().messages, QStringList{c.message});
-            EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'"), before);
-            EXPECT_EQ(page->LabelXList->text(), "05E");
-            EXPECT_EQ(mainTag(kB), kB + "N");
-        }
+        resetScriptedSeams();
+        t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'");
+        addPeriod(kB, "N", "05E");
+        const int day = c.add ? 9 : 5;
+        chooseSpecials(kB, "05E", day, 2);
+        c.meanwhile();
+        const QString before = t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'");
+        c.add ? a->App50Add(page->controls()) : a->App51Remove(page->controls());
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'"), before);
+        EXPECT_EQ(t->scalar("SELECT IFNULL(MAX(ZorviSpecials), '') AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = "
+                            "'202403'"),
+                  c.stored);
+        EXPECT_EQ(page->LabelXList->text(), c.label);
+        EXPECT_EQ(specials::dayOfRow(page->PopupXDay->currentText()), day);
+        EXPECT_EQ(page->PopupXLang->currentIndex(), 2);
+        EXPECT_EQ(page->PushXRemove->isEnabled(), c.removeArmed);
+        EXPECT_EQ(page->PushXAdd->isEnabled(), !c.removeArmed);
+        EXPECT_EQ(page->PopupXLang->isEnabled(), !c.removeArmed);
+        EXPECT_EQ(mainTag(kB), kB + "N");
     }
 }
 

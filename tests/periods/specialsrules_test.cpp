@@ -147,6 +147,69 @@ TEST(SpecialsRules, AddingAndRemoving) {
     EXPECT_EQ(removed(shownGroups("-"), 5), "-");
 }
 
+// A group of a day the month does not have can never be offered for removal: adding drops it, as it drops
+// the groups of day 00 and past 31, so that it does not hold a place among the ten for good.
+TEST(SpecialsRules, AddingDropsTheGroupsOfDaysTheMonthDoesNotHave) {
+    struct Case {
+        QString list;
+        QString month;
+        int day;
+        char letter;
+        QString stored;
+    } cases[] = {
+        {"05E30F31I", "202402", 12, 'E', "05E12E"},        // February of a leap year: 30 and 31 go
+        {b("05E29_"), "202402", 12, 'E', b("05E12E29_")},  // ... its 29th stays
+        {"29E05F", "202302", 1, 'I', "01I05F"},            // February of another year: the 29th goes too
+        {"02E31F30I", "202404", 9, 'E', "02E09E30I"},      // a month of 30 days: the 31st goes
+        {"31F30I", "202412", 9, 'E', "09E30I31F"},         // a month of 31 days keeps every day
+        {"05E", "202402", 30, 'E', "05E"},                 // a new day the month does not have is not stored
+        {"05E31F00E32I", "202402", 5, 'F', "05F"},         // with day 00 and past 31, as before
+        {"05E30F", "2024xx", 9, 'E', "05E09E30F"},         // no month: only the malformed groups go
+    };
+    for (const Case& c : cases) {
+        const QString result = added(storedGroups(c.list), c.day, QLatin1Char(c.letter), daysOfMonth(c.month));
+        EXPECT_EQ(result, c.stored) << "add " << c.day << " to " << c.list.toStdString() << " in "
+                                    << c.month.toStdString();
+    }
+
+    // Without a day count the month is taken to have 31 days, as before.
+    EXPECT_EQ(added(storedGroups("30F31I"), 2, QLatin1Char('E')), "02E30F31I");
+}
+
+// Only the shows of the month count toward the ten: a list of ten groups, two of them for days February does
+// not have, takes one more day and is then stored with nine.
+TEST(SpecialsRules, OnlyTheShowsOfTheMonthCountTowardTheLimit) {
+    struct Case {
+        QString list;
+        QString month;
+        QStringList shows;
+    } cases[] = {
+        {"05E30F31I", "202402", {"05E"}},
+        {b("29_30F"), "202402", {b("29_")}},
+        {"29E", "202302", {}},
+        {"30F31I", "202404", {"30F"}},
+        {"30F31I", "202412", {"30F", "31I"}},
+        {"20F05E", "202412", {"20F", "05E"}},    // the order found
+        {"05X00E32Iab 05e", "202412", {"05e"}},  // malformed groups are no shows either
+        {"30F31I", "", {"30F", "31I"}},          // no month: 31 days
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shows(storedGroups(c.list), daysOfMonth(c.month)), c.shows) << c.list.toStdString();
+
+    QString ten;
+    for (int d = 1; d <= 8; ++d) ten += dayText(3 * d) + QLatin1Char('E');
+    ten += "30F31I";
+    const int february = daysOfMonth("202402");
+    ASSERT_EQ(storedGroups(ten).size(), 10);
+    EXPECT_EQ(limitFor(shows(storedGroups(ten), february).size()), Limit::Free);
+    const QString nine = added(storedGroups(ten), 2, QLatin1Char('F'), february);
+    EXPECT_EQ(storedGroups(nine).size(), 9);
+    EXPECT_FALSE(nine.contains("30F"));
+    EXPECT_FALSE(nine.contains("31I"));
+    // In a month of 31 days the same list is full.
+    EXPECT_EQ(limitFor(shows(storedGroups(ten), daysOfMonth("202403")).size()), Limit::Full);
+}
+
 TEST(SpecialsRules, TheLimitCountsTheGroupsFoundBeforeTheMerge) {
     EXPECT_EQ(limitFor(0), Limit::Free);
     EXPECT_EQ(limitFor(8), Limit::Free);

@@ -415,6 +415,52 @@ TEST_F(SwapRequest, SpecialCharactersAddNoRecipientOrHeader) {
     EXPECT_TRUE(m.body().startsWith(QString::fromUtf8("Hallo Jörg&cc=x?#%41\n\n"))) << m.body().toStdString();
 }
 
+// Addresses stored with line breaks and other control characters (an import or another program can bring
+// them): each mail goes to the one address without them, and carries no header line of its own.
+TEST_F(SwapRequest, StoredLineBreaksInAnAddressAddNoHeader) {
+    CONNECT_OR_SKIP();
+    scenario();
+    t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET ZorviEmail = %1 WHERE ZorviID = 'AA'")
+                .arg(t->db().quote(a->setSQLout(QStringLiteral("anna@alt.ch\r\nBcc: eve@x.ch")))));
+    t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET ZorviEmail = %1 WHERE ZorviID = 'DD'")
+                .arg(t->db().quote(QStringLiteral("dora@dorn.ch<lf><cr>%09"))));
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+        QStringList to;
+    } cases[] = {
+        {"a swap with the partner",
+         [&] {
+             pick(w()->PopupReqDay, "17.");
+             pick(w()->PopupReqDay1, "10.");
+             w()->PushReq->click();
+         },
+         {"anna@alt.chBcc: eve@x.ch"}},
+        {"a give-away to anyone",
+         [&] {
+             w()->RadioReq2->click();
+             pick(w()->PopupReqUser2, "irgend jemand");
+             w()->PushReq->click();
+         },
+         {"anna@alt.chBcc: eve@x.ch", "bea@brun.ch", "dora@dorn.ch"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->exec("DELETE FROM ZorviSwitchingTable");
+        scripted().openedUrls.clear();
+        open();
+        c.send();
+        QStringList to;
+        for (const DecodedMail& m : mails()) {
+            to << m.to;
+            EXPECT_FALSE(m.rawBreaks);
+            EXPECT_EQ(m.fields.size(), 2);
+        }
+        EXPECT_EQ(to, c.to);
+        EXPECT_EQ(requests().size(), 1);
+    }
+}
+
 TEST_F(SwapRequest, EveryValueIsQuotedAndStoredAsItIs) {
     CONNECT_OR_SKIP();
     a->userid = QStringLiteral("C'");

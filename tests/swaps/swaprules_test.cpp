@@ -137,6 +137,30 @@ TEST(SwapMails, LinkCarriesExactlyOneRecipientAndTwoFields) {
     EXPECT_TRUE(mailtoLink("a@b.ch", "", "").startsWith("mailto:a@b.ch?subject="));
 }
 
+// A stored address with line breaks or other control characters still gives one recipient and no other
+// header line: they are left out of the link, also as percent escapes.
+TEST(SwapMails, ControlCharactersOfAStoredAddressStayOutOfTheLink) {
+    struct Case {
+        QString address, to;
+    } cases[] = {
+        {"anna@alt.ch\r\nBcc: eve@x.ch", "anna@alt.chBcc: eve@x.ch"},
+        {"anna@alt.ch\n\nHallo", "anna@alt.chHallo"},
+        {QString("anna@alt.ch") + QChar(0) + QChar(0x85) + QChar(0x2028) + "\t", "anna@alt.ch"},
+        {QString("\r\n") + QChar(0x202E) + "anna@alt.ch", "anna@alt.ch"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray link = mailtoLink(c.address, "Betreff", "Zeile 1\nZeile 2");
+        const DecodedMail m = decodeMail(link);
+        EXPECT_EQ(m.to, c.to) << link.constData();
+        const QByteArray recipient = link.left(link.indexOf('?'));
+        for (const char* escape : {"%0D", "%0A", "%00", "%09", "%C2%85", "%E2%80%A8", "%E2%80%AE"})
+            EXPECT_FALSE(recipient.contains(escape)) << link.constData();
+        ASSERT_EQ(m.fields.size(), 2) << link.constData();
+        EXPECT_EQ(m.subject(), "Betreff");
+        EXPECT_EQ(m.body(), "Zeile 1\nZeile 2");
+    }
+}
+
 TEST(SwapMoves, PutAtPadsShortStringsSoTheMarkLandsOnItsDay) {
     EXPECT_EQ(putAt("ABC", 2, 'x'), "AxC");
     EXPECT_EQ(putAt("AB", 5, '1'), "AB  1");
