@@ -49,18 +49,13 @@ void App::App30Save() {
                              QStringLiteral(" FOR UPDATE"));
         if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
         bool published = false;
-        QString specials;
         for (; !rsp.eof(); rsp.next())
-            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
                 published = true;
-                specials = rsp.field(QStringLiteral("ZorviSpecials"));
-            }
         if (published) {
             transaction.rollback();
             rows.release();
-            const int row = w->PopupMtYear->currentIndex();
-            w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + specials, Qt::UserRole);
-            w->setRowDot(row, coldarkred);
+            // The load that follows reads the month's record again and shows it published.
             errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
                      QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
             App22Listbox();

@@ -77,6 +77,16 @@ void WindowMain::setRowDot(int row, const QColor& colour) {
     PopupMtYear->setItemData(row, colour, DotRole);
 }
 
+void WindowMain::setPeriodRecord(int row, const QString& tag) {
+    if (row < 0 || row >= PopupMtYear->count()) return;
+    const QString before = PopupMtYear->itemData(row, Qt::UserRole).toString();
+    PopupMtYear->setItemData(row, tag, Qt::UserRole);
+    const QString flag = tag.mid(6, 1);
+    if (flag.compare(before.mid(6, 1), Qt::CaseInsensitive) == 0) return;
+    const bool published = flag.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    setRowDot(row, published ? app()->coldarkred : app()->colmint);
+}
+
 void WindowMain::setTextColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);

@@ -52,6 +52,9 @@ public:
 
     // Puts a dot of the colour before a row of the month pop-up.
     void setRowDot(int row, const QColor& colour);
+    // Gives a row of the month pop-up the period record as read now (its tag); when the published flag
+    // changed, the dot takes the colour of the new state.
+    void setPeriodRecord(int row, const QString& tag);
 
     // Text colour of a label (all colour groups, so a disabled label keeps it).
     static void setTextColour(QLabel* label, const QColor& colour);
