@@ -253,7 +253,8 @@ public:
     // The text of the selected row of the main window's month pop-up; set by the main window.
     std::function<QString()> shownMonthText;
     // After every grid load: the load discarded any plan, so nothing is left to publish ("Save" of the planner
-    // window disabled), and "Run" is offered only while the shown month is open for bidding.
+    // window disabled), and "Run" is offered only while the shown month is open for bidding. An open planner
+    // window names the month now shown (a choice in the pop-up or a publish may have changed it).
     void planningGridLoaded();
     // A change of the grid that the plan did not foresee (a test fill): the plan is dropped, fSolution is
     // cleared and "Save" of the planner window disabled. The grid's marks are the caller's to remove.

@@ -259,7 +259,6 @@ void WindowMain::PopupMtYear_Change() {
     App* a = app();
     if (a->fFIll) return;
     if (PopupMtYear->currentIndex() < 0) return;
-    if (a->wOpt && a->optWin_) a->optWin_->close();
     a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
     a->App22Listbox();
 }
