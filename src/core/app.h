@@ -136,7 +136,9 @@ public:
     QString getOSversion() const;
     void setPopupIcon(QAction* item, const QColor& colour);
     void enableMenuItems();  // the menu-enabling rules, run before a menu shows and on state changes
-    void quitApp(int code);   // the platform's quit: runs the close path once
+    // The platform's quit: runs the close path once. Asks first about input of the own row not stored
+    // (settleOwnRow) and returns without quitting when the user stays.
+    void quitApp(int code);
 
     // Menu commands, bound by the item's name to "_" + item name + "_Action"; true when handled.
     Q_INVOKABLE bool _MenuAppAbout_Action();
@@ -167,7 +169,8 @@ public:
     // ---- Bidding grid ----
     void App21Popup();
     void App22Listbox();
-    void App30Save();
+    // Checks and stores the own row of the shown month; true when it was stored.
+    bool App30Save();
     void App81Print();
     qint64 getDaysofMonth(const QString& yearMonth) const;
 
@@ -243,6 +246,14 @@ public:
     // (end of shell: usage log, help and about)
 
     // ---- More state and operations: grid ----
+    // Whether the own row holds input not stored yet: a day typed or test-filled since the month was loaded or
+    // the row saved (also when typed back to what was stored). Only input that can be stored counts: the month
+    // open, the grid with an own row, the database connected.
+    bool ownRowUnsaved() const;
+    // Before the own row's input would be lost (quitting, another month chosen): with input not stored, asks
+    // whether to save it, discard it or stay. True when the caller may go on: nothing was unsaved, the row was
+    // stored, or the input was discarded; false to stay (also when the save was refused or failed).
+    bool settleOwnRow();
     // (end of grid)
 
     // ---- More state and operations: planning ----

@@ -123,6 +123,7 @@ void App::App22Listbox() {
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
     g->removeAllRows();
+    w->ownRowEdited = false;  // whatever was typed and not stored is gone with the rows
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);
     g->addRow(QString());

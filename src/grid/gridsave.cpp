@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/app.h"
+#include "core/seams.h"
 #include "grid/biddingrules.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
@@ -15,14 +16,14 @@ QString monthName(const QString& yearMonth) {
 }
 }  // namespace
 
-void App::App30Save() {
+bool App::App30Save() {
     if (!fConnect) {
         errorMsg(QStringLiteral("As there is no connection to the database, your entries will not be stored..."));
-        return;
+        return false;
     }
     WindowMain* w = windowMain();
     BiddingGrid* g = w->ListBidding;
-    if (userrow <= 0) return;
+    if (userrow <= 0) return false;
 
     QStringList cells;
     for (int d = 1; d <= daynbrs; ++d) cells << g->cell(static_cast<int>(userrow), d);
@@ -31,7 +32,7 @@ void App::App30Save() {
         errorMsg(QStringLiteral("Deine Eingabe '") + check.badText + QStringLiteral("' am ") +
                  QString::number(check.badDay) +
                  QString::fromUtf8(". ist nicht gültig (siehe Möglichkeiten unten)...! "));
-        return;
+        return false;
     }
     data = check.row;
     ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
@@ -59,7 +60,7 @@ void App::App30Save() {
             errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
                      QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
             App22Listbox();
-            return;
+            return false;
         }
 
         const QString where =
@@ -83,6 +84,36 @@ void App::App30Save() {
 
     errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
              QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
+    w->ownRowEdited = false;
     w->PushSave->setDefault(false);
     w->PushQuit->setDefault(true);
+    return true;
+}
+
+bool App::ownRowUnsaved() const {
+    const WindowMain* w = existingWindowMain();
+    return w && w->ownRowEdited && fConnect && fBidding && userrow > 0;
+}
+
+bool App::settleOwnRow() {
+    if (!ownRowUnsaved()) return true;
+    WindowMain* w = existingWindowMain();
+    if (w->askingAboutOwnRow) return false;
+    w->askingAboutOwnRow = true;
+    const SaveAnswer answer =
+        seams().saveQuestion(convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + monthName(ymt) +
+                                               QStringLiteral(" sind noch nicht abgespeichert.") + lf +
+                                               QStringLiteral("Willst du sie sichern oder verwerfen?")));
+    w->askingAboutOwnRow = false;
+    switch (answer) {
+        case SaveAnswer::Save:
+            return App30Save();
+        case SaveAnswer::Discard:
+            // Given up: what goes on (the quit, the other month's load) asks no more.
+            w->ownRowEdited = false;
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }

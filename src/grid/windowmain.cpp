@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 
@@ -224,6 +225,15 @@ bool WindowMain::Event_KeyDown(const QKeyEvent* e) {
 
 void WindowMain::windowClosed() { app()->quitApp(0); }
 
+void WindowMain::closeEvent(QCloseEvent* e) {
+    App* a = app();
+    if (!a->endStarted && !a->settleOwnRow()) {
+        e->ignore();
+        return;
+    }
+    AppWindow::closeEvent(e);
+}
+
 void WindowMain::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         // The default button, as a dialog would press it.
@@ -255,10 +265,25 @@ void WindowMain::PushSave_Action() { app()->App30Save(); }
 
 void WindowMain::PushSwitch_Action() { app()->App60Request(); }
 
+int WindowMain::rowOfMonth(const QString& month) const {
+    for (int row = 0; row < PopupMtYear->count(); ++row)
+        if (PopupMtYear->itemData(row, Qt::UserRole).toString().left(6) == month && !month.isEmpty()) return row;
+    return -1;
+}
+
 void WindowMain::PopupMtYear_Change() {
     App* a = app();
     if (a->fFIll) return;
-    if (PopupMtYear->currentIndex() < 0) return;
+    const int chosen = PopupMtYear->currentIndex();
+    if (chosen < 0) return;
+    if (a->ownRowUnsaved()) {
+        // While the question is open the pop-up names the month it is about, the one a save stores; the
+        // choice is made again only when the user goes on.
+        const QSignalBlocker quiet(PopupMtYear);
+        if (const int shown = rowOfMonth(a->ymt); shown >= 0) PopupMtYear->setCurrentIndex(shown);
+        if (!a->settleOwnRow()) return;
+        PopupMtYear->setCurrentIndex(chosen);
+    }
     a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
     a->App22Listbox();
 }
@@ -300,6 +325,7 @@ void WindowMain::ListBidding_CellGotFocus(int row, int col) { ListBidding->centr
 void WindowMain::ListBidding_CellTextChange(int, int) {
     App* a = app();
     if (a->fFIll) return;
+    ownRowEdited = true;
     PushQuit->setDefault(false);
     if (a->fConnect) {
         PushSave->setEnabled(true);

@@ -168,6 +168,9 @@ TEST_F(PlannedGrid, AfterAPublishThePlannerWindowNamesTheMonthNowShown) {
         EXPECT_FALSE(o->PushSave->isEnabled());
         EXPECT_EQ(o->TextProg->toPlainText(), c.traceKept ? trace : QString());
         EXPECT_TRUE(scripted().messages.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZORVIX_SHOT_DIR"))
+            o->grab().save(qEnvironmentVariable("ZORVIX_SHOT_DIR") +
+                           QStringLiteral("/planner-after-publishing-%1.png").arg(c.published));
         delete o;
         delete a->mainWin_.data();
         t.reset();
