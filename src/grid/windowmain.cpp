@@ -266,8 +266,9 @@ void WindowMain::PushSave_Action() { app()->App30Save(); }
 void WindowMain::PushSwitch_Action() { app()->App60Request(); }
 
 int WindowMain::rowOfMonth(const QString& month) const {
+    if (month.isEmpty()) return -1;
     for (int row = 0; row < PopupMtYear->count(); ++row)
-        if (PopupMtYear->itemData(row, Qt::UserRole).toString().left(6) == month && !month.isEmpty()) return row;
+        if (PopupMtYear->itemData(row, Qt::UserRole).toString().left(6) == month) return row;
     return -1;
 }
 
