@@ -141,7 +141,9 @@ public:
     QString getOSversion() const;
     void setPopupIcon(QAction* item, const QColor& colour);
     void enableMenuItems();  // the menu-enabling rules, run before a menu shows and on state changes
-    void quitApp(int code);   // the platform's quit: runs the close path once
+    // The platform's quit: runs the close path once. Asks first about input of the own row not stored
+    // (settleOwnRow) and returns without quitting when the user stays.
+    void quitApp(int code);
 
     // Menu commands, bound by the item's name to "_" + item name + "_Action"; true when handled.
     Q_INVOKABLE bool _MenuAppAbout_Action();
@@ -172,7 +174,8 @@ public:
     // ---- Bidding grid ----
     void App21Popup();
     void App22Listbox();
-    void App30Save();
+    // Checks and stores the own row of the shown month; true when it was stored.
+    bool App30Save();
     void App81Print();
     qint64 getDaysofMonth(const QString& yearMonth) const;
 
@@ -248,6 +251,14 @@ public:
     // (end of shell: usage log, help and about)
 
     // ---- More state and operations: grid ----
+    // Whether the own row holds input not stored yet: a day typed or test-filled since the month was loaded or
+    // the row saved (also when typed back to what was stored). Only input that can be stored counts: the month
+    // open, the grid with an own row, the database connected.
+    bool ownRowUnsaved() const;
+    // Before the own row's input would be lost (quitting, another month chosen): with input not stored, asks
+    // whether to save it, discard it or stay. True when the caller may go on: nothing was unsaved, the row was
+    // stored, or the input was discarded; false to stay (also when the save was refused or failed).
+    bool settleOwnRow();
     // (end of grid)
 
     // ---- More state and operations: planning ----
@@ -258,7 +269,8 @@ public:
     // The text of the selected row of the main window's month pop-up; set by the main window.
     std::function<QString()> shownMonthText;
     // After every grid load: the load discarded any plan, so nothing is left to publish ("Save" of the planner
-    // window disabled), and "Run" is offered only while the shown month is open for bidding.
+    // window disabled), and "Run" is offered only while the shown month is open for bidding. An open planner
+    // window names the month now shown (a choice in the pop-up or a publish may have changed it).
     void planningGridLoaded();
     // A change of the grid that the plan did not foresee (a test fill): the plan is dropped, fSolution is
     // cleared and "Save" of the planner window disabled. The grid's marks are the caller's to remove.

@@ -50,6 +50,22 @@ bool QtSeams::question(const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveAnswer QtSeams::saveQuestion(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvix"), text);
+    // The yes role, not the accept role: the button box would make the first accept button the default one.
+    QPushButton* save = box.addButton(QStringLiteral("Sichern"), QMessageBox::YesRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    // As with the yes/no questions, Return answers nothing: only a click (or Escape) does.
+    box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+    for (QPushButton* b : {save, discard, cancel}) b->setAutoDefault(false);
+    box.exec();
+    if (box.clickedButton() == save) return SaveAnswer::Save;
+    if (box.clickedButton() == discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
 namespace {
 // Qt's own file dialog (the platform's native one has no room for a prompt): the prompt as a label above
 // everything else, the action button with its caption.

@@ -19,6 +19,13 @@ struct FileDialogTexts {
     QString accept;
 };
 
+// The answers to a question about input that is not stored yet.
+enum class SaveAnswer {
+    Save,     // "Sichern": store it, then go on
+    Discard,  // "Verwerfen": go on without it
+    Cancel,   // "Abbrechen": go on with nothing, the input stays where it is
+};
+
 class Seams {
 public:
     virtual ~Seams() = default;
@@ -27,6 +34,9 @@ public:
     virtual void message(const QString& text) = 0;
     // A Yes/No question box (question icon, no default button); true for Yes.
     virtual bool question(const QString& text) = 0;
+    // A question about input not stored yet, with the buttons "Sichern", "Verwerfen" and "Abbrechen" (question
+    // icon, no default button; Escape answers "Abbrechen").
+    virtual SaveAnswer saveQuestion(const QString& text) = 0;
     // File dialogs; an empty result means the user cancelled.
     virtual QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) = 0;
     virtual QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) = 0;
@@ -56,6 +66,7 @@ public:
     QtSeams();
     void message(const QString& text) override;
     bool question(const QString& text) override;
+    SaveAnswer saveQuestion(const QString& text) override;
     QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
     QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;
     bool pageSetupDialog(QPrinter& printer) override;

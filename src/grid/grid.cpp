@@ -112,13 +112,26 @@ void App::App22Listbox() {
     WindowMain* w = windowMain();
     BiddingGrid* g = w->ListBidding;
 
-    const QString tag = w->PopupMtYear->currentData(Qt::UserRole).toString();
+    QString tag = w->PopupMtYear->currentData(Qt::UserRole).toString();
     ymt = tag.left(6);
+    if (fConnect) {
+        // The month as it is stored now: another copy may have published or reopened it, or changed its special
+        // shows, since the pop-up was filled. A published record wins over an open one of the same month.
+        rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt) +
+                             QStringLiteral(" ORDER BY ZorviPublished DESC"));
+        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
+        if (!rsp.eof()) {
+            tag =
+                ymt + rsp.field(QStringLiteral("ZorviPublished")).left(1) + rsp.field(QStringLiteral("ZorviSpecials"));
+            w->setPeriodRecord(w->PopupMtYear->currentIndex(), tag);
+        }
+    }
     data = tag.mid(7);
     shownSpecials = data;
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
     g->removeAllRows();
+    w->ownRowEdited = false;  // whatever was typed and not stored is gone with the rows
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);
     g->addRow(QString());

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/app.h"
+#include "core/seams.h"
 #include "grid/biddingrules.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
@@ -15,14 +16,14 @@ QString monthName(const QString& yearMonth) {
 }
 }  // namespace
 
-void App::App30Save() {
+bool App::App30Save() {
     if (!fConnect) {
         errorMsg(QStringLiteral("As there is no connection to the database, your entries will not be stored..."));
-        return;
+        return false;
     }
     WindowMain* w = windowMain();
     BiddingGrid* g = w->ListBidding;
-    if (userrow <= 0) return;
+    if (userrow <= 0) return false;
 
     QStringList cells;
     for (int d = 1; d <= daynbrs; ++d) cells << g->cell(static_cast<int>(userrow), d);
@@ -31,7 +32,7 @@ void App::App30Save() {
         errorMsg(QStringLiteral("Deine Eingabe '") + check.badText + QStringLiteral("' am ") +
                  QString::number(check.badDay) +
                  QString::fromUtf8(". ist nicht gültig (siehe Möglichkeiten unten)...! "));
-        return;
+        return false;
     }
     data = check.row;
     ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
@@ -42,10 +43,8 @@ void App::App30Save() {
     // after the rollback, when this copy holds no lock that another one waits for.
     NamedLock rows(zorviDB);
     bool published = false;
-    QString specials;
     const TxResult saved = runTransaction(zorviDB, [&](Transaction& tx) {
         published = false;
-        specials.clear();
         tx.setCommitFailure(QStringLiteral("Error updating Zorvi Schedule table."));
         if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
             return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
@@ -53,10 +52,8 @@ void App::App30Save() {
                              QStringLiteral(" FOR UPDATE"));
         if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
         for (; !rsp.eof(); rsp.next())
-            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
+            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
                 published = true;
-                specials = rsp.field(QStringLiteral("ZorviSpecials"));
-            }
         if (published) return TxStep::Rollback;
 
         const QString where =
@@ -79,22 +76,50 @@ void App::App30Save() {
     });
     rows.release();
     if (published) {
-        const int row = w->PopupMtYear->currentIndex();
-        w->PopupMtYear->setItemData(row, ymt + QStringLiteral("Y") + specials, Qt::UserRole);
-        w->setRowDot(row, coldarkred);
+        // The load that follows reads the month's record again and shows it published.
         errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
                  QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
         App22Listbox();
-        return;
+        return false;
     }
     // Only a stored row is reported as saved; when other copies kept the rows locked, the grid keeps the wishes.
     if (!saved.committed()) {
         reportTx(saved);
-        return;
+        return false;
     }
 
     errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
              QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
+    w->ownRowEdited = false;
     w->PushSave->setDefault(false);
     w->PushQuit->setDefault(true);
+    return true;
+}
+
+bool App::ownRowUnsaved() const {
+    const WindowMain* w = existingWindowMain();
+    return w && w->ownRowEdited && fConnect && fBidding && userrow > 0;
+}
+
+bool App::settleOwnRow() {
+    if (!ownRowUnsaved()) return true;
+    WindowMain* w = existingWindowMain();
+    if (w->askingAboutOwnRow) return false;
+    w->askingAboutOwnRow = true;
+    const SaveAnswer answer =
+        seams().saveQuestion(convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + monthName(ymt) +
+                                               QStringLiteral(" sind noch nicht abgespeichert.") + lf +
+                                               QStringLiteral("Willst du sie sichern oder verwerfen?")));
+    w->askingAboutOwnRow = false;
+    switch (answer) {
+        case SaveAnswer::Save:
+            return App30Save();
+        case SaveAnswer::Discard:
+            // Given up: what goes on (the quit, the other month's load) asks no more.
+            w->ownRowEdited = false;
+            return true;
+        case SaveAnswer::Cancel:
+            break;
+    }
+    return false;
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyleOptionMenuItem>
 #include <QVBoxLayout>
 
@@ -75,6 +76,16 @@ void WindowMain::setRowDot(int row, const QColor& colour) {
     }
     PopupMtYear->setItemIcon(row, icon);
     PopupMtYear->setItemData(row, colour, DotRole);
+}
+
+void WindowMain::setPeriodRecord(int row, const QString& tag) {
+    if (row < 0 || row >= PopupMtYear->count()) return;
+    const QString before = PopupMtYear->itemData(row, Qt::UserRole).toString();
+    PopupMtYear->setItemData(row, tag, Qt::UserRole);
+    const QString flag = tag.mid(6, 1);
+    if (flag.compare(before.mid(6, 1), Qt::CaseInsensitive) == 0) return;
+    const bool published = flag.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    setRowDot(row, published ? app()->coldarkred : app()->colmint);
 }
 
 void WindowMain::setTextColour(QLabel* label, const QColor& colour) { platform::setTextColour(label, colour); }
@@ -212,6 +223,15 @@ bool WindowMain::Event_KeyDown(const QKeyEvent* e) {
 
 void WindowMain::windowClosed() { app()->quitApp(0); }
 
+void WindowMain::closeEvent(QCloseEvent* e) {
+    App* a = app();
+    if (!a->endStarted && !a->settleOwnRow()) {
+        e->ignore();
+        return;
+    }
+    AppWindow::closeEvent(e);
+}
+
 void WindowMain::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         // The default button, as a dialog would press it.
@@ -243,11 +263,26 @@ void WindowMain::PushSave_Action() { app()->App30Save(); }
 
 void WindowMain::PushSwitch_Action() { app()->App60Request(); }
 
+int WindowMain::rowOfMonth(const QString& month) const {
+    if (month.isEmpty()) return -1;
+    for (int row = 0; row < PopupMtYear->count(); ++row)
+        if (PopupMtYear->itemData(row, Qt::UserRole).toString().left(6) == month) return row;
+    return -1;
+}
+
 void WindowMain::PopupMtYear_Change() {
     App* a = app();
     if (a->fFIll) return;
-    if (PopupMtYear->currentIndex() < 0) return;
-    if (a->wOpt && a->optWin_) a->optWin_->close();
+    const int chosen = PopupMtYear->currentIndex();
+    if (chosen < 0) return;
+    if (a->ownRowUnsaved()) {
+        // While the question is open the pop-up names the month it is about, the one a save stores; the
+        // choice is made again only when the user goes on.
+        const QSignalBlocker quiet(PopupMtYear);
+        if (const int shown = rowOfMonth(a->ymt); shown >= 0) PopupMtYear->setCurrentIndex(shown);
+        if (!a->settleOwnRow()) return;
+        PopupMtYear->setCurrentIndex(chosen);
+    }
     a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
     a->App22Listbox();
 }
@@ -289,6 +324,7 @@ void WindowMain::ListBidding_CellGotFocus(int row, int col) { ListBidding->centr
 void WindowMain::ListBidding_CellTextChange(int, int) {
     App* a = app();
     if (a->fFIll) return;
+    ownRowEdited = true;
     PushQuit->setDefault(false);
     if (a->fConnect) {
         PushSave->setEnabled(true);

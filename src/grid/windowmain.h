@@ -50,8 +50,20 @@ public:
     QLabel* LabelWeekend2 = nullptr;
     QPushButton* PushSwitch = nullptr;
 
+    // A day of the own row was typed or test-filled since the last load or save (App::ownRowUnsaved).
+    bool ownRowEdited = false;
+    // The question about the own row's input is open: a quit that arrives meanwhile (a signal) is not asked
+    // again and stays.
+    bool askingAboutOwnRow = false;
+
+    // The row of the month pop-up that holds a month (its tag's first six characters); -1 when none does.
+    int rowOfMonth(const QString& month) const;
+
     // Puts a dot of the colour before a row of the month pop-up.
     void setRowDot(int row, const QColor& colour);
+    // Gives a row of the month pop-up the period record as read now (its tag); when the published flag
+    // changed, the dot takes the colour of the new state.
+    void setPeriodRecord(int row, const QString& tag);
 
     // Text colour of a label while it is enabled; a disabled label is drawn dimmed, as disabled controls are.
     static void setTextColour(QLabel* label, const QColor& colour);
@@ -77,6 +89,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Closing the main window quits: with input of the own row not stored it asks first, and may stay open.
+    void closeEvent(QCloseEvent* e) override;
     // Closing the main window quits the program.
     void windowClosed() override;
 };

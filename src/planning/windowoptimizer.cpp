@@ -30,6 +30,8 @@ QPushButton* button(QWidget* parent, const QString& text, int left, int top) {
     return b;
 }
 
+const char* const kLabelOpt = "Start to find the best schedule of month £:";
+
 QPlainTextEdit* textArea(QWidget* parent, int left, int top, int width, int height) {
     auto* t = new QPlainTextEdit(parent);
     t->setGeometry(left, top, width, height);
@@ -51,7 +53,7 @@ WindowOptimizer::WindowOptimizer()
     setWindowTitle(windownames::optimizerTitle());
     setFixedSize(600, 630);
 
-    LabelOpt = label(this, QStringLiteral("Start to find the best schedule of month £:"), 20, 20, 427);
+    LabelOpt = label(this, QString::fromUtf8(kLabelOpt), 20, 20, 427);
     PushRun = button(this, QStringLiteral("Run"), 480, 20);
     Label1 = label(this, QStringLiteral("Optimizer progress:"), 20, 64, 256);
     TextProg = textArea(this, 20, 89, 560, 195);
@@ -87,10 +89,15 @@ WindowOptimizer::WindowOptimizer()
 void WindowOptimizer::Event_Open() {
     App* a = app();
     placeByRule();
-    LabelOpt->setText(LabelOpt->text().replace(QStringLiteral("£"), a->ymt));
+    showMonth(a->ymt);
     // A published month is closed: a plan of it could never be saved.
     PushRun->setEnabled(a->fBidding);
     Line1->setPalette(QPalette(a->collightblue));
+}
+
+void WindowOptimizer::showMonth(const QString& month) {
+    month_ = month;
+    LabelOpt->setText(QString::fromUtf8(kLabelOpt).replace(QStringLiteral("£"), month));
 }
 
 void WindowOptimizer::PushRun_Action() { app()->App40Planning(); }
@@ -115,6 +122,13 @@ void WindowOptimizer::PushClose_Action() { close(); }
 void App::planningGridLoaded() {
     planYmt.clear();
     if (WindowOptimizer* w = existingWindowOptimizer()) {
+        if (w->month() != ymt) {
+            // Another month is shown (chosen, or selected after a publish): the trace of the month before goes
+            // with its plan, and the window names the month that "Run" and "Save" now act on.
+            w->showMonth(ymt);
+            w->TextProg->clear();
+            optLines.clear();
+        }
         w->PushSave->setEnabled(false);
         w->PushRun->setEnabled(fBidding);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The planner window "Optimierung": starts the planner for the month shown in the main window, shows its
-// trace, and publishes the plan.
+// trace, and publishes the plan. It follows the main window: every load of a month there names that month
+// here and drops the plan of the month before.
 
 #include "core/appwindow.h"
 
@@ -28,8 +29,15 @@ public:
     QPushButton* PushClose = nullptr;
     QLabel* LabelTrace = nullptr;
 
+    // The month the window plans and publishes: the one the main window shows, named in LabelOpt.
+    QString month() const { return month_; }
+    void showMonth(const QString& month);
+
     void Event_Open();
     void PushRun_Action();
     void PushSave_Action();
     void PushClose_Action();
+
+private:
+    QString month_;
 };

@@ -71,8 +71,10 @@ void App::App90End() {
     ThreadLogRun();  // the log thread's last pass writes the usage record; nothing waits for it
 }
 
-// The platform's quit: the close event, then the event loop ends with the given exit code.
+// The platform's quit: the close event, then the event loop ends with the given exit code. Wishes typed in the
+// own row and not stored are asked about first; the answer may keep the program running.
 void App::quitApp(int code) {
+    if (!endStarted && !settleOwnRow()) return;
     App90End();
     exit(code);
 }

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,6 +114,60 @@ TEST(FileDialogs, ShowTheirPromptAndActionCaption) {
         EXPECT_EQ(title, c.texts.caption);
         EXPECT_EQ(prompt, c.texts.prompt);
         EXPECT_EQ(accept, c.texts.accept);
+    }
+}
+
+// The real save question: its three German buttons answer as they say, Escape stays, and Return answers nothing.
+TEST(SaveQuestion, ItsButtonsAnswerAndReturnDoesNot) {
+    const QString text = QStringLiteral(
+        "Deine Eingaben für den Februar 2024 sind noch nicht abgespeichert.\nWillst du sie sichern oder verwerfen?");
+    const struct {
+        const char* press;  // a button's caption, or "Escape"
+        SaveAnswer answer;
+    } cases[] = {
+        {"Sichern", SaveAnswer::Save},
+        {"Verwerfen", SaveAnswer::Discard},
+        {"Abbrechen", SaveAnswer::Cancel},
+        {"Escape", SaveAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        QStringList captions;
+        QString shown;
+        bool anyDefault = true;
+        bool openAfterReturn = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            shown = box->text();
+            if (!qEnvironmentVariableIsEmpty("ZORVIX_SHOT_DIR"))
+                box->grab().save(qEnvironmentVariable("ZORVIX_SHOT_DIR") + QStringLiteral("/save-question.png"));
+            anyDefault = false;
+            for (QAbstractButton* b : box->buttons()) {
+                captions << b->text();
+                if (auto* push = qobject_cast<QPushButton*>(b); push && push->isDefault()) anyDefault = true;
+            }
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            for (int k : {Qt::Key_Return, Qt::Key_Enter}) {
+                QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &press);
+            }
+            openAfterReturn = box->isVisible();
+            if (QLatin1String(c.press) == QLatin1String("Escape")) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &escape);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QLatin1String(c.press)) b->click();
+        });
+        QtSeams real;
+        EXPECT_EQ(real.saveQuestion(text), c.answer);
+        EXPECT_EQ(shown, text);
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{"Abbrechen", "Sichern", "Verwerfen"}));
+        EXPECT_FALSE(anyDefault);
+        EXPECT_TRUE(openAfterReturn);
     }
 }
 

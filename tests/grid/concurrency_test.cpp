@@ -139,6 +139,85 @@ TEST_F(Concurrency, ALoadWhileAnotherCopyKeepsTheTablesLockedGoesOnAndCreatesThe
     EXPECT_GT(count(QStringLiteral("ZorviPeriodTable")), 1);
 }
 
+// Another copy publishes, reopens or adds special shows to a month after this copy filled its pop-up: the next
+// load of that month shows it as stored, with the pop-up row's tag and dot brought up to date.
+TEST_F(Concurrency, EachLoadShowsTheMonthAsAnotherCopyStoredIt) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addPeriod("202401", "Y");
+    addPeriod("202402", "N");
+    addPeriod("202403", "N");
+    addBidding("202401", "CC", QStringLiteral("1A") + QString(29, QLatin1Char(' ')));
+    build();
+    ASSERT_EQ(a->ymt, QStringLiteral("202402"));
+    ASSERT_TRUE(a->fBidding);
+
+    const QString marks = QStringLiteral("1 G") + QString(26, QLatin1Char(' '));
+    struct Case {
+        const char* name;
+        QStringList otherCopy;  // what the other copy stores
+        QString month;          // the month then loaded
+        bool open;
+        QString tag;
+        QColor dot;
+        QString ownDays;  // the first days of the own row as loaded
+        bool specials;    // days 5 and 12 (weekdays in all three months) tagged "s"
+    };
+    const Case cases[] = {
+        {"the shown month published",
+         {"UPDATE ZorviScheduleTable SET ZorviBidding = '" + marks +
+              "' WHERE ZorviYearMonth = '202402' AND ZorviID = 'CC'",
+          "UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'"},
+         "202402",
+         false,
+         "202402Y",
+         a->coldarkred,
+         "1 G",
+         false},
+        {"a published month reopened",
+         {"UPDATE ZorviScheduleTable SET ZorviBidding = REPEAT(' ', 31) WHERE ZorviYearMonth = '202401'",
+          "UPDATE ZorviPeriodTable SET ZorviPublished = 'N' WHERE ZorviYearMonth = '202401'"},
+         "202401",
+         true,
+         "202401N",
+         a->colmint,
+         "   ",
+         false},
+        {"special shows added",
+         {"UPDATE ZorviPeriodTable SET ZorviSpecials = '05E12 ' WHERE ZorviYearMonth = '202403'"},
+         "202403",
+         true,
+         "202403N05E12 ",
+         a->colmint,
+         "   ",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& sql : c.otherCopy) t->exec(sql);
+        if (a->ymt == c.month)
+            a->App22Listbox();  // the shown month loaded again (as after a save of the preferences)
+        else
+            choose(c.month);
+        ASSERT_EQ(a->ymt, c.month);
+        EXPECT_EQ(a->fBidding, c.open);
+        EXPECT_EQ(w()->PopupMtYear->currentData().toString(), c.tag);
+        EXPECT_EQ(w()->PopupMtYear->currentData(WindowMain::DotRole).value<QColor>(), c.dot);
+        EXPECT_EQ(ownRow().left(3), c.ownDays);
+        EXPECT_EQ(grid()->isEditing(), c.open);
+        for (int d : {5, 12}) EXPECT_EQ(grid()->cellTag(0, d).toString(), c.specials ? "s" : "") << d;
+        EXPECT_FALSE(w()->PushSave->isEnabled());
+        if (!c.open) {
+            // Nothing typed reaches a published month, and "Sichern" is not offered.
+            key(Qt::Key_X, QStringLiteral("x"));
+            EXPECT_FALSE(w()->PushSave->isEnabled());
+            EXPECT_EQ(ownRow().left(3), c.ownDays);
+        }
+    }
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
 // The operator table changes in another copy between two loads of the month: every grid operator is planned
 // with his own standing wishes.
 TEST_F(Concurrency, ThePlannerTakesEachOperatorsOwnWishesAfterTheOperatorTableChanged) {
@@ -288,7 +367,7 @@ TEST_F(Concurrency, AServerThatStopsAnsweringEndsInTheFatalMessageAndTheQuitStil
     EXPECT_THROW(a->App22Listbox(), FatalExit);  // the month loaded again
     ASSERT_EQ(scripted().messages.size(), 1);
     const QString fatal = scripted().messages[0];
-    EXPECT_TRUE(fatal.startsWith(QStringLiteral("Error reading a Zorvi Operator record.\n"))) << fatal.toStdString();
+    EXPECT_TRUE(fatal.startsWith(QStringLiteral("Error getting Zorvi Period data.\n"))) << fatal.toStdString();
     EXPECT_TRUE(fatal.contains(QStringLiteral("Das Programm muss abgebrochen werden - Sorry.")));
 
     // The quit's close of the connection sends only its goodbye (COM_QUIT), never a ping.

@@ -146,7 +146,9 @@ TEST_F(EditingDb, ClicksOpenTheEditorOnlyOnDaysOfTheOwnRowOfAnOpenMonth) {
     EXPECT_EQ(grid()->cell(3, 9), "F");
     EXPECT_EQ(grid()->cell(1, 9), " ");
 
+    scripted().saveAnswers.push_back(SaveAnswer::Discard);  // the typed "F" goes with the month
     choose("202401");
+    EXPECT_EQ(scripted().questions.size(), 1);
     click(3, 4);
     EXPECT_FALSE(grid()->isEditing());
     key(Qt::Key_X, "x");

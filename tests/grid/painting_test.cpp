@@ -83,22 +83,4 @@ TEST_F(PaintingTest, AMarkOfTheUnstaffedDayOnlyWhileAPlanIsShown) {
     EXPECT_EQ(cellColour(g, image, 3, 7), a->colgrey);
 }
 
-TEST_F(PaintingTest, ChoosingAMonthClosesAnOpenPlannerWindow) {
-    CONNECT_OR_SKIP();
-    addOperator("CC", "Chris");
-    addPeriod("202402", "N");
-    addPeriod("202403", "N");
-    build();
-    auto* planner = new QWidget;
-    planner->show();
-    a->optWin_ = planner;
-    a->wOpt = true;
-    choose("202403");
-    EXPECT_FALSE(planner->isVisible());
-    EXPECT_EQ(a->ymt, "202403");
-    a->optWin_ = nullptr;
-    a->wOpt = false;
-    delete planner;
-}
-
 }  // namespace

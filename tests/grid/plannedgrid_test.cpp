@@ -1,5 +1,7 @@
 // The grid and the planner window together: "Run" only for an open month, and a test fill that drops the plan.
 
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "gridtest.h"
@@ -91,6 +93,88 @@ TEST_F(PlannedGrid, ATestFillOnAPlannedGridDropsThePlan) {
     a->App41Store();
     EXPECT_EQ(scripted().messages.last(), QStringLiteral("There is no plan to publish. Run the planner first."));
     EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+}
+
+// The planner window follows the main window: a month chosen there is named here, and the plan and the trace
+// of the month before are dropped; "Run" is offered only for an open month.
+TEST_F(PlannedGrid, ThePlannerWindowFollowsTheMonthChosenInTheMainWindow) {
+    CONNECT_OR_SKIP();
+    month();
+    addPeriod("202404", "N");
+    build();
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    ASSERT_TRUE(o->PushSave->isEnabled());
+    ASSERT_FALSE(o->TextProg->toPlainText().isEmpty());
+
+    struct Step {
+        const char* month;
+        bool run;  // "Run" offered
+    };
+    for (const Step& s : {Step{"202403", false}, Step{"202404", true}, Step{"202402", true}}) {
+        SCOPED_TRACE(s.month);
+        choose(s.month);
+        ASSERT_EQ(a->existingWindowOptimizer(), o);
+        EXPECT_TRUE(a->wOpt);
+        EXPECT_EQ(o->month(), QString::fromLatin1(s.month));
+        EXPECT_EQ(o->LabelOpt->text(), QStringLiteral("Start to find the best schedule of month %1:").arg(s.month));
+        EXPECT_EQ(o->PushRun->isEnabled(), s.run);
+        EXPECT_FALSE(o->PushSave->isEnabled());
+        EXPECT_TRUE(o->TextProg->toPlainText().isEmpty());
+        EXPECT_TRUE(a->planYmt.isEmpty());
+        EXPECT_FALSE(a->fSolution);
+    }
+    // A run there plans the month named.
+    o->PushRun->click();
+    EXPECT_EQ(a->planYmt, QStringLiteral("202402"));
+    EXPECT_TRUE(o->PushSave->isEnabled());
+}
+
+// After a publish the main window shows the month that the pop-up's rule selects, which need not be the one
+// published: the planner window names it, and never offers to publish a month it did not plan.
+TEST_F(PlannedGrid, AfterAPublishThePlannerWindowNamesTheMonthNowShown) {
+    struct Case {
+        const char* published;
+        const char* shownAfter;  // today's month wins over the remembered one when both are listed
+        bool run;
+        bool traceKept;
+    } cases[] = {
+        {"202402", "202402", false, true},  // today's month published: it stays shown, closed
+        {"202404", "202402", true, false},  // a later month published: today's open month is shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.published);
+        CONNECT_OR_SKIP();
+        month();
+        addPeriod("202404", "N");
+        build();
+        choose(c.published);
+        WindowOptimizer* o = a->windowOptimizer();
+        o->PushRun->click();
+        ASSERT_EQ(a->planYmt, QString::fromLatin1(c.published));
+        const QString trace = o->TextProg->toPlainText();
+        scripted().answers.push_back(true);
+        o->PushSave->click();
+        ASSERT_EQ(t->scalar(QStringLiteral("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = "
+                                           "'%1'")
+                                .arg(c.published)),
+                  "Y");
+
+        ASSERT_EQ(a->existingWindowOptimizer(), o);
+        EXPECT_EQ(a->ymt, QString::fromLatin1(c.shownAfter));
+        EXPECT_EQ(o->month(), a->ymt);
+        EXPECT_EQ(o->LabelOpt->text(), QStringLiteral("Start to find the best schedule of month %1:").arg(a->ymt));
+        EXPECT_EQ(o->PushRun->isEnabled(), c.run);
+        EXPECT_FALSE(o->PushSave->isEnabled());
+        EXPECT_EQ(o->TextProg->toPlainText(), c.traceKept ? trace : QString());
+        EXPECT_TRUE(scripted().messages.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("ZORVIX_SHOT_DIR"))
+            o->grab().save(qEnvironmentVariable("ZORVIX_SHOT_DIR") +
+                           QStringLiteral("/planner-after-publishing-%1.png").arg(c.published));
+        delete o;
+        delete a->mainWin_.data();
+        t.reset();
+    }
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ bool ScriptedSeams::question(const QString& text) {
     return a;
 }
 
+SaveAnswer ScriptedSeams::saveQuestion(const QString& text) {
+    questions << text;
+    if (saveAnswers.empty()) return SaveAnswer::Cancel;
+    const SaveAnswer a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+}
+
 QString ScriptedSeams::fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString&) {
     dialogs << QStringLiteral("open: ") + texts.caption;
     fileDialogs << texts;

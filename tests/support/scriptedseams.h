@@ -12,7 +12,7 @@ class ScriptedSeams : public Seams {
 public:
     // Recorded
     QStringList messages;   // every message box text, in order
-    QStringList questions;  // every question text, in order
+    QStringList questions;  // every question text, in order (yes/no and save questions alike)
     QStringList dialogs;    // "open: caption", "save: caption", "pagesetup", "print"
     QList<QUrl> openedUrls;
     // What each file dialog said (title, prompt, action button), in order.
@@ -21,6 +21,7 @@ public:
 
     // Scripted
     std::deque<bool> answers;           // next question answers; No when empty
+    std::deque<SaveAnswer> saveAnswers;  // next save question answers; Abbrechen (Cancel) when empty
     std::deque<QString> fileNames;      // next file dialog results; cancelled when empty
     std::deque<bool> printAnswers;      // next page-set-up / print dialog results; cancelled when empty
     std::deque<int> randoms;            // next random results; lo when empty
@@ -29,6 +30,7 @@ public:
 
     void message(const QString& text) override;
     bool question(const QString& text) override;
+    SaveAnswer saveQuestion(const QString& text) override;
     QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
     QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;
     bool pageSetupDialog(QPrinter& printer) override;

@@ -1,0 +1,223 @@
+// Wishes typed in the own row and not stored yet: every way of quitting and a change of month ask first
+// (save, discard or stay), and ask nothing when there is nothing to lose.
+
+#include <QElapsedTimer>
+#include <csignal>
+#include <functional>
+#include <optional>
+
+#include "gridtest.h"
+
+namespace {
+
+const QString kStored = QStringLiteral(" W") + QString(27, QLatin1Char(' '));  // CC's February as stored
+const QString kQuestion = QStringLiteral(
+    "Deine Eingaben für den Februar 2024 sind noch nicht abgespeichert.\nWillst du sie sichern oder verwerfen?");
+
+class Unsaved : public GridTest {
+protected:
+    QString logBefore;
+
+    void SetUp() override {
+        GridTest::SetUp();
+        logBefore = a->logOKValue();
+        a->installQuitSignals();
+    }
+    void TearDown() override {
+        a->setLogOK(logBefore);
+        GridTest::TearDown();
+    }
+
+    // February 2024 (CC's row stored) and March 2024, both open; February shown, the editor on CC's day 1.
+    void month() {
+        addOperator("BB", "Bea");
+        addOperator("CC", "Chris");
+        addPeriod("202402", "N");
+        addPeriod("202403", "N");
+        addBidding("202402", "CC", kStored);
+        build();
+        ASSERT_EQ(a->userrow, 3);
+        ASSERT_EQ(grid()->editColumn(), 1);
+    }
+
+    // What the user does to the own row before he quits or chooses another month.
+    enum class Input { None, Typed, TypedBack, Refused, Filled, Saved };
+    void enter(Input input) {
+        switch (input) {
+            case Input::None:
+                break;
+            case Input::Typed:
+                key(Qt::Key_X, QStringLiteral("x"));
+                break;
+            case Input::TypedBack:  // "X" typed, then the blank that was stored
+                key(Qt::Key_X, QStringLiteral("x"));
+                key(Qt::Key_Space, QStringLiteral(" "));
+                break;
+            case Input::Refused:  // no code: a save refuses the row
+                key(Qt::Key_Q, QStringLiteral("q"));
+                break;
+            case Input::Filled:
+                a->_MenuEditFree_Action();
+                break;
+            case Input::Saved:
+                key(Qt::Key_X, QStringLiteral("x"));
+                w()->PushSave->click();
+                scripted().messages.clear();
+                break;
+        }
+    }
+    // CC's February as stored.
+    QString storedRow() { return storedBidding("202402", "CC"); }
+
+    // Back to a program that has not quit, on a database of its own, for the next case of a table.
+    void again() {
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->endStarted = false;
+        a->endRuns = 0;
+        if (a->zorviDB.isOpen()) a->zorviDB.close();
+        a->fConnect = false;
+        a->pYearMt.clear();
+        t.reset();
+        resetScriptedSeams();
+        setToday(2024, 2, 14);
+    }
+
+    // Lets the event loop take in what is pending (a signal's wake-up) until the condition holds.
+    static void settleUntil(const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// Each way of quitting with each answer. "Sichern" stores the row and quits; a refused save quits nothing;
+// "Verwerfen" quits and stores nothing; "Abbrechen" stays with the typed row in place.
+TEST_F(Unsaved, EveryWayOfQuittingAsksAboutTypedWishes) {
+    REQUIRE_TEST_DB();
+    a->pDebug = true;  // no usage log at the quit
+    struct Way {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Way ways[] = {
+        {"Beenden", [this] { w()->PushQuit->click(); }},
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+        {"Beenden in the menu (Ctrl+Q)", [this] { a->_MenuAppQuit_Action(); }},
+        {"closing the main window", [this] { w()->close(); }},
+        {"the quit signal",
+         [this] {
+             std::raise(SIGTERM);
+             settleUntil([this] { return a->endRuns > 0 || !scripted().questions.isEmpty(); });
+         }},
+    };
+    struct Answer {
+        const char* name;
+        Input input;
+        std::optional<SaveAnswer> answer;  // none: no question is asked
+        bool quits;
+        QString stored;
+    };
+    const QString typed = QStringLiteral("XW") + QString(27, QLatin1Char(' '));
+    const Answer answers[] = {
+        {"nothing typed", Input::None, std::nullopt, true, kStored},
+        {"typed and saved before", Input::Saved, std::nullopt, true, typed},
+        {"Sichern", Input::Typed, SaveAnswer::Save, true, typed},
+        {"Sichern, refused", Input::Refused, SaveAnswer::Save, false, kStored},
+        {"Verwerfen", Input::Typed, SaveAnswer::Discard, true, kStored},
+        {"Abbrechen", Input::Typed, SaveAnswer::Cancel, false, kStored},
+    };
+    for (const Way& way : ways) {
+        for (const Answer& c : answers) {
+            SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+            ASSERT_TRUE(connect());
+            month();
+            enter(c.input);
+            const QString shown = ownRow();
+            if (c.answer) scripted().saveAnswers.push_back(*c.answer);
+            way.quit();
+
+            EXPECT_EQ(scripted().questions, c.answer ? QStringList{kQuestion} : QStringList{});
+            EXPECT_EQ(a->endRuns, c.quits ? 1 : 0);
+            EXPECT_EQ(storedRow(), c.stored);
+            if (!c.quits) {
+                // Still running as before: the window open, the row as typed, "Sichern" the default button.
+                ASSERT_TRUE(a->existingWindowMain());
+                EXPECT_TRUE(a->wMain);
+                EXPECT_TRUE(a->fConnect);
+                EXPECT_EQ(ownRow(), shown);
+                EXPECT_TRUE(w()->PushSave->isDefault());
+                // Asked again, the user may still save or discard.
+                EXPECT_TRUE(a->ownRowUnsaved());
+            }
+            again();
+        }
+    }
+}
+
+// Another month chosen in the pop-up: the same question, about the month shown. "Sichern" stores the row in
+// that month and loads the other one; "Abbrechen" and a refused save stay on the shown month, and the pop-up
+// shows it again.
+TEST_F(Unsaved, ChoosingAnotherMonthAsksAboutTypedWishes) {
+    REQUIRE_TEST_DB();
+    struct Case {
+        const char* name;
+        Input input;
+        std::optional<SaveAnswer> answer;  // none: no question is asked
+        bool switches;
+        QString stored;
+    };
+    const QString typed = QStringLiteral("XW") + QString(27, QLatin1Char(' '));
+    const QString filled = QString(29, QLatin1Char(' '));
+    const Case cases[] = {
+        {"nothing typed", Input::None, std::nullopt, true, kStored},
+        {"typed and saved before", Input::Saved, std::nullopt, true, typed},
+        {"Sichern", Input::Typed, SaveAnswer::Save, true, typed},
+        {"Sichern after a test fill", Input::Filled, SaveAnswer::Save, true, filled},
+        {"Sichern, refused", Input::Refused, SaveAnswer::Save, false, kStored},
+        {"Verwerfen", Input::Typed, SaveAnswer::Discard, true, kStored},
+        {"Abbrechen", Input::Typed, SaveAnswer::Cancel, false, kStored},
+        // Typing counts, also when it ends where the stored row was.
+        {"typed back, Abbrechen", Input::TypedBack, SaveAnswer::Cancel, false, kStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        month();
+        enter(c.input);
+        const QString shown = ownRow();
+        if (c.answer) scripted().saveAnswers.push_back(*c.answer);
+        choose("202403");
+
+        EXPECT_EQ(scripted().questions, c.answer ? QStringList{kQuestion} : QStringList{});
+        EXPECT_EQ(storedRow(), c.stored);
+        EXPECT_EQ(storedBidding("202403", "CC"), c.switches ? QString(31, QLatin1Char(' ')) : QString());
+        const QString month = c.switches ? QStringLiteral("202403") : QStringLiteral("202402");
+        EXPECT_EQ(a->ymt, month);
+        EXPECT_EQ(a->pYearMt, c.switches ? month : QString());
+        EXPECT_EQ(w()->PopupMtYear->currentData().toString().left(6), month);
+        if (!c.switches) {
+            EXPECT_EQ(ownRow(), shown);
+            EXPECT_TRUE(a->ownRowUnsaved());
+            EXPECT_TRUE(w()->PushSave->isDefault());
+        } else {
+            EXPECT_FALSE(a->ownRowUnsaved());
+        }
+        again();
+    }
+}
+
+// Input that could never be stored is not asked about: the demonstration mode has no database.
+TEST_F(Unsaved, TheDemonstrationModeAsksNothing) {
+    a->pDebug = true;
+    build();
+    ASSERT_FALSE(a->fConnect);
+    key(Qt::Key_X, QStringLiteral("x"));
+    ASSERT_EQ(ownRow().left(1), QStringLiteral("X"));
+    EXPECT_FALSE(a->ownRowUnsaved());
+    w()->PushQuit->click();
+    EXPECT_TRUE(scripted().questions.isEmpty());
+    EXPECT_EQ(a->endRuns, 1);
+}
+
+}  // namespace
