@@ -71,9 +71,11 @@ SpecialsChange changeSpecials(const QString& month, const QString& what, NewList
 }  // namespace
 
 SpecialsChange addSpecial(const QString& month, int day, QChar letter) {
+    // Only the groups of days the month has count toward the ten; adding drops the others.
+    const int days = specials::daysOfMonth(month);
     return changeSpecials(month, QStringLiteral("Error adding specials updating in Zorvi Period table."),
                           [&](const QStringList& groups, SpecialsChange& change) {
-                              switch (specials::limitFor(groups.size())) {
+                              switch (specials::limitFor(specials::shows(groups, days).size())) {
                                   case specials::Limit::Full:
                                       change.result = SpecialsChange::Full;
                                       return QString();
@@ -83,7 +85,7 @@ SpecialsChange addSpecial(const QString& month, int day, QChar letter) {
                                   case specials::Limit::Free:
                                       break;
                               }
-                              return specials::added(groups, day, letter);
+                              return specials::added(groups, day, letter, days);
                           });
 }
 

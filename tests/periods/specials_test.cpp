@@ -288,4 +288,18 @@ TEST_F(Specials, AnotherCopyHoldingTheRecordGivesThePlainMessageAndAPressLaterSt
     EXPECT_TRUE(specialsOf(kB).contains("09"));
 }
 
+// Groups of days February does not have, stored by another program: they do not count toward the ten, and
+// adding a day drops them.
+TEST_F(Specials, GroupsOfDaysTheMonthDoesNotHaveGoWhenADayIsAdded) {
+    QString ten;
+    for (int d = 1; d <= 8; ++d) ten += specials::dayText(3 * d) + "E";
+    ten += "30F31I";
+    setSpecials(kA, ten);
+    chooseSpecials(kA, specials::shownForm(ten), 2, 4);
+    a->App50Add(page->controls());
+    EXPECT_TRUE(scripted().messages.isEmpty());  // eight shows before: the new day is the ninth
+    EXPECT_EQ(specialsOf(kA), "02F03E06E09E12E15E18E21E24E");
+    expectPageAtRest(kA, "02F,03E,06E,09E,12E,15E,18E,21E,24E");
+}
+
 }  // namespace
