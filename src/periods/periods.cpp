@@ -120,8 +120,11 @@ bool specialsStored(const QString& month, const periodsdb::SpecialsChange& chang
 // The question before fixing or unfixing; on any answer but Yes "Okay" loses the default flag.
 bool confirmed(const PeriodControls& c, const QString& rowText, const QString& ending) {
     seams().beep();
-    if (seams().question(QStringLiteral("Willst du wirklich den Zorvi Monat ") + app()->convertEncodeUTF8(rowText) +
-                         ending))
+    QuestionStyle untitled;
+    untitled.titled = false;
+    if (seams().question(
+            QStringLiteral("Willst du wirklich den Zorvi Monat ") + app()->convertEncodeUTF8(rowText) + ending,
+            untitled))
         return true;
     setDefault(c, c.PushOkay, false);
     return false;
