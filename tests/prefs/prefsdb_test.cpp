@@ -61,9 +61,11 @@ protected:
         }
         return false;
     }
-    // A transaction waits for another's row lock.
+    // A transaction on this test's database waits for another's row lock (other tests may wait on theirs).
     bool someoneWaits() {
-        return serverShows("SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'");
+        return serverShows(
+            "SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX x JOIN information_schema.PROCESSLIST p "
+            "ON p.ID = x.trx_mysql_thread_id WHERE x.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()");
     }
     // Tries again at once, counting the restarts.
     std::atomic<int> restarts{0};
@@ -156,7 +158,8 @@ TEST_F(PrefsDb, TwoCopiesAddingTheSameIdTakeTurns) {
     };
     auto first = add("Petra Pan");
     auto second = add("Paul Peter");
-    ASSERT_TRUE(serverShows("SELECT COUNT(*) > 1 AS n FROM information_schema.PROCESSLIST WHERE STATE = 'User lock'"))
+    ASSERT_TRUE(serverShows(
+        "SELECT COUNT(*) > 1 AS n FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND DB = DATABASE()"))
         << "both wait for the lock";
     ASSERT_TRUE(t->db().execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))"));
     const prefsdb::Result a = first.get();
