@@ -193,7 +193,8 @@ public:
     // ---- Preferences and operator administration ----
     void PrefsPrep();
     void PrefsReset();
-    void PrefsSave();
+    // False when nothing was stored (a refused row, or other copies busy): the window keeps everything.
+    bool PrefsSave();
 
     // ---- Period administration ----
     // On the pages of the open preferences window; nothing while it is closed.

@@ -40,13 +40,21 @@ void QtSeams::message(const QString& text) {
     box.exec();
 }
 
-bool QtSeams::question(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Zorvix"), text, QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+bool QtSeams::question(const QString& text, const QuestionStyle& style) {
+    const QMessageBox::Icon icon =
+        style.icon == QuestionStyle::Icon::Caution ? QMessageBox::Warning : QMessageBox::Question;
+    QMessageBox box(icon, style.titled ? QStringLiteral("Zorvix") : QString(), text,
+                    QMessageBox::Yes | QMessageBox::No);
     // A dialog makes its first auto-default button the default one when it shows, and a focused auto-default
-    // button takes the default: either way Return would answer Yes. No button answers Return here.
+    // button takes the default: either would let Return answer Yes. Only the button named here answers Return.
     for (QAbstractButton* b : box.buttons())
         if (auto* push = qobject_cast<QPushButton*>(b)) push->setAutoDefault(false);
+    if (style.noIsDefault) {
+        box.setDefaultButton(QMessageBox::No);
+        box.button(QMessageBox::No)->setFocus();
+    } else {
+        box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+    }
     return box.exec() == QMessageBox::Yes;
 }
 

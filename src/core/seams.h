@@ -26,14 +26,28 @@ enum class SaveAnswer {
     Cancel,   // "Abbrechen": go on with nothing, the input stays where it is
 };
 
+// How a Yes/No question box looks and what Return answers in it.
+struct QuestionStyle {
+    enum class Icon { Question, Caution };
+    Icon icon = Icon::Question;
+    // "No" is the default button, so Return answers No; otherwise no button is the default and Return answers
+    // nothing.
+    bool noIsDefault = false;
+    // The program's name as the box's title; false: no title (as far as the platform allows).
+    bool titled = true;
+    bool operator==(const QuestionStyle&) const = default;
+};
+
 class Seams {
 public:
     virtual ~Seams() = default;
 
     // A plain modal message box with its OK button.
     virtual void message(const QString& text) = 0;
-    // A Yes/No question box (question icon, no default button); true for Yes.
-    virtual bool question(const QString& text) = 0;
+    // A Yes/No question box in the given style; true for Yes.
+    virtual bool question(const QString& text, const QuestionStyle& style) = 0;
+    // The plain question box: question icon, no default button, the program's name as title.
+    bool question(const QString& text) { return question(text, QuestionStyle{}); }
     // A question about input not stored yet, with the buttons "Sichern", "Verwerfen" and "Abbrechen" (question
     // icon, no default button; Escape answers "Abbrechen").
     virtual SaveAnswer saveQuestion(const QString& text) = 0;
@@ -65,7 +79,8 @@ class QtSeams : public Seams {
 public:
     QtSeams();
     void message(const QString& text) override;
-    bool question(const QString& text) override;
+    using Seams::question;
+    bool question(const QString& text, const QuestionStyle& style) override;
     SaveAnswer saveQuestion(const QString& text) override;
     QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
     QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;

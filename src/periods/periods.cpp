@@ -139,8 +139,11 @@ bool specialsStored(const PeriodControls& c, const QString& month, const periods
 // The question before fixing or unfixing; on any answer but Yes "Okay" loses the default flag.
 bool confirmed(const PeriodControls& c, const QString& rowText, const QString& ending) {
     seams().beep();
-    if (seams().question(QStringLiteral("Willst du wirklich den Zorvi Monat ") + app()->convertEncodeUTF8(rowText) +
-                         ending))
+    QuestionStyle untitled;
+    untitled.titled = false;
+    if (seams().question(
+            QStringLiteral("Willst du wirklich den Zorvi Monat ") + app()->convertEncodeUTF8(rowText) + ending,
+            untitled))
         return true;
     setDefault(c, c.PushOkay, false);
     return false;

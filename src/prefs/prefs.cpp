@@ -119,6 +119,66 @@ void reloadOperatorArrays(App* a) {
     a->clearOperatorSettings(n + 1);
 }
 
+// A row of the operator list as a change of its record: the texts it shows (without outer blanks) and which of
+// them differ from what the row was filled with.
+prefsdb::SaveRow changeOf(const OpsList* l, int r, const QStringList& statusNames) {
+    prefsdb::SaveRow row;
+    row.id = l->storedId(r);
+    row.name = l->cell(r, 1).trimmed();
+    row.email = l->cell(r, 2).trimmed();
+    row.status = prefsrules::statusDigit(l->cell(r, 3), statusNames);
+    row.nameChanged = row.name != l->filledText(r, 1).trimmed();
+    row.emailChanged = row.email != l->filledText(r, 2).trimmed();
+    row.statusChanged = l->cell(r, 3) != l->filledText(r, 3);
+    return row;
+}
+
+// A row added by "Neu" stands for no record until "Sichern" has stored it.
+bool isNewRow(const OpsList* l, int r) { return l->storedId(r).isEmpty(); }
+
+// Whether a new row holds anything typed (its status is preset).
+bool holdsTyping(const OpsList* l, int r) {
+    for (int c = 0; c <= 2; ++c)
+        if (!l->cell(r, c).trimmed().isEmpty()) return true;
+    return false;
+}
+
+// How a message names a new row's operator: by his name, else by what else was typed.
+QString newRowLabel(const OpsList* l, int r) {
+    for (int c : {1, 0, 2})
+        if (!l->cell(r, c).trimmed().isEmpty()) return prefsrules::operatorLabel(QString(), l->cell(r, c));
+    return QStringLiteral("''");
+}
+
+// Before the list is built anew from the table: says which typing the rebuild drops (of every row but the one
+// just handled), so that nothing vanishes without a word.
+void sayWhatARebuildDrops(App* a, const OpsList* l, int handled) {
+    const QStringList names = statusNames(*a);
+    QStringList lines;
+    for (int r = 0; r < l->rowCount(); ++r) {
+        if (r == handled) continue;
+        if (isNewRow(l, r)) {
+            if (holdsTyping(l, r))
+                lines << QStringLiteral("Sorry, the new operator ") + newRowLabel(l, r) +
+                             QStringLiteral(" was not stored...");
+            continue;
+        }
+        const prefsdb::SaveRow row = changeOf(l, r, names);
+        if (row.nameChanged || row.emailChanged || row.statusChanged)
+            lines << QStringLiteral("Sorry, the changes of the operator ") +
+                         prefsrules::operatorLabel(row.id, l->filledText(r, 1)) + QStringLiteral(" were not stored...");
+    }
+    if (!lines.isEmpty()) a->notify(lines.join(a->lf));
+}
+
+// The message for operators that another copy deleted while the list showed them.
+QString missingMessage(const QStringList& ids) {
+    QStringList lines;
+    for (const QString& id : ids)
+        lines << QStringLiteral("Sorry, the operator '") + id + QStringLiteral("' does not exist any more...");
+    return lines.join(QLatin1Char('\n'));
+}
+
 void refuseWithoutConnection(App* a, WindowPrefs* w) {
     a->errorMsg(QString::fromUtf8("Sorry, aber die Internet-Verbindung nist nicht verfügbaer.") + a->lf +
                 QString::fromUtf8("Dehslb werden die geänderten Infos nicht gesichert..."));
@@ -259,9 +319,45 @@ void App::PrefsPrep() {
 
 // ---- Saving ----
 
-void App::PrefsSave() {
+bool App::PrefsSave() {
     WindowPrefs* w = existingWindowPrefs();
-    if (!w) return;
+    if (!w) return false;
+    OpsList* l = w->ListOps;
+    const QStringList names = statusNames(*this);
+    QList<prefsdb::SaveRow> rows;
+    if (fConnect) {
+        // What the list would store passes the checks of "Sichern" first; a refusal stores nothing at all.
+        for (int r = 0; r < l->rowCount(); ++r) {
+            if (isNewRow(l, r)) continue;  // stored by "Sichern" alone
+            const prefsdb::SaveRow row = changeOf(l, r, names);
+            QString refusal;
+            int column = 1;
+            const prefsrules::OperatorCheck name =
+                row.nameChanged ? prefsrules::checkName(row.name) : prefsrules::OperatorCheck::Ok;
+            const prefsrules::OperatorCheck email =
+                row.emailChanged ? prefsrules::checkEmail(row.email) : prefsrules::OperatorCheck::Ok;
+            const QString who = prefsrules::operatorLabel(row.id, l->filledText(r, 1));
+            if (name != prefsrules::OperatorCheck::Ok || email != prefsrules::OperatorCheck::Ok) {
+                column = name != prefsrules::OperatorCheck::Ok ? 1 : 2;
+                refusal = prefsrules::checkMessage(column == 1 ? name : email) + lf + QStringLiteral("The operator ") +
+                          who + QStringLiteral(": nothing was saved.");
+            } else if (const auto o =
+                           prefsrules::oversized(row.nameChanged ? std::optional(row.name) : std::nullopt,
+                                                 row.emailChanged ? std::optional(row.email) : std::nullopt)) {
+                column = o->field == prefsrules::OperatorField::Name ? 1 : 2;
+                refusal = prefsrules::oversizeMessage(who, *o);
+            }
+            if (refusal.isEmpty()) {
+                rows << row;
+                continue;
+            }
+            seams().beep();
+            w->PanelPrefs->setCurrentIndex(1);
+            notify(refusal);
+            l->openCell(r, column);
+            return false;
+        }
+    }
     pUpgrade = w->CheckUpgrade->isChecked();
     if (fUpgrade) {
         if (pUpgrade) {
@@ -272,20 +368,6 @@ void App::PrefsSave() {
         }
     }
     if (fConnect) {
-        const QStringList names = statusNames(*this);
-        QList<prefsdb::SaveRow> rows;
-        OpsList* l = w->ListOps;
-        for (int r = 0; r < l->rowCount(); ++r) {
-            prefsdb::SaveRow row;
-            row.id = l->storedId(r);
-            row.name = l->cell(r, 1);
-            row.email = l->cell(r, 2);
-            row.status = prefsrules::statusDigit(l->cell(r, 3), names);
-            row.nameChanged = row.name != l->filledText(r, 1);
-            row.emailChanged = row.email != l->filledText(r, 2);
-            row.statusChanged = l->cell(r, 3) != l->filledText(r, 3);
-            rows << row;
-        }
         prefsdb::OwnWishes own;
         own.id = userid;
         own.amount = radioDigit(amountGroup(w));
@@ -295,18 +377,33 @@ void App::PrefsSave() {
         own.languages = prefsrules::languageDigit(w->CheckLang2->isChecked(), w->CheckLang3->isChecked(),
                                                   w->CheckLang4->isChecked());
         const prefsdb::Result result = prefsdb::saveOperators(zorviDB, rows, own);
-        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
+        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
+            // Nothing stored; the window keeps everything for another try.
+            reportTx(result.tx);
+            return false;
+        }
         reloadOperatorArrays(this);
         // The list now stands for what is stored: its texts count as filled.
         for (int r = 0; r < l->rowCount(); ++r)
-            if (!l->storedId(r).isEmpty())
+            if (!isNewRow(l, r))
                 for (int c = 1; c <= 3; ++c) l->item(r, c)->setData(OpsList::FilledRole, l->cell(r, c));
+        if (!result.missing.isEmpty()) {
+            notify(missingMessage(result.missing));
+            sayWhatARebuildDrops(this, l, -1);
+            PrefsOpsList();
+        } else {
+            for (int r = 0; r < l->rowCount(); ++r)
+                if (isNewRow(l, r) && holdsTyping(l, r))
+                    notify(QStringLiteral("The new operator ") + newRowLabel(l, r) +
+                           QStringLiteral(" is not stored yet: \"Sichern\" stores it..."));
+        }
     }
     pSliderA = w->SliderA->value();
     pSliderE = w->SliderE->value();
     pSliderL = w->SliderL->value();
     pSliderN = w->SliderN->value();
     pSliderW = w->SliderW->value();
+    return true;
 }
 
 // ---- Resetting ----
@@ -459,31 +556,42 @@ void App::PrefsOpsUpdate() {
     OpsList* l = w->ListOps;
     const int r = l->selectedRow();
     if (r < 0) return;
-    const QString name = l->cell(r, 1);
-    const QString email = l->cell(r, 2);
-    const prefsrules::OperatorCheck check = prefsrules::checkOperator(name, email);
+    prefsdb::SaveRow change = changeOf(l, r, statusNames(*this));
+    const prefsrules::OperatorCheck check = prefsrules::checkOperator(change.name, change.email);
     if (check != prefsrules::OperatorCheck::Ok) {
         seams().beep();
         errorMsg(prefsrules::checkMessage(check));
         l->openCell(r, check == prefsrules::OperatorCheck::NameTooShort ? 1 : 2);
         return;
     }
-    // A record is addressed by the ID its row was filled with; a row added by "Neu" has none.
-    const QString id = l->storedId(r);
-    if (fOpsEdit && !id.isEmpty()) {
-        const bool statusChosen = l->cell(r, 3) != l->filledText(r, 3);
-        const int status = statusChosen ? prefsrules::statusDigit(l->cell(r, 3), statusNames(*this)) : -1;
-        const prefsdb::Result result = prefsdb::updateOperator(zorviDB, id, name, email, status);
-        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
-        if (result.outcome == prefsdb::Outcome::Missing)
-            errorMsg(QStringLiteral("Sorry, the operator '") + id + QStringLiteral("' does not exist any more..."));
+    // A record is addressed by the ID its row was filled with; a row added by "Neu" has none and is stored as a
+    // new operator, also when a click has ended the new-row mode meanwhile.
+    const bool fresh = isNewRow(l, r);
+    if (fresh) change.nameChanged = change.emailChanged = true;
+    if (const auto o = prefsrules::oversized(change.nameChanged ? std::optional(change.name) : std::nullopt,
+                                             change.emailChanged ? std::optional(change.email) : std::nullopt)) {
+        seams().beep();
+        // A listed operator is named as the list was filled, a new one by what was typed.
+        const QString who = prefsrules::operatorLabel(change.id, fresh ? change.name : l->filledText(r, 1));
+        notify(prefsrules::oversizeMessage(who, *o));
+        l->openCell(r, o->field == prefsrules::OperatorField::Name ? 1 : 2);
+        return;
     }
-    if (fOpsNew && id.isEmpty()) {
-        const QString newId = prefsrules::derivedId(name);
-        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, name, email, datadef);
+    if (fresh) {
+        // The ID typed into the row's ID cell, else the one taken from the name.
+        const bool typed = !l->cell(r, 0).trimmed().isEmpty();
+        const QString newId = prefsrules::newOperatorId(l->cell(r, 0), change.name);
+        if (!prefsrules::isTwoLetterId(newId)) {
+            seams().beep();
+            notify(prefsrules::notTwoLettersMessage(newId, typed));
+            l->openCell(r, 0);
+            return;
+        }
+        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef);
         switch (result.outcome) {
+            case prefsdb::Outcome::Busy:
             case prefsdb::Outcome::Failed:
-                errorMsg(result.failure);
+                reportTx(result.tx);  // after the rollback; the row keeps what was typed
                 return;
             case prefsdb::Outcome::NameExists:
                 seams().beep();
@@ -491,13 +599,25 @@ void App::PrefsOpsUpdate() {
                 return;
             case prefsdb::Outcome::IdExists:
                 seams().beep();
-                errorMsg(QStringLiteral("Sorry, the ID '") + newId + QStringLiteral("' exists already..."));
+                notify(prefsrules::idExistsMessage(newId, result.existingId));
+                l->openCell(r, 0);
                 return;
             default:
                 break;
         }
+    } else if (change.nameChanged || change.emailChanged || change.statusChanged) {
+        // Only what was changed in the list is written, into the record as it is read again under lock.
+        const prefsdb::Result result = prefsdb::updateOperator(zorviDB, change);
+        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
+            reportTx(result.tx);
+            return;
+        }
+        if (result.outcome == prefsdb::Outcome::Missing)
+            errorMsg(QStringLiteral("Sorry, the operator '") + change.id +
+                     QStringLiteral("' does not exist any more..."));
     }
     reloadOperatorArrays(this);
+    sayWhatARebuildDrops(this, l, r);
     PrefsOpsList();
 }
 
@@ -512,15 +632,25 @@ void App::PrefsOpsDelete() {
         return;
     }
     const QString name = l->cell(r, 1);
-    if (!seams().question(QStringLiteral("Do you really want to delete the operator '") + name + QStringLiteral("'?")))
+    // Return answers No: an operator is deleted only by a click on Yes.
+    QuestionStyle caution;
+    caution.icon = QuestionStyle::Icon::Caution;
+    caution.noIsDefault = true;
+    caution.titled = false;
+    if (!seams().question(QStringLiteral("Do you really want to delete the operator '") + name + QStringLiteral("'?"),
+                          caution))
         return;
     // A row added by "Neu" stands for no record: it only leaves the list.
     const QString id = l->storedId(r);
     if (!id.isEmpty()) {
         const prefsdb::Result result = prefsdb::deleteOperator(zorviDB, id);
-        if (result.outcome == prefsdb::Outcome::Failed) errorMsg(result.failure);
+        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
+            reportTx(result.tx);
+            return;
+        }
         reloadOperatorArrays(this);
     }
+    sayWhatARebuildDrops(this, l, r);
     PrefsOpsList();
 }
 

@@ -8,112 +8,153 @@ namespace prefsdb {
 
 namespace {
 
-constexpr unsigned kDuplicateKey = 1062;
+QString byId(const Database& db, const QString& id) { return QStringLiteral(" WHERE ZorviID = ") + db.quote(id); }
 
-Result failed(const Database& db, const QString& what, const QString& joint = QStringLiteral(" / ")) {
-    return {Outcome::Failed, databaseErrorText(what, db, joint)};
+// The outcome of a transaction that did not end as its body decided.
+Result ended(const TxResult& tx, Outcome decided) {
+    Result r;
+    r.tx = tx;
+    switch (tx.end) {
+        case TxEnd::Committed:
+        case TxEnd::RolledBack:
+            r.outcome = decided;
+            break;
+        case TxEnd::Busy:
+            r.outcome = Outcome::Busy;
+            break;
+        case TxEnd::Failed:
+            r.outcome = Outcome::Failed;
+            break;
+    }
+    return r;
 }
 
-QString byId(const Database& db, const QString& id) { return QStringLiteral(" WHERE ZorviID = ") + db.quote(id); }
+QString registryLockName() { return QStringLiteral("zorvix.operators"); }
 
 }  // namespace
 
-Result updateOperator(Database& db, const QString& id, const QString& name, const QString& email, int status) {
-    const QString what = QStringLiteral("Error updating Zorvi Operator preferences.");
-    Transaction tx(db);
-    if (!tx.begin()) return failed(db, what);
-    RecordSet rs =
-        db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, id) + QStringLiteral(" FOR UPDATE"));
-    if (db.errorCode() != 0) return failed(db, what);
-    if (rs.eof()) return {Outcome::Missing, {}};
-    QString sql = QStringLiteral("UPDATE ZorviOperatorTable SET ZorviName = ") + db.quote(sqltext::encode(name)) +
-                  QStringLiteral(", ZorviEmail = ") + db.quote(sqltext::encode(email));
-    if (status >= 0) {
-        const QString data = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
-        sql += QStringLiteral(", ZorviData = ") + db.quote(prefsrules::withStatus(data, status));
-    }
-    if (!db.execute(sql + byId(db, id)) || db.errorCode() != 0) return failed(db, what);
-    if (!tx.commit()) return failed(db, what);
-    return {};
+Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry) {
+    Result r = saveOperators(db, {row}, {}, retry);
+    if (r.outcome == Outcome::Stored && !r.missing.isEmpty()) r.outcome = Outcome::Missing;
+    return r;
 }
 
 Result insertOperator(Database& db, const QString& id, const QString& name, const QString& email,
-                      const QString& settings) {
+                      const QString& settings, const TxRetry& retry) {
     const QString checking = QStringLiteral("Error checking Zorvi Operator name.");
     const QString inserting = QStringLiteral("DB error inserting record into Zorvi Operator table.");
-    Transaction tx(db);
-    if (!tx.begin()) return failed(db, checking);
-    // Every record locked: no other copy adds an operator between the tests and the insert.
-    RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable FOR UPDATE"));
-    if (db.errorCode() != 0) return failed(db, checking);
-    bool nameExists = false;
-    bool idExists = false;
-    for (; !rs.eof(); rs.next()) {
-        // Names compared as they read back, so that a name stored without encoding is found as well.
-        if (sqltext::decode(rs.field(QStringLiteral("ZorviName"))).compare(name, Qt::CaseInsensitive) == 0)
-            nameExists = true;
-        if (rs.field(QStringLiteral("ZorviID")).compare(id, Qt::CaseInsensitive) == 0) idExists = true;
-    }
-    if (nameExists) return {Outcome::NameExists, {}};
-    if (idExists) return {Outcome::IdExists, {}};
-    const QString storedName = sqltext::encode(name);
-    const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(id) +
-                        QStringLiteral(", ZorviName = ") + db.quote(storedName) + QStringLiteral(", ZorviEmail = ") +
-                        db.quote(sqltext::encode(email)) + QStringLiteral(", ZorviData = ") + db.quote(settings);
-    if (!db.execute(sql) || db.errorCode() != 0) {
-        if (db.errorCode() == kDuplicateKey) return {Outcome::IdExists, {}};
-        return failed(db, inserting, QStringLiteral(": "));
-    }
-    if (!tx.commit()) return failed(db, inserting, QStringLiteral(": "));
-    return {};
+    // A locking read that finds no record locks only a gap, which does not keep another copy from passing the
+    // same checks: the named lock serialises check and insert between copies, also on an empty table. It is
+    // held until the last try has ended.
+    NamedLock registry(db);
+    Outcome outcome = Outcome::Stored;
+    QString existingId;
+    const TxResult tx = runTransaction(
+        db,
+        [&](Transaction& t) {
+            outcome = Outcome::Stored;
+            existingId.clear();
+            t.setCommitFailure(inserting, QStringLiteral(": "));
+            if (!registry.isHeld() && !registry.acquire(registryLockName(), db.lockWaitSeconds()))
+                return t.fail(checking);
+            RecordSet names = db.select(QStringLiteral("SELECT ZorviName FROM ZorviOperatorTable FOR UPDATE"));
+            if (db.errorCode() != 0) return t.fail(checking);
+            for (; !names.eof(); names.next()) {
+                // Names compared as they read back, so that a name stored without encoding is found as well.
+                const QString stored = sqltext::decode(names.field(QStringLiteral("ZorviName"))).trimmed();
+                if (stored.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+                    outcome = Outcome::NameExists;
+                    return TxStep::Rollback;
+                }
+            }
+            // Whether an ID is taken is the server's to say: it compares by the column's collation.
+            RecordSet ids = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable") + byId(db, id) +
+                                      QStringLiteral(" FOR UPDATE"));
+            if (db.errorCode() != 0) return t.fail(checking);
+            if (!ids.eof()) {
+                outcome = Outcome::IdExists;
+                existingId = ids.field(QStringLiteral("ZorviID"));
+                return TxStep::Rollback;
+            }
+            const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(id) +
+                                QStringLiteral(", ZorviName = ") + db.quote(sqltext::encode(name)) +
+                                QStringLiteral(", ZorviEmail = ") + db.quote(sqltext::encode(email)) +
+                                QStringLiteral(", ZorviData = ") + db.quote(settings);
+            if (!db.execute(sql)) return t.fail(inserting, QStringLiteral(": "));
+            return TxStep::Commit;
+        },
+        retry);
+    registry.release();
+    Result r = ended(tx, outcome);
+    r.existingId = existingId;
+    return r;
 }
 
-Result deleteOperator(Database& db, const QString& id) {
+Result deleteOperator(Database& db, const QString& id, const TxRetry& retry) {
     const QString what = QStringLiteral("DB error deleting operator from Zorvi Operator table.");
-    Transaction tx(db);
-    if (!tx.begin()) return failed(db, what, QStringLiteral(": "));
-    if (!db.execute(QStringLiteral("DELETE FROM ZorviOperatorTable") + byId(db, id)) || db.errorCode() != 0)
-        return failed(db, what, QStringLiteral(": "));
-    const bool gone = db.affectedRows() > 0;
-    if (!tx.commit()) return failed(db, what, QStringLiteral(": "));
-    return {gone ? Outcome::Stored : Outcome::Missing, {}};
+    bool gone = false;
+    const TxResult tx = runTransaction(
+        db,
+        [&](Transaction& t) {
+            t.setCommitFailure(what, QStringLiteral(": "));
+            if (!db.execute(QStringLiteral("DELETE FROM ZorviOperatorTable") + byId(db, id)))
+                return t.fail(what, QStringLiteral(": "));
+            gone = db.affectedRows() > 0;
+            return TxStep::Commit;
+        },
+        retry);
+    return ended(tx, gone ? Outcome::Stored : Outcome::Missing);
 }
 
-Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own) {
+Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry) {
     const QString what = QStringLiteral("Error updating Zorvi Operator preferences.");
-    Transaction tx(db);
-    if (!tx.begin()) return failed(db, what);
-    for (const SaveRow& row : rows) {
-        if (row.id.isEmpty()) continue;
-        RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, row.id) +
-                                 QStringLiteral(" FOR UPDATE"));
-        if (db.errorCode() != 0) return failed(db, what);
-        if (rs.eof()) continue;  // deleted meanwhile by another copy
-        const QString name = row.nameChanged ? sqltext::encode(row.name) : rs.field(QStringLiteral("ZorviName"));
-        const QString email = row.emailChanged ? sqltext::encode(row.email) : rs.field(QStringLiteral("ZorviEmail"));
-        QString data = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
-        const bool newStatus = row.statusChanged && row.status >= 0;
-        if (!own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0) {
-            OperatorSettings s;
-            if (settingsstring::decode(data, row.id, s))
-                settingsstring::decode(QString::fromLatin1(settingsstring::kDefault), row.id, s);
-            if (newStatus) s.status = row.status;
-            if (own.amount > 0) s.amount = own.amount;
-            if (own.weekend > 0) s.weekend = own.weekend;
-            if (own.interval > 0) s.interval = own.interval;
-            if (own.evening > 0) s.evening = own.evening;
-            s.languages = own.languages;
-            data = settingsstring::encode(s);
-        } else if (newStatus) {
-            data = prefsrules::withStatus(data, row.status);
-        }
-        const QString sql = QStringLiteral("UPDATE ZorviOperatorTable SET ZorviName = ") + db.quote(name) +
-                            QStringLiteral(", ZorviEmail = ") + db.quote(email) + QStringLiteral(", ZorviData = ") +
-                            db.quote(data) + byId(db, row.id);
-        if (!db.execute(sql) || db.errorCode() != 0) return failed(db, what);
-    }
-    if (!tx.commit()) return failed(db, what);
-    return {};
+    QStringList missing;
+    const TxResult tx = runTransaction(
+        db,
+        [&](Transaction& t) {
+            missing.clear();
+            t.setCommitFailure(what);
+            for (const SaveRow& row : rows) {
+                if (row.id.isEmpty()) continue;
+                RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, row.id) +
+                                         QStringLiteral(" FOR UPDATE"));
+                if (db.errorCode() != 0) return t.fail(what);
+                if (rs.eof()) {
+                    missing << row.id;  // deleted meanwhile by another copy
+                    continue;
+                }
+                QStringList sets;
+                if (row.nameChanged) sets << QStringLiteral("ZorviName = ") + db.quote(sqltext::encode(row.name));
+                if (row.emailChanged) sets << QStringLiteral("ZorviEmail = ") + db.quote(sqltext::encode(row.email));
+                const QString stored = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
+                QString data = stored;
+                const bool newStatus = row.statusChanged && row.status >= 0;
+                if (!own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0) {
+                    OperatorSettings s;
+                    if (settingsstring::decode(data, row.id, s))
+                        settingsstring::decode(QString::fromLatin1(settingsstring::kDefault), row.id, s);
+                    if (newStatus) s.status = row.status;
+                    if (own.amount > 0) s.amount = own.amount;
+                    if (own.weekend > 0) s.weekend = own.weekend;
+                    if (own.interval > 0) s.interval = own.interval;
+                    if (own.evening > 0) s.evening = own.evening;
+                    s.languages = own.languages;
+                    data = settingsstring::encode(s);
+                } else if (newStatus) {
+                    data = prefsrules::withStatus(data, row.status);
+                }
+                if (data != stored) sets << QStringLiteral("ZorviData = ") + db.quote(data);
+                if (sets.isEmpty()) continue;
+                if (!db.execute(QStringLiteral("UPDATE ZorviOperatorTable SET ") + sets.join(QStringLiteral(", ")) +
+                                byId(db, row.id)))
+                    return t.fail(what);
+            }
+            return TxStep::Commit;
+        },
+        retry);
+    Result r = ended(tx, Outcome::Stored);
+    r.missing = missing;
+    return r;
 }
 
 }  // namespace prefsdb

@@ -1,5 +1,10 @@
 #include "prefs/prefsrules.h"
 
+#include <QList>
+
+#include "core/exchange.h"
+#include "core/sqltext.h"
+
 namespace prefsrules {
 
 QString shownSpecials(const QString& specials) {
@@ -96,18 +101,70 @@ QString menuText(const QString& status) {
     return status.left(amp + 1) + QLatin1Char('&') + status.mid(amp + 1);
 }
 
-QString derivedId(const QString& name) {
-    if (name.isEmpty()) return QString();
-    const qsizetype blank = name.indexOf(QLatin1Char(' '));
-    const QChar second = blank >= 0 && blank + 1 < name.size() ? name.at(blank + 1) : name.at(0);
-    return QString(name.at(0)) + second;
+namespace {
+
+// The whole characters of a text (a surrogate pair is one character).
+QList<char32_t> characters(const QString& text) {
+    QList<char32_t> out;
+    for (const uint c : text.toUcs4()) out << static_cast<char32_t>(c);
+    return out;
 }
 
-OperatorCheck checkOperator(const QString& name, const QString& email) {
-    if (name.size() < 6) return OperatorCheck::NameTooShort;
+QString fromCharacters(const QList<char32_t>& characters) {
+    return QString::fromUcs4(characters.constData(), characters.size());
+}
+
+const QString kTypeAnotherId =
+    QStringLiteral("Please type an ID of two letters into the column 'ID' of the new row...");
+
+}  // namespace
+
+QString derivedId(const QString& name) {
+    const QList<char32_t> c = characters(name.trimmed());
+    if (c.isEmpty()) return QString();
+    qsizetype i = 0;
+    while (i < c.size() && !QChar::isSpace(c[i])) ++i;
+    while (i < c.size() && QChar::isSpace(c[i])) ++i;
+    return fromCharacters({c.front(), i < c.size() ? c[i] : c.front()});
+}
+
+QString newOperatorId(const QString& idCell, const QString& name) {
+    const QString typed = idCell.trimmed();
+    return typed.isEmpty() ? derivedId(name) : typed;
+}
+
+bool isTwoLetterId(const QString& id) {
+    const QList<char32_t> c = characters(id);
+    return c.size() == 2 && QChar::isLetter(c[0]) && QChar::isLetter(c[1]);
+}
+
+QString notTwoLettersMessage(const QString& id, bool typed) {
+    const QString what =
+        typed ? QStringLiteral("Sorry, the ID '") + id + QStringLiteral("' is not two letters...")
+              : QStringLiteral("Sorry, the ID '") + id + QStringLiteral("' taken from the name is not two letters...");
+    return what + QLatin1Char('\n') + kTypeAnotherId;
+}
+
+QString idExistsMessage(const QString& id, const QString& stored) {
+    QString text = QStringLiteral("Sorry, the ID '") + id + QStringLiteral("' exists already");
+    if (stored != id) text += QStringLiteral(" (as '") + stored + QStringLiteral("')");
+    return text + QStringLiteral("...") + QLatin1Char('\n') +
+           QStringLiteral("Please type another ID of two letters into the column 'ID' of the new row...");
+}
+
+OperatorCheck checkName(const QString& name) {
+    return characters(name.trimmed()).size() < 6 ? OperatorCheck::NameTooShort : OperatorCheck::Ok;
+}
+
+OperatorCheck checkEmail(const QString& email) {
     if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
     if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
     return OperatorCheck::Ok;
+}
+
+OperatorCheck checkOperator(const QString& name, const QString& email) {
+    const OperatorCheck n = checkName(name);
+    return n != OperatorCheck::Ok ? n : checkEmail(email);
 }
 
 QString checkMessage(OperatorCheck check) {
@@ -122,6 +179,41 @@ QString checkMessage(OperatorCheck check) {
             return QStringLiteral("Sorry, the email address contains no dot...");
     }
     return QString();
+}
+
+qsizetype storedSize(const QString& value) { return sqltext::encode(value).toUtf8().size(); }
+
+std::optional<Oversize> oversized(const std::optional<QString>& name, const std::optional<QString>& email) {
+    const struct {
+        OperatorField field;
+        const std::optional<QString>& value;
+        const char* column;
+    } values[] = {{OperatorField::Name, name, "ZorviName"}, {OperatorField::Email, email, "ZorviEmail"}};
+    for (const auto& v : values) {
+        if (!v.value) continue;
+        const int capacity = exchange::columnCapacity(QString::fromLatin1(v.column));
+        const qsizetype bytes = storedSize(*v.value);
+        if (bytes > capacity) return Oversize{v.field, bytes, capacity};
+    }
+    return std::nullopt;
+}
+
+QString operatorLabel(const QString& id, const QString& name) {
+    constexpr qsizetype kShown = 40;
+    const QList<char32_t> c = characters(name.trimmed());
+    const QString shown =
+        c.size() > kShown ? fromCharacters(c.first(kShown)) + QString::fromUtf8("…") : fromCharacters(c);
+    if (id.isEmpty()) return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + id + QStringLiteral("' (") + shown + QLatin1Char(')');
+}
+
+QString oversizeMessage(const QString& who, const Oversize& o) {
+    const QString field = o.field == OperatorField::Name ? QStringLiteral("name") : QStringLiteral("email address");
+    return QStringLiteral("Sorry, the %1 of the operator %2 is too long for the database...").arg(field, who) +
+           QLatin1Char('\n') +
+           QStringLiteral("Stored it takes %1 bytes, the column holds %2. Nothing was saved.")
+               .arg(o.bytes)
+               .arg(o.capacity);
 }
 
 }  // namespace prefsrules

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace prefsrules {
 
@@ -51,14 +52,51 @@ QString withStatus(const QString& settings, int status);
 // A status name as a menu item text: its first "&" doubled.
 QString menuText(const QString& status);
 
-// A new operator's ID: the name's first character and the character after its first blank (the first
-// character twice when there is no blank); case kept.
-QString derivedId(const QString& name);
+// ---- New operators' IDs ----
 
-// The checks of "Sichern", in order.
+// A new operator's ID taken from his name: the first character of the name without its outer blanks, and the
+// first character after its first run of blanks (the first character twice when there is none). Whole
+// characters: one outside the Basic Multilingual Plane is never cut in half. Case kept; empty for a name of
+// blanks only.
+QString derivedId(const QString& name);
+// The ID a new row asks for: the text of its ID cell without outer blanks, or the ID taken from the name when
+// the cell holds nothing else.
+QString newOperatorId(const QString& idCell, const QString& name);
+// Whether an ID is two letters: exactly two whole characters, each a letter of any script.
+bool isTwoLetterId(const QString& id);
+// The message for an ID that is not two letters; typed: it came from the ID cell, else from the name.
+QString notTwoLettersMessage(const QString& id, bool typed);
+// The message for an ID the database already holds; stored is the ID as stored, which the server may take for
+// the new one although it differs in case or accents.
+QString idExistsMessage(const QString& id, const QString& stored);
+
+// ---- Checks of "Sichern" ----
+
+// The checks, in order: the name (without its outer blanks) holds at least 6 characters, the e-mail address
+// an at-sign and a dot.
 enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot };
+OperatorCheck checkName(const QString& name);
+OperatorCheck checkEmail(const QString& email);
 OperatorCheck checkOperator(const QString& name, const QString& email);
 // The message of a failed check; empty for Ok.
 QString checkMessage(OperatorCheck check);
+
+// ---- Stored sizes ----
+
+enum class OperatorField { Name, Email };
+struct Oversize {
+    OperatorField field = OperatorField::Name;
+    qsizetype bytes = 0;  // the stored size of the value
+    int capacity = 0;     // the most its column holds
+};
+// The size a name or an e-mail address takes in its column: the UTF-8 bytes of its encoded form.
+qsizetype storedSize(const QString& value);
+// The first of the given values (name, then e-mail address; a missing one is not written) that its column
+// cannot hold.
+std::optional<Oversize> oversized(const std::optional<QString>& name, const std::optional<QString>& email);
+// How a message names an operator: his ID in quotes (none for a new one) and his name, cut to 40 characters.
+QString operatorLabel(const QString& id, const QString& name);
+// The message for a value too long for its column; who as operatorLabel gives it.
+QString oversizeMessage(const QString& who, const Oversize& o);
 
 }  // namespace prefsrules

@@ -764,7 +764,7 @@ void WindowPrefs::keyPressEvent(QKeyEvent* e) {
 
 void WindowPrefs::PushSave_Action() {
     App* a = app();
-    a->PrefsSave();
+    if (!a->PrefsSave()) return;
     a->PrefsWrite();
     if (a->mainWin_) a->App22Listbox();  // the grid is rebuilt where there is one; none is made for it
     if (a->prefsWin_ == this) unchangedState();

@@ -171,6 +171,46 @@ TEST(SaveQuestion, ItsButtonsAnswerAndReturnDoesNot) {
     }
 }
 
+// The real question boxes look as their style asks, and Return presses only the button named as the default:
+// in a caution box "No", in a plain one none.
+TEST(QuestionBoxes, LookAsAskedAndReturnNeverAnswersYes) {
+    const struct {
+        const char* what;
+        QuestionStyle style;
+        QMessageBox::Icon icon;
+        const char* title;
+        bool returnAnswersNo;
+    } cases[] = {
+        {"plain", {}, QMessageBox::Question, "Zorvix", false},
+        {"untitled", {QuestionStyle::Icon::Question, false, false}, QMessageBox::Question, "", false},
+        {"caution, No by default", {QuestionStyle::Icon::Caution, true, false}, QMessageBox::Warning, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title = QStringLiteral("(not shown)");
+        bool closedByReturn = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            icon = box->icon();
+            title = box->windowTitle();
+            QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            closedByReturn = !box->isVisible();
+            if (!closedByReturn) box->button(QMessageBox::Yes)->click();
+        });
+        QtSeams real;
+        const bool yes =
+            real.question(QStringLiteral("Do you really want to delete the operator 'Dana Dorn'?"), c.style);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(title, QString::fromLatin1(c.title));
+        EXPECT_EQ(closedByReturn, c.returnAnswersNo);
+        EXPECT_EQ(yes, !c.returnAnswersNo) << "Return answered No, or a click answered Yes";
+    }
+}
+
 struct Thrower {
     // An App method that indexes an array out of its bounds.
     static void outOfBounds() { app()->convertTabData(25); }

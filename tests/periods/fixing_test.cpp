@@ -65,6 +65,8 @@ TEST_F(Fixing, UnfixingTakesThePlanMarksOutOfEveryRowAndReopensTheMonth) {
     a->App52Unfix(page->controls());
 
     EXPECT_EQ(scripted().questions, QStringList{"Willst du wirklich den Zorvi Monat  Januar  2024 wieder frei geben?"});
+    // The question icon, no default button and no title.
+    EXPECT_EQ(scripted().questionStyles, (QList<QuestionStyle>{{QuestionStyle::Icon::Question, false, false}}));
     EXPECT_EQ(scripted().beeps, 1);
     EXPECT_TRUE(scripted().messages.isEmpty());
     EXPECT_EQ(flagOf(kPublished), "N");
@@ -104,6 +106,8 @@ TEST_F(Fixing, FixingClosesTheMonthAndLeavesItsStrings) {
     a->App53Fix(page->controls());
 
     EXPECT_EQ(scripted().questions, QStringList{"Willst du wirklich den Zorvi Monat  März  2024 blockieren?"});
+    // The question icon, no default button and no title.
+    EXPECT_EQ(scripted().questionStyles, (QList<QuestionStyle>{{QuestionStyle::Icon::Question, false, false}}));
     EXPECT_EQ(scripted().beeps, 1);
     EXPECT_TRUE(scripted().messages.isEmpty());
     EXPECT_EQ(flagOf(kOpen), "Y");

@@ -106,11 +106,60 @@ TEST(PrefsRules, StatusOfASettingsString) {
     EXPECT_EQ(menuText("Planer"), "Planer");
 }
 
-TEST(PrefsRules, DerivedIds) {
+// A new operator's ID: the typed one, else the one taken from the name; only two whole letters pass.
+TEST(PrefsRules, NewOperatorIds) {
+    struct Case {
+        const char* idCell;
+        const char* name;
+        const char* id;
+        bool twoLetters;
+    } cases[] = {
+        // Taken from the name: its first character and the first after its first run of blanks.
+        {"", "Anna Maria Berger", "AM", true},
+        {"", "Madonna", "MM", true},
+        {"", "lena vossberg", "lv", true},
+        {"", "Anna ", "AA", true},
+        {"", "   Zoe   Quist  ", "ZQ", true},
+        {"", "Zoe\tQuist", "ZQ", true},
+        {"", "Élodie Martin", "ÉM", true},
+        {"", "Ørjan Ødegård", "ØØ", true},
+        {"", "Юлия Петрова", "ЮП", true},
+        {"", "\U0001D504lma \U0001D505erg", "\U0001D504\U0001D505", true},  // letters beyond the BMP, whole
+        {"", "\U0001F600nna Berg", "\U0001F600B", false},                   // a picture is no letter, yet whole
+        {"", "1 Anna", "1A", false},
+        {"", "-- Anna", "-A", false},
+        {"", "Anna +Berg", "A+", false},
+        {"", "      ", "", false},  // blanks only: empty
+        // Typed into the ID cell: used as typed, without outer blanks; a blank-only cell counts as empty.
+        {"KL", "Anna Klein", "KL", true},
+        {" kx ", "Anna Klein", "kx", true},
+        {"  ", "Anna Klein", "AK", true},
+        {"--", "Anna Klein", "--", false},
+        {"-", "Anna Klein", "-", false},
+        {"A1", "Anna Klein", "A1", false},
+        {"A+", "Anna Klein", "A+", false},
+        {"A B", "Anna Klein", "A B", false},
+        {"ABC", "Anna Klein", "ABC", false},
+        {"A", "Anna Klein", "A", false},
+        {"\U0001D504K", "Anna Klein", "\U0001D504K", true},
+    };
+    for (const Case& c : cases) {
+        const QString id = newOperatorId(QString::fromUtf8(c.idCell), QString::fromUtf8(c.name));
+        EXPECT_EQ(id, QString::fromUtf8(c.id)) << c.idCell << "|" << c.name;
+        EXPECT_FALSE(id.contains(QChar::ReplacementCharacter)) << c.name;
+        EXPECT_EQ(isTwoLetterId(id), c.twoLetters) << c.idCell << "|" << c.name;
+    }
     EXPECT_EQ(derivedId("Anna Maria Berger"), "AM");
-    EXPECT_EQ(derivedId("Madonna"), "MM");
-    EXPECT_EQ(derivedId("lena vossberg"), "lv");
-    EXPECT_EQ(derivedId("Anna "), "AA");
+    EXPECT_EQ(notTwoLettersMessage("1A", false),
+              "Sorry, the ID '1A' taken from the name is not two letters...\nPlease type an ID of two letters into "
+              "the column 'ID' of the new row...");
+    EXPECT_EQ(notTwoLettersMessage("--", true),
+              "Sorry, the ID '--' is not two letters...\nPlease type an ID of two letters into the column 'ID' of "
+              "the new row...");
+    EXPECT_EQ(idExistsMessage(QString::fromUtf8("ÉM"), "EM"),
+              QString::fromUtf8("Sorry, the ID 'ÉM' exists already (as 'EM')...\nPlease type another ID of two "
+                                "letters into the column 'ID' of the new row..."));
+    EXPECT_TRUE(idExistsMessage("AK", "AK").startsWith("Sorry, the ID 'AK' exists already...\n"));
 }
 
 TEST(PrefsRules, OperatorChecksInOrder) {
@@ -118,14 +167,77 @@ TEST(PrefsRules, OperatorChecksInOrder) {
         const char* name;
         const char* email;
         OperatorCheck check;
-    } cases[] = {{"Anna B", "a@b.c", OperatorCheck::Ok},           {"Anna ", "a@b.c", OperatorCheck::NameTooShort},
-                 {"Anna", "nothing", OperatorCheck::NameTooShort}, {"Anna Berger", "ab.c", OperatorCheck::NoAtSign},
-                 {"Anna Berger", "abc", OperatorCheck::NoAtSign},  {"Anna Berger", "a@bc", OperatorCheck::NoDot},
-                 {"Anna Berger", ".a@bc", OperatorCheck::Ok}};
+    } cases[] = {{"Anna B", "a@b.c", OperatorCheck::Ok},
+                 {"Anna ", "a@b.c", OperatorCheck::NameTooShort},
+                 {"Anna", "nothing", OperatorCheck::NameTooShort},
+                 {"Anna Berger", "ab.c", OperatorCheck::NoAtSign},
+                 {"Anna Berger", "abc", OperatorCheck::NoAtSign},
+                 {"Anna Berger", "a@bc", OperatorCheck::NoDot},
+                 {"Anna Berger", ".a@bc", OperatorCheck::Ok},
+                 {"        ", "a@b.c", OperatorCheck::NameTooShort},
+                 {"  Anna  ", "a@b.c", OperatorCheck::NameTooShort},
+                 {"", "", OperatorCheck::NameTooShort}};
     for (const Case& c : cases) EXPECT_EQ(checkOperator(c.name, c.email), c.check) << c.name << " " << c.email;
+    EXPECT_EQ(checkName("Anna B"), OperatorCheck::Ok);
+    EXPECT_EQ(checkEmail("a@b"), OperatorCheck::NoDot);
     EXPECT_EQ(checkMessage(OperatorCheck::NameTooShort), "Sorry, this operators name is too short...");
     EXPECT_EQ(checkMessage(OperatorCheck::NoAtSign), "Sorry, the email address contains no at-sign...");
     EXPECT_EQ(checkMessage(OperatorCheck::NoDot), "Sorry, the email address contains no dot...");
+}
+
+// What a name or an e-mail address takes in its column is the size of its encoded form in UTF-8: a "." turns
+// into "%46", an "é" into "%233", an "ä" stays two bytes, a character beyond the BMP takes four.
+TEST(PrefsRules, StoredSizesAgainstTheColumns) {
+    struct Case {
+        const char* what;
+        QString value;
+        qsizetype bytes;
+    } cases[] = {
+        {"plain, full", QString(65535, 'a'), 65535},
+        {"plain, one over", QString(65536, 'a'), 65536},
+        {"dots, full", QString(21845, '.'), 65535},
+        {"dots, one over", QString(21845, '.') + 'a', 65536},
+        {"a dot in a plain text", QString(65533, 'a') + '.', 65536},
+        {"umlauts", QString(32767, QChar(0xE4)) + 'a', 65535},
+        {"umlauts, one over", QString(32768, QChar(0xE4)), 65536},
+        {"accents encoded", QString(16383, QChar(0xE9)) + "abc", 65535},
+        {"accents encoded, one over", QString(16384, QChar(0xE9)), 65536},
+        {"beyond the BMP", QString::fromUtf8("\U0001F600").repeated(16383) + "abc", 65535},
+        {"beyond the BMP, one over", QString::fromUtf8("\U0001F600").repeated(16384), 65536},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(storedSize(c.value), c.bytes);
+        const bool fits = c.bytes <= 65535;
+        const auto asName = oversized(c.value, QStringLiteral("a@b.c"));
+        const auto asEmail = oversized(QStringLiteral("Anna Berger"), c.value);
+        EXPECT_EQ(asName.has_value(), !fits);
+        EXPECT_EQ(asEmail.has_value(), !fits);
+        if (!fits) {
+            EXPECT_EQ(asName->field, OperatorField::Name);
+            EXPECT_EQ(asEmail->field, OperatorField::Email);
+            EXPECT_EQ(asName->bytes, c.bytes);
+            EXPECT_EQ(asName->capacity, 65535);
+        }
+        // A value that is not written is not measured.
+        EXPECT_FALSE(oversized(std::nullopt, std::nullopt).has_value());
+        EXPECT_EQ(oversized(std::nullopt, c.value).has_value(), !fits);
+    }
+    // The name comes first when both are too long.
+    EXPECT_EQ(oversized(QString(70000, 'a'), QString(70000, 'a'))->field, OperatorField::Name);
+}
+
+TEST(PrefsRules, MessagesNameTheOperatorAndTheField) {
+    EXPECT_EQ(operatorLabel("DD", "Dana Dorn"), "'DD' (Dana Dorn)");
+    EXPECT_EQ(operatorLabel("", "  Petra Pan "), "'Petra Pan'");
+    EXPECT_EQ(operatorLabel("DD", QString(100, '.')), "'DD' (" + QString(40, '.') + QString::fromUtf8("…)"));
+    EXPECT_EQ(operatorLabel("", QString::fromUtf8("\U0001F600").repeated(50)),
+              "'" + QString::fromUtf8("\U0001F600").repeated(40) + QString::fromUtf8("…'"));
+    EXPECT_EQ(oversizeMessage("'DD' (Dana Dorn)", {OperatorField::Email, 65538, 65535}),
+              "Sorry, the email address of the operator 'DD' (Dana Dorn) is too long for the database...\n"
+              "Stored it takes 65538 bytes, the column holds 65535. Nothing was saved.");
+    EXPECT_TRUE(oversizeMessage("'Petra Pan'", {OperatorField::Name, 65536, 65535})
+                    .startsWith("Sorry, the name of the operator 'Petra Pan' is too long"));
 }
 
 }  // namespace

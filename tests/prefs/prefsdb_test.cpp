@@ -1,10 +1,13 @@
 // The registry's database changes against another copy that holds its rows: the locking read waits for the
-// other copy's transaction and then sees what it stored.
+// other copy's transaction and then sees what it stored; a deadlock starts the transaction again; rows held
+// through every try end in Busy with nothing stored.
 
 #include "prefs/prefsdb.h"
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -26,18 +29,59 @@ protected:
     }
     // A connection of this copy, run on a thread of its own while the other copy holds its lock.
     template <class F>
-    auto onOwnConnection(F work) {
-        return std::async(std::launch::async, [this, work] {
+    auto onOwnConnection(F work, int lockWaitSeconds = 10) {
+        return std::async(std::launch::async, [this, work, lockWaitSeconds] {
             Database db;
-            if (!db.connect(t->settings())) return prefsdb::Result{prefsdb::Outcome::Failed, db.errorMessage()};
+            ConnectionSettings s = t->settings();
+            s.lockWaitSeconds = lockWaitSeconds;
+            if (!db.connect(s)) {
+                prefsdb::Result failed;
+                failed.outcome = prefsdb::Outcome::Failed;
+                failed.tx.failureText = db.errorMessage();
+                return failed;
+            }
             return work(db);
         });
     }
     QString stored(const char* id, const char* column) {
         return t->scalar(QStringLiteral("SELECT %1 AS v FROM ZorviOperatorTable WHERE ZorviID = '%2'")
-                             .arg(QLatin1String(column), QLatin1String(id)));
+                             .arg(QLatin1String(column), QString::fromUtf8(id)));
+    }
+    int count(const char* where) {
+        return t->scalar(QStringLiteral("SELECT COUNT(*) AS v FROM ZorviOperatorTable WHERE ") + where).toInt();
+    }
+    // Waits (at most a few seconds) until the server counts a row of the query, seen from a third connection.
+    // The server refreshes its table of transactions only when nobody has read it for 0.1 s: a slower pace.
+    bool serverShows(const char* countQuery) {
+        Database watcher;
+        if (!watcher.connect(t->settings())) return false;
+        for (int i = 0; i < 40; ++i) {
+            if (watcher.select(countQuery).fieldInt("n") > 0) return true;
+            QThread::msleep(150);
+        }
+        return false;
+    }
+    // A transaction on this test's database waits for another's row lock (other tests may wait on theirs).
+    bool someoneWaits() {
+        return serverShows(
+            "SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX x JOIN information_schema.PROCESSLIST p "
+            "ON p.ID = x.trx_mysql_thread_id WHERE x.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()");
+    }
+    // Tries again at once, counting the restarts.
+    std::atomic<int> restarts{0};
+    TxRetry counted(int attempts = 4) {
+        TxRetry r;
+        r.attempts = attempts;
+        r.pause = [this](int) { ++restarts; };
+        return r;
     }
 };
+
+prefsdb::SaveRow changed(const char* id) {
+    prefsdb::SaveRow row;
+    row.id = id;
+    return row;
+}
 
 // Two copies add operators with the same derived ID at once: the second waits and is refused.
 TEST_F(PrefsDb, ANewOperatorWaitsForAnotherCopysInsert) {
@@ -48,11 +92,172 @@ TEST_F(PrefsDb, ANewOperatorWaitsForAnotherCopysInsert) {
     auto mine = onOwnConnection([](Database& db) {
         return prefsdb::insertOperator(db, "PP", "Paul Peter", "paul@example.org", "S2A1W5I1E1L1");
     });
-    EXPECT_EQ(mine.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "it waits";
+    ASSERT_TRUE(someoneWaits()) << "it waits";
     ASSERT_TRUE(other.execute("COMMIT"));
-    EXPECT_EQ(mine.get().outcome, prefsdb::Outcome::IdExists);
-    EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviOperatorTable WHERE ZorviID = 'PP'"), "1");
+    const prefsdb::Result r = mine.get();
+    EXPECT_EQ(r.outcome, prefsdb::Outcome::IdExists);
+    EXPECT_EQ(r.existingId, "PP");
+    EXPECT_EQ(count("ZorviID = 'PP'"), 1);
     EXPECT_EQ(stored("PP", "ZorviName"), "Petra Pan");
+}
+
+// The ID test is the server's: it takes 'ÉM' and 'em' for 'EM', as every later statement by ID would.
+TEST_F(PrefsDb, AnIdTheServerTakesForAStoredOneIsRefused) {
+    t->exec("INSERT INTO ZorviOperatorTable VALUES ('EM', 'Eva Meier', 'eva@example%46org', 'S0A1W5I1E1L1')");
+    for (const char* id : {"ÉM", "em", "Em", "EM"}) {
+        const prefsdb::Result r = prefsdb::insertOperator(t->db(), QString::fromUtf8(id), "Élodie Martin",
+                                                          "elodie@example.org", "S2A1W5I1E1L1");
+        EXPECT_EQ(r.outcome, prefsdb::Outcome::IdExists) << id;
+        EXPECT_EQ(r.existingId, "EM") << id;
+    }
+    EXPECT_EQ(count("ZorviName = 'Élodie Martin'"), 0);
+    EXPECT_EQ(prefsdb::insertOperator(t->db(), "ÉL", "Élodie Martin", "elodie@example.org", "S2A1W5I1E1L1").outcome,
+              prefsdb::Outcome::Stored);
+    EXPECT_EQ(stored("ÉL", "ZorviName"), "Élodie Martin");
+}
+
+// On an empty table the other copy's locking read finds no row and locks only a gap, which does not keep this
+// copy's read from passing; the other copy has done more work, so the server ends this copy's insert as the
+// deadlock's victim. The transaction starts again, waits for the other copy and then stores its operator once.
+TEST_F(PrefsDb, ADeadlockOnAnEmptyTableStartsTheInsertAgain) {
+    t->exec("TRUNCATE TABLE ZorviOperatorTable");  // no delete-marked rows left to lock
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(other.execute(
+            QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202405', 'Q%1', '')").arg(QChar(u'A' + i % 26))));
+    other.select("SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'QQ' FOR UPDATE");
+    ASSERT_EQ(other.errorCode(), 0u);
+    auto mine = onOwnConnection([this](Database& db) {
+        return prefsdb::insertOperator(db, "PP", "Petra Pan", "petra@example.org", "S2A1W5I1E1L1", counted());
+    });
+    ASSERT_TRUE(someoneWaits()) << "this copy's insert waits for the other copy's gap";
+    ASSERT_TRUE(other.execute("INSERT INTO ZorviOperatorTable VALUES ('QQ', 'Quinn Quast', '', 'S2A1W5I1E1L1')"))
+        << "the other copy is not the victim: " << other.errorMessage().toStdString();
+    ASSERT_TRUE(someoneWaits()) << "started again, this copy waits for the other copy's transaction";
+    ASSERT_TRUE(other.execute("COMMIT"));
+    const prefsdb::Result r = mine.get();
+    EXPECT_EQ(r.outcome, prefsdb::Outcome::Stored) << r.tx.failureText.toStdString();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(r.tx.attempts, 2);
+    EXPECT_EQ(count("ZorviID = 'PP'"), 1);
+    EXPECT_EQ(count("ZorviID = 'QQ'"), 1);
+}
+
+// Two copies of the program add the same ID to an empty table at once: the named lock lets one check and
+// insert after the other, so neither deadlocks, one stores the operator and the other is refused.
+TEST_F(PrefsDb, TwoCopiesAddingTheSameIdTakeTurns) {
+    t->exec("TRUNCATE TABLE ZorviOperatorTable");  // no delete-marked rows left to lock
+    // Both copies start while the lock is taken, so that they meet.
+    RecordSet got = t->db().select("SELECT GET_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())), 5) AS v");
+    ASSERT_EQ(got.field("v"), "1");
+    auto add = [this](const char* name) {
+        return onOwnConnection([this, name](Database& db) {
+            return prefsdb::insertOperator(db, "PP", name, "p@example.org", "S2A1W5I1E1L1", counted());
+        });
+    };
+    auto first = add("Petra Pan");
+    auto second = add("Paul Peter");
+    ASSERT_TRUE(serverShows(
+        "SELECT COUNT(*) > 1 AS n FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND DB = DATABASE()"))
+        << "both wait for the lock";
+    ASSERT_TRUE(t->db().execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))"));
+    const prefsdb::Result a = first.get();
+    const prefsdb::Result b = second.get();
+    EXPECT_EQ(QList<prefsdb::Outcome>({a.outcome, b.outcome}).count(prefsdb::Outcome::Stored), 1);
+    EXPECT_EQ(QList<prefsdb::Outcome>({a.outcome, b.outcome}).count(prefsdb::Outcome::IdExists), 1);
+    EXPECT_EQ(restarts, 0) << "no deadlock";
+    EXPECT_EQ(count("ZorviID = 'PP'"), 1);
+}
+
+// Another copy holds what a change needs through every try: Busy, nothing stored, and the next try after it
+// let go stores the change.
+TEST_F(PrefsDb, RowsHeldThroughEveryTryEndInBusy) {
+    struct Case {
+        const char* what;
+        const char* hold;  // run by the other copy inside its transaction
+        std::function<prefsdb::Result(Database&, const TxRetry&)> change;
+        const char* check;  // what is stored afterwards
+    };
+    const Case cases[] = {
+        {"Sichern", "SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'AB' FOR UPDATE",
+         [](Database& db, const TxRetry& r) {
+             prefsdb::SaveRow row = changed("AB");
+             row.name = "Anna Berger-Neu";
+             row.nameChanged = true;
+             return prefsdb::updateOperator(db, row, r);
+         },
+         "ZorviName = 'Anna Berger-Neu'"},
+        {"Abspeichern", "SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'CC' FOR UPDATE",
+         [](Database& db, const TxRetry& r) {
+             prefsdb::OwnWishes own;
+             own.id = "CC";
+             own.amount = 5;
+             return prefsdb::saveOperators(db, {changed("AB"), changed("CC")}, own, r);
+         },
+         "ZorviData = 'S0A5W5I1E2L0'"},
+        {"Löschen", "SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'AB' FOR UPDATE",
+         [](Database& db, const TxRetry& r) { return prefsdb::deleteOperator(db, "AB", r); }, "ZorviID = 'AB'"},
+        {"Neu, the rows", "SELECT * FROM ZorviOperatorTable FOR UPDATE",
+         [](Database& db, const TxRetry& r) {
+             return prefsdb::insertOperator(db, "PP", "Petra Pan", "p@example.org", "S2A1W5I1E1L1", r);
+         },
+         "ZorviID = 'PP'"},
+        {"Neu, the named lock", "DO GET_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())), 0)",
+         [](Database& db, const TxRetry& r) {
+             return prefsdb::insertOperator(db, "QQ", "Quinn Quast", "q@example.org", "S2A1W5I1E1L1", r);
+         },
+         "ZorviID = 'QQ'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = count(c.check);
+        Database& other = t->db();
+        ASSERT_TRUE(other.execute("START TRANSACTION"));
+        other.select(c.hold);
+        ASSERT_EQ(other.errorCode(), 0u);
+        restarts = 0;
+        auto mine = onOwnConnection([&](Database& db) { return c.change(db, counted(2)); }, 1);
+        const prefsdb::Result r = mine.get();
+        EXPECT_EQ(r.outcome, prefsdb::Outcome::Busy);
+        EXPECT_EQ(r.tx.attempts, 2);
+        EXPECT_EQ(restarts, 1);
+        EXPECT_EQ(count(c.check), before) << "nothing stored";
+        ASSERT_TRUE(other.execute("ROLLBACK"));
+        other.execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))");
+        EXPECT_EQ(onOwnConnection([&](Database& db) { return c.change(db, {}); }).get().outcome,
+                  prefsdb::Outcome::Stored);
+        EXPECT_NE(count(c.check), before) << "stored once the other copy let go";
+    }
+}
+
+// "Sichern" writes only the fields changed in the list, into the record as it reads it under lock: another
+// copy's new address stays when only the name was changed, and the other way round.
+TEST_F(PrefsDb, AnUpdateWritesOnlyTheChangedFields) {
+    struct Case {
+        bool name, email, status;
+        const char* expected;  // name | email | data
+    } cases[] = {
+        {true, false, false, "Anna Neu|other%46copy@example%46org|S3A2W1I2E5L3"},
+        {false, true, false, "Anna Other|mine%46new@example%46org|S3A2W1I2E5L3"},
+        {false, false, true, "Anna Other|other%46copy@example%46org|S1A2W1I2E5L3"},
+        {true, true, true, "Anna Neu|mine%46new@example%46org|S1A2W1I2E5L3"},
+    };
+    for (const Case& c : cases) {
+        t->exec(
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Anna Other', ZorviEmail = 'other%46copy@example%46org', "
+            "ZorviData = 'S3A2W1I2E5L3' WHERE ZorviID = 'AB'");
+        prefsdb::SaveRow row = changed("AB");
+        row.name = "Anna Neu";
+        row.email = "mine.new@example.org";
+        row.status = 1;
+        row.nameChanged = c.name;
+        row.emailChanged = c.email;
+        row.statusChanged = c.status;
+        EXPECT_EQ(prefsdb::updateOperator(t->db(), row).outcome, prefsdb::Outcome::Stored);
+        EXPECT_EQ(stored("AB", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)"), c.expected)
+            << c.name << c.email << c.status;
+    }
 }
 
 // The other copy renames an operator while this copy saves its list: the save waits, then keeps the new name
@@ -73,7 +278,7 @@ TEST_F(PrefsDb, ASaveWaitsForAnotherCopysChangeAndKeepsIt) {
         own.amount = 5;
         return prefsdb::saveOperators(db, {ab}, own);
     });
-    EXPECT_EQ(mine.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout) << "it waits";
+    ASSERT_TRUE(someoneWaits()) << "it waits";
     ASSERT_TRUE(other.execute("COMMIT"));
     EXPECT_EQ(mine.get().outcome, prefsdb::Outcome::Stored);
     EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Alt");
@@ -82,13 +287,19 @@ TEST_F(PrefsDb, ASaveWaitsForAnotherCopysChangeAndKeepsIt) {
 }
 
 TEST_F(PrefsDb, MissingRecords) {
-    EXPECT_EQ(prefsdb::updateOperator(t->db(), "ZZ", "Zora Zed", "z@z.z", -1).outcome, prefsdb::Outcome::Missing);
-    EXPECT_EQ(prefsdb::deleteOperator(t->db(), "ZZ").outcome, prefsdb::Outcome::Missing);
-    prefsdb::SaveRow gone;
-    gone.id = "ZZ";
+    prefsdb::SaveRow gone = changed("ZZ");
     gone.name = "Zora Zed";
     gone.nameChanged = true;
-    EXPECT_EQ(prefsdb::saveOperators(t->db(), {gone}, {}).outcome, prefsdb::Outcome::Stored);
+    EXPECT_EQ(prefsdb::updateOperator(t->db(), gone).outcome, prefsdb::Outcome::Missing);
+    EXPECT_EQ(prefsdb::deleteOperator(t->db(), "ZZ").outcome, prefsdb::Outcome::Missing);
+    // A save passes over a missing record, stores the others and names what it missed.
+    prefsdb::SaveRow ab = changed("AB");
+    ab.name = "Anna Berger-Neu";
+    ab.nameChanged = true;
+    const prefsdb::Result r = prefsdb::saveOperators(t->db(), {gone, ab, changed("YY")}, {});
+    EXPECT_EQ(r.outcome, prefsdb::Outcome::Stored);
+    EXPECT_EQ(r.missing, (QStringList{"ZZ", "YY"}));
+    EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Neu");
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviOperatorTable"), "2");
 }
 

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "prefs/prefsrules.h"
 #include "prefstest.h"
 #include "shell/menubar.h"
 
@@ -231,29 +232,114 @@ TEST_F(Registry, ChecksInOrderWithBeeps) {
     }
 }
 
-TEST_F(Registry, NewOperatorsGetADerivedIdAndTheDefaultSettings) {
+// A new operator's ID: the one typed into the row's ID cell, else the one taken from the trimmed name; only
+// two letters are stored, anything else is refused with a message and the row stays for correction.
+TEST_F(Registry, NewOperatorIdsTypedOrTakenFromTheName) {
     CONNECT_OR_SKIP();
     open();
+    const QString typeAnother =
+        QStringLiteral("\nPlease type an ID of two letters into the column 'ID' of the new row...");
     struct Case {
+        const char* idCell;
         const char* name;
-        const char* id;
-    } cases[] = {{"Maria Luisa Ortega", "ML"}, {"Madonna", "MM"}, {"petra pan", "pp"}};
+        const char* id;       // stored under this ID; nullptr: refused
+        const char* message;  // the refusal
+    } cases[] = {
+        {"", "Maria Luisa Ortega", "ML", nullptr},
+        {"", "Madonna", "MM", nullptr},
+        {"", "petra pan", "pp", nullptr},
+        {"", "   Zoe   Quist ", "ZQ", nullptr},
+        {"", "\U0001D504lma \U0001D505erg", "\U0001D504\U0001D505", nullptr},
+        {"  ", "Anna Kuhn", "AK", nullptr},
+        {"KL", "Anna Klein", "KL", nullptr},
+        {" kx ", "Karl Xaver", "kx", nullptr},
+        {"", "\U0001F600nna Berg", nullptr, "Sorry, the ID '\U0001F600B' taken from the name is not two letters..."},
+        {"", "1 Anna", nullptr, "Sorry, the ID '1A' taken from the name is not two letters..."},
+        {"", "-- Anna", nullptr, "Sorry, the ID '-A' taken from the name is not two letters..."},
+        {"--", "Anna Keller", nullptr, "Sorry, the ID '--' is not two letters..."},
+        {"-", "Anna Keller", nullptr, "Sorry, the ID '-' is not two letters..."},
+        {"A1", "Anna Keller", nullptr, "Sorry, the ID 'A1' is not two letters..."},
+        {"A+", "Anna Keller", nullptr, "Sorry, the ID 'A+' is not two letters..."},
+        {"ABC", "Anna Keller", nullptr, "Sorry, the ID 'ABC' is not two letters..."},
+        {"", "         ", nullptr, "Sorry, this operators name is too short..."},
+    };
+    int operators = 3;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted().messages.clear();
         win->PushNew_Action();
         const int r = list->rowCount() - 1;
-        type(r, 0, "ZZ");  // whatever is typed as ID is not used
-        type(r, 1, c.name);
+        type(r, 0, QString::fromUtf8(c.idCell));
+        type(r, 1, QString::fromUtf8(c.name));
         type(r, 2, "new.one@example.org");
         win->PushUpdate_Action();
-        EXPECT_EQ(stored(c.id, "ZorviData"), "S2A1W5I1E1L1") << c.name;
-        EXPECT_EQ(stored(c.id, "ZorviEmail"), "new%46one@example%46org");
-        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'ZZ'"), 0);
-        EXPECT_GE(rowOf(c.id), 0) << "relisted";
-        EXPECT_FALSE(a->fOpsNew);
+        if (c.id) {
+            const QString id = QString::fromUtf8(c.id);
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+            EXPECT_EQ(stored(id, "ZorviData"), "S2A1W5I1E1L1");
+            EXPECT_EQ(stored(id, "ZorviName"), a->setSQLout(QString::fromUtf8(c.name).trimmed()));
+            EXPECT_EQ(stored(id, "ZorviEmail"), "new%46one@example%46org");
+            EXPECT_GE(rowOf(id), 0) << "relisted";
+            EXPECT_FALSE(a->fOpsNew);
+            ++operators;
+        } else {
+            const QString message = QString::fromUtf8(c.message);
+            EXPECT_EQ(scripted().messages,
+                      QStringList{message.startsWith("Sorry, the ID") ? message + typeAnother : message});
+            EXPECT_TRUE(a->fOpsNew) << "the row stays for correction";
+            EXPECT_EQ(list->cell(r, 1), QString::fromUtf8(c.name));
+            EXPECT_EQ(list->editColumn(), message.startsWith("Sorry, the ID") ? 0 : 1);
+            win->PushAbort_Action();
+        }
+        EXPECT_EQ(count("ZorviOperatorTable"), operators);
     }
     // The per-operator arrays are loaded anew: the current operator keeps his number's wishes.
     EXPECT_EQ(a->radioAmt.at(a->usernr), 3);
-    EXPECT_EQ(count("ZorviOperatorTable"), 6);
+}
+
+// "Anna Klein" beside "Anna Keller", whom another copy stored after this list was filled: the ID taken from
+// the name is refused, the message says to type another, and the ID typed then is used. An ID the server
+// takes for a stored one ('ÉM' for 'EM', 'em' for 'EM') is refused the same way.
+TEST_F(Registry, TwoOperatorsWithTheSameInitials) {
+    CONNECT_OR_SKIP();
+    open();
+    t->insertOperator("AK", "Anna Keller", "anna.k@example%46org", "S0A1W5I1E1L1");
+    t->insertOperator("EM", "Eva Meier", "eva@example%46org", "S0A1W5I1E1L1");
+    struct Case {
+        const char* idCell;
+        const char* name;
+        const char* shownId;  // as the message names it
+        const char* storedId;
+    } cases[] = {{"", "Anna Klein", "AK", "AK"},
+                 {"", "Élodie Martin", "ÉM", "EM"},
+                 {"em", "Élodie Martin", "em", "EM"},
+                 {"ak", "Anna Klein", "ak", "AK"}};
+    win->PushNew_Action();
+    const int r = list->rowCount() - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted().messages.clear();
+        type(r, 0, QString::fromUtf8(c.idCell));
+        type(r, 1, QString::fromUtf8(c.name));
+        type(r, 2, "new.one@example.org");
+        win->PushUpdate_Action();
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage(QString::fromUtf8(c.shownId),
+                                                                               QString::fromUtf8(c.storedId))});
+        EXPECT_TRUE(scripted().messages.value(0).contains("Please type another ID"));
+        EXPECT_EQ(list->editColumn(), 0) << "the ID cell is open for another ID";
+        EXPECT_EQ(list->rowCount(), r + 1) << "the row stays";
+        EXPECT_EQ(count("ZorviOperatorTable"), 5);
+        EXPECT_EQ(stored(QString::fromUtf8(c.storedId), "ZorviName"),
+                  QString::fromUtf8(c.storedId) == "AK" ? "Anna Keller" : "Eva Meier");
+    }
+    // Another ID typed in: stored under it.
+    scripted().messages.clear();
+    type(r, 0, "KL");
+    win->PushUpdate_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(stored("KL", "ZorviName"), "Anna Klein");
+    EXPECT_EQ(stored("AK", "ZorviName"), "Anna Keller");
+    EXPECT_GE(rowOf("KL"), 0);
 }
 
 TEST_F(Registry, DuplicateNameAndCaseCollidingIdAreRefused) {
@@ -266,7 +352,9 @@ TEST_F(Registry, DuplicateNameAndCaseCollidingIdAreRefused) {
     } cases[] = {{"Dana Dorn", "Sorry, this operator already exists..."},
                  {"sam st. clair", "Sorry, this operator already exists..."},  // stored without encoding
                  {"dana dorn", "Sorry, this operator already exists..."},
-                 {"anna berta", "Sorry, the ID 'ab' exists already..."}};
+                 {"anna berta",
+                  "Sorry, the ID 'ab' exists already (as 'AB')...\nPlease type another ID of two letters into the "
+                  "column 'ID' of the new row..."}};
     for (const Case& c : cases) {
         scripted().messages.clear();
         win->PushNew_Action();
@@ -323,6 +411,8 @@ TEST_F(Registry, DeleteAskedNoAndYes) {
     scripted().answers = {false};
     win->PushDelete_Action();
     EXPECT_EQ(scripted().questions, QStringList{"Do you really want to delete the operator 'Dana Dorn'?"});
+    // The caution icon, "No" as the default button (Return never deletes), no title.
+    EXPECT_EQ(scripted().questionStyles, (QList<QuestionStyle>{{QuestionStyle::Icon::Caution, true, false}}));
     EXPECT_EQ(count("ZorviOperatorTable"), 3);
     EXPECT_TRUE(win->PushDelete->isEnabled()) << "no relist";
     scripted().answers = {true};
@@ -471,6 +561,7 @@ TEST_F(Registry, AFailedSaveLeavesEveryRowAsItWas) {
         "CREATE TRIGGER refuse BEFORE UPDATE ON ZorviOperatorTable FOR EACH ROW "
         "IF NEW.ZorviID = 'DD' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by trigger'; END IF");
     list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
+    list->setCell(rowOf("DD"), 3, "Planer");
     win->RadioAmt5->setChecked(true);
     EXPECT_THROW(win->PushSave_Action(), FatalExit);
     ASSERT_FALSE(scripted().messages.isEmpty());
@@ -644,6 +735,327 @@ TEST_F(Registry, EditItemsFollowTheEditCell) {
     list->editCell()->selectAll();
     a->enableMenuItems();
     EXPECT_FALSE(item("MenuEditAll")->isEnabled());
+}
+
+// Another copy changed an operator after this list was filled: "Sichern" writes only what was changed in the
+// list, into the record as it reads it under lock, so the other copy's new address (or name) stays; a key
+// typed and taken back changes nothing.
+TEST_F(Registry, SichernKeepsAnotherCopysChange) {
+    CONNECT_OR_SKIP();
+    open();
+    struct Case {
+        const char* what;
+        int column;
+        const char* typed;
+        const char* expected;  // name | address | settings, as stored
+    } cases[] = {
+        {"the name changed", 1, "Dana Dornig", "Dana Dornig|other%46copy@example%46org|S3A1W5I1E1L1"},
+        {"the address changed", 2, "dana.neu@example.org", "Other Name|dana%46neu@example%46org|S3A1W5I1E1L1"},
+        {"a key typed and taken back", 1, "Dana Dorn", "Other Name|other%46copy@example%46org|S3A1W5I1E1L1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->exec(
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Dana Dorn', ZorviEmail = 'dana@example%46org', "
+            "ZorviData = 'S2A1W5I1E1L1' WHERE ZorviID = 'DD'");
+        a->PrefsOpsList();
+        const int dd = rowOf("DD");
+        t->exec(
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Other Name', ZorviEmail = 'other%46copy@example%46org', "
+            "ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'DD'");
+        click(dd, c.column);
+        win->PushEdit_Action();
+        type(dd, c.column, QString::fromLatin1(c.typed) + "x");
+        type(dd, c.column, c.typed);
+        win->PushUpdate_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty());
+        EXPECT_EQ(stored("DD", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)"), c.expected);
+    }
+}
+
+// A name or an address too long for its column once encoded is refused before anything is written, with a
+// message that names the operator and the field; the window keeps what was typed and the program goes on.
+// What fits is stored whole: the server agrees with the check.
+TEST_F(Registry, ValuesTooLongForTheirColumnsAreRefused) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString dots = QString(21845, '.');                    // 65535 bytes encoded
+    const QString euros = QString(21845, QChar(0x20AC));         // 65535 bytes, not encoded
+    const QString accents = QString(16382, QChar(0xE9)) + "ab";  // 65530 bytes encoded
+    struct Case {
+        const char* where;  // "Sichern", "Neu" or "Abspeichern"
+        int column;
+        QString value;
+        qsizetype bytes;  // stored size
+    } cases[] = {
+        {"Sichern", 1, dots, 65535},
+        {"Sichern", 1, dots + ".", 65538},
+        {"Sichern", 2, "a@b" + QString(21844, '.'), 65535},
+        {"Sichern", 2, "a@b" + dots, 65538},
+        {"Neu", 1, "Nora " + accents, 65535},
+        {"Neu", 1, "Nora " + accents + QChar(0xE9), 65539},
+        {"Neu", 2, "n@" + euros.left(21844) + "..", 65540},
+        {"Neu", 2, "n@x." + euros.left(21844), 65538},
+        {"Neu", 2, "n@x." + euros.left(21843), 65535},
+        {"Abspeichern", 1, euros, 65535},
+        {"Abspeichern", 1, euros + "a", 65536},
+        {"Abspeichern", 2, "a@b." + euros.left(21844), 65538},
+        {"Abspeichern", 2, "a@b" + euros.left(21843) + ".", 65535},
+    };
+    for (const Case& c : cases) {
+        const bool fits = c.bytes <= 65535;
+        SCOPED_TRACE(std::string(c.where) + (c.column == 1 ? " name " : " address ") + std::to_string(c.bytes));
+        ASSERT_EQ(prefsrules::storedSize(c.value), c.bytes);
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID NOT IN ('AB', 'CC', 'DD')");
+        t->exec(
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Dana Dorn', ZorviEmail = 'dana@example%46org' "
+            "WHERE ZorviID = 'DD'");
+        a->PrefsOpsList();
+        win->PushSave->setEnabled(true);
+        scripted().messages.clear();
+        const int dd = rowOf("DD");
+        int row = dd;
+        const QString where = QString::fromLatin1(c.where);
+        if (where == "Sichern") {
+            click(dd, c.column);
+            win->PushEdit_Action();
+            type(dd, c.column, c.value);
+            EXPECT_NO_THROW(win->PushUpdate_Action());
+        } else if (where == "Neu") {
+            win->PushNew_Action();
+            row = list->rowCount() - 1;
+            type(row, 0, "NX");
+            type(row, 1, c.column == 1 ? c.value : QStringLiteral("Nora Neu"));
+            type(row, 2, c.column == 2 ? c.value : QStringLiteral("nora@example.org"));
+            EXPECT_NO_THROW(win->PushUpdate_Action());
+        } else {
+            list->setCell(dd, c.column, c.value);
+            EXPECT_NO_THROW(win->PushSave_Action());
+        }
+        const QString id = where == "Neu" ? QStringLiteral("NX") : QStringLiteral("DD");
+        const char* column = c.column == 1 ? "ZorviName" : "ZorviEmail";
+        if (fits) {
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.value(0).left(200).toStdString();
+            EXPECT_EQ(stored(id, column), a->setSQLout(c.value)) << "stored whole";
+            continue;
+        }
+        ASSERT_EQ(scripted().messages.size(), 1);
+        const QString message = scripted().messages[0];
+        EXPECT_TRUE(message.startsWith(c.column == 1 ? "Sorry, the name of the operator '"
+                                                     : "Sorry, the email address of the operator '"))
+            << message.left(200).toStdString();
+        EXPECT_TRUE(message.contains(where == "Neu" ? QStringLiteral("'Nora ") : QStringLiteral("'DD' (Dana Dorn")));
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" is too long for the database...\nStored it takes %1 bytes, the "
+                                                    "column holds 65535. Nothing was saved.")
+                                         .arg(c.bytes)));
+        EXPECT_EQ(list->cell(row, c.column), c.value) << "the window keeps what was typed";
+        EXPECT_EQ(list->editRow(), row);
+        EXPECT_EQ(list->editColumn(), c.column);
+        EXPECT_EQ(count("ZorviOperatorTable"), 3);
+        EXPECT_EQ(stored("DD", column), c.column == 1 ? "Dana Dorn" : "dana@example%46org");
+        if (where == "Abspeichern") {
+            EXPECT_TRUE(win->PushSave->isEnabled());
+        }
+    }
+}
+
+// "Abspeichern" that finds an operator deleted by another copy stores the others, says so and lists anew.
+TEST_F(Registry, AbspeichernSaysWhenAnOperatorWasDeletedMeanwhile) {
+    CONNECT_OR_SKIP();
+    open();
+    list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
+    list->setCell(rowOf("DD"), 3, "Planer");
+    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'DD'");
+    win->PushSave_Action();
+    EXPECT_EQ(scripted().messages, QStringList{"Sorry, the operator 'DD' does not exist any more..."});
+    EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Neu");
+    EXPECT_EQ(list->rowCount(), 2) << "listed anew";
+    EXPECT_EQ(rowOf("DD"), -1);
+    EXPECT_FALSE(win->PushSave->isEnabled()) << "the rest is saved";
+    // Also an operator whose row was not changed.
+    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'");
+    scripted().messages.clear();
+    win->PushSave_Action();
+    EXPECT_EQ(scripted().messages, QStringList{"Sorry, the operator 'AB' does not exist any more..."});
+    EXPECT_EQ(list->rowCount(), 1);
+}
+
+// A new row is stored by "Sichern" also after a click ended the new-row mode; a rebuild that drops typing of
+// other rows says so; "Abspeichern" says that a new row waits to be stored.
+TEST_F(Registry, NothingTypedVanishesWithoutAWord) {
+    CONNECT_OR_SKIP();
+    open();
+    // Typed, then a click on the new row's own cell: its row was not the one clicked before.
+    click(0, 1);
+    win->PushNew_Action();
+    int r = list->rowCount() - 1;
+    type(r, 1, "Petra Pan");
+    type(r, 2, "petra@example.org");
+    click(r, 2);
+    ASSERT_FALSE(a->fOpsNew);
+    win->PushUpdate_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(stored("PP", "ZorviName"), "Petra Pan");
+    EXPECT_EQ(count("ZorviOperatorTable"), 4);
+
+    // Another row stored while a new one waits: the relist drops the new row, and says so.
+    win->PushNew_Action();
+    r = list->rowCount() - 1;
+    type(r, 1, "Quinn Quast");
+    type(r, 2, "quinn@example.org");
+    int dd = rowOf("DD");
+    click(dd, 1);
+    win->PushEdit_Action();
+    type(dd, 1, "Dana Dornig");
+    win->PushUpdate_Action();
+    EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dornig");
+    EXPECT_EQ(scripted().messages, QStringList{"Sorry, the new operator 'Quinn Quast' was not stored..."});
+    EXPECT_EQ(count("ZorviOperatorTable"), 4);
+
+    // An operator deleted while another row holds changes: they are named.
+    scripted().messages.clear();
+    const int ab = rowOf("AB");
+    click(ab, 1);
+    win->PushEdit_Action();
+    type(ab, 1, "Anna Neumann");
+    dd = rowOf("DD");
+    click(dd, 1);
+    scripted().answers = {true};
+    win->PushDelete_Action();
+    EXPECT_EQ(scripted().messages,
+              QStringList{"Sorry, the changes of the operator 'AB' (Anna Berger) were not stored..."});
+    EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger");
+    EXPECT_EQ(rowOf("DD"), -1);
+
+    // "Abspeichern" stores no new row: it says that the row waits for "Sichern", which then stores it.
+    scripted().messages.clear();
+    win->PushNew_Action();
+    r = list->rowCount() - 1;
+    type(r, 1, "Rita Rose");
+    type(r, 2, "rita@example.org");
+    win->PushSave_Action();
+    EXPECT_EQ(scripted().messages,
+              QStringList{"The new operator 'Rita Rose' is not stored yet: \"Sichern\" stores it..."});
+    EXPECT_EQ(list->cell(r, 1), "Rita Rose") << "the row stays";
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'RR'"), 0);
+    list->selectRow(r);
+    win->PushUpdate_Action();
+    EXPECT_EQ(stored("RR", "ZorviName"), "Rita Rose");
+    // An empty new row is nothing typed: nothing to say.
+    scripted().messages.clear();
+    win->PushNew_Action();
+    win->PushSave_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+// "Abspeichern" checks what it stores as "Sichern" does: a refused row stores nothing of the whole window,
+// shows the page "Operators" with the cell open, and the window keeps everything.
+TEST_F(Registry, AbspeichernChecksWhatItStores) {
+    CONNECT_OR_SKIP();
+    open();
+    struct Case {
+        int column;
+        const char* value;
+        prefsrules::OperatorCheck check;
+    } cases[] = {
+        {1, "", prefsrules::OperatorCheck::NameTooShort},
+        {1, "        ", prefsrules::OperatorCheck::NameTooShort},
+        {1, "Dana", prefsrules::OperatorCheck::NameTooShort},
+        {2, "dana.example.org", prefsrules::OperatorCheck::NoAtSign},
+        {2, "dana@example", prefsrules::OperatorCheck::NoDot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        a->PrefsOpsList();
+        win->PanelPrefs->setCurrentIndex(0);
+        win->RadioAmt5->setChecked(true);
+        scripted().messages.clear();
+        scripted().beeps = 0;
+        const int dd = rowOf("DD");
+        list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
+        list->setCell(dd, c.column, c.value);
+        win->PushSave_Action();
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::checkMessage(c.check) +
+                                                   "\nThe operator 'DD' (Dana Dorn): nothing was saved."});
+        EXPECT_EQ(scripted().beeps, 1);
+        EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger") << "nothing of the window is stored";
+        EXPECT_EQ(stored("CC", "ZorviData"), "S0A3W5I1E2L5");
+        EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn");
+        EXPECT_EQ(win->PanelPrefs->currentIndex(), 1);
+        EXPECT_EQ(list->editRow(), dd);
+        EXPECT_EQ(list->editColumn(), c.column);
+        EXPECT_EQ(list->cell(dd, c.column), c.value);
+        EXPECT_TRUE(win->PushSave->isEnabled());
+        EXPECT_TRUE(win->RadioAmt5->isChecked());
+    }
+    // Only what it stores: a stored name that is too short does not stop a change of the address.
+    t->exec("UPDATE ZorviOperatorTable SET ZorviName = 'Dan' WHERE ZorviID = 'DD'");
+    a->PrefsOpsList();
+    scripted().messages.clear();
+    list->setCell(rowOf("DD"), 2, "dan@example.org");
+    win->PushSave_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty());
+    EXPECT_EQ(stored("DD", "ZorviEmail"), "dan@example%46org");
+    EXPECT_EQ(stored("CC", "ZorviData"), "S0A5W5I1E2L5");
+}
+
+// Another copy holds the rows (or the new operators' lock) through every try: "Sichern", "Löschen",
+// "Abspeichern" and a new operator end in the plain busy message, not the fatal one; the window keeps what was
+// typed and its mode, and the same button stores it once the other copy has let go.
+TEST_F(Registry, OtherCopiesBusyLeaveTheWindowAsItWas) {
+    CONNECT_OR_SKIP();
+    ConnectionSettings quick = t->settings();
+    quick.lockWaitSeconds = 1;  // so that the tries run out soon
+    ASSERT_TRUE(a->zorviDB.connect(quick));
+    open();
+    Database& other = t->db();
+    const int dd = rowOf("DD");
+    click(dd, 1);
+    win->PushEdit_Action();
+    type(dd, 1, "Dana Dornig");
+    win->RadioAmt5->setChecked(true);
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    other.select("SELECT * FROM ZorviOperatorTable FOR UPDATE");
+    ASSERT_EQ(other.errorCode(), 0u);
+    auto stillAsTyped = [&](const char* after) {
+        EXPECT_EQ(scripted().messages, QStringList{App::busyText()}) << after;
+        EXPECT_EQ(list->cell(dd, 1), "Dana Dornig") << after;
+        EXPECT_EQ(rowOf("DD"), dd) << after;
+        EXPECT_TRUE(a->fOpsEdit) << after;
+        EXPECT_TRUE(win->PushUpdate->isEnabled()) << after;
+        EXPECT_TRUE(win->RadioAmt5->isChecked()) << after;
+        EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn") << after;
+        scripted().messages.clear();
+    };
+    EXPECT_NO_THROW(win->PushUpdate_Action());
+    stillAsTyped("Sichern");
+    win->PushSave->setEnabled(true);
+    EXPECT_NO_THROW(win->PushSave_Action());
+    stillAsTyped("Abspeichern");
+    EXPECT_TRUE(win->PushSave->isEnabled()) << "Abspeichern stays armed";
+    EXPECT_EQ(stored("CC", "ZorviData"), "S0A3W5I1E2L5");
+    scripted().answers = {true};
+    EXPECT_NO_THROW(win->PushDelete_Action());
+    stillAsTyped("Löschen");
+    ASSERT_TRUE(other.execute("ROLLBACK"));
+    win->PushUpdate_Action();
+    EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dornig");
+
+    // The new operators' lock held by the other copy.
+    RecordSet got = other.select("SELECT GET_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())), 0) AS v");
+    ASSERT_EQ(got.field("v"), "1");
+    win->PushNew_Action();
+    const int r = list->rowCount() - 1;
+    type(r, 1, "Petra Pan");
+    type(r, 2, "petra@example.org");
+    EXPECT_NO_THROW(win->PushUpdate_Action());
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+    EXPECT_EQ(list->cell(r, 1), "Petra Pan");
+    EXPECT_TRUE(a->fOpsNew);
+    EXPECT_EQ(count("ZorviOperatorTable"), 3);
+    ASSERT_TRUE(other.execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))"));
+    win->PushUpdate_Action();
+    EXPECT_EQ(stored("PP", "ZorviName"), "Petra Pan");
 }
 
 }  // namespace

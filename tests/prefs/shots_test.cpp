@@ -2,6 +2,7 @@
 // folder.
 
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "prefstest.h"
@@ -68,6 +69,41 @@ TEST_F(PrefsShots, TheOperatorListsModes) {
         }
     });
     win->PushEdit_Action();
+}
+
+// The boxes of the registry as the real seams show them: the delete question, the refusal of a taken ID.
+TEST_F(PrefsShots, TheRegistrysBoxes) {
+    const QString folder = shotsFolder();
+    if (folder.isEmpty()) GTEST_SKIP() << "ZORVIX_PREFS_SHOTS not set";
+    CONNECT_OR_SKIP();
+    QDir().mkpath(folder);
+    addOperator("AK", "Anna Keller", "S0A1W5I1E1L1", "anna.keller@example.org");
+    addOperator("CC", "Chris Carter", "S0A3W5I1E2L5", "chris@example.org");
+    a->pPanel = 1;
+    startUp();
+    WindowPrefs* win = w();
+    win->show();
+    OpsList* l = win->ListOps;
+    auto shoot = [folder](const char* name) {
+        QTimer::singleShot(0, [folder, name] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            box->grab().save(folder + "/" + name);
+            box->done(QMessageBox::No);
+        });
+    };
+    std::unique_ptr<Seams> scriptedOnes = installSeams(std::make_unique<QtSeams>());
+    win->ListOps_CellClick(0, 1);
+    shoot("operators-delete-question.png");
+    win->PushDelete_Action();
+    win->PushNew_Action();
+    const int r = l->rowCount() - 1;
+    l->setCell(r, 1, QStringLiteral("Anna Klein"));
+    l->setCell(r, 2, QStringLiteral("anna.klein@example.org"));
+    shoot("operators-id-taken.png");
+    win->PushUpdate_Action();
+    win->grab().save(folder + "/operators-id-taken-window.png");
+    installSeams(std::move(scriptedOnes));
 }
 
 }  // namespace

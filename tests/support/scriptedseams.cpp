@@ -22,8 +22,9 @@ void ScriptedSeams::message(const QString& text) {
     if (onMessage) onMessage(text);
 }
 
-bool ScriptedSeams::question(const QString& text) {
+bool ScriptedSeams::question(const QString& text, const QuestionStyle& style) {
     questions << text;
+    questionStyles << style;
     if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();

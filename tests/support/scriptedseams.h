@@ -13,6 +13,7 @@ public:
     // Recorded
     QStringList messages;   // every message box text, in order
     QStringList questions;  // every question text, in order (yes/no and save questions alike)
+    QList<QuestionStyle> questionStyles;  // the style of each yes/no question, in the same order
     QStringList dialogs;    // "open: caption", "save: caption", "pagesetup", "print"
     QList<QUrl> openedUrls;
     // What each file dialog said (title, prompt, action button), in order.
@@ -29,7 +30,8 @@ public:
     std::function<void(const QString&)> onMessage;  // called for each message box
 
     void message(const QString& text) override;
-    bool question(const QString& text) override;
+    using Seams::question;
+    bool question(const QString& text, const QuestionStyle& style) override;
     SaveAnswer saveQuestion(const QString& text) override;
     QString fileToOpen(const FileDialogTexts& texts, const QString& folder, const QString& filter) override;
     QString fileToSave(const FileDialogTexts& texts, const QString& folder, const QString& suggestedName) override;
