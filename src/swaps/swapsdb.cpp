@@ -32,6 +32,18 @@ std::optional<Operator> lookUpOperator(const QString& id, const QString& what) {
 
 QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
 
+// The switching rows that the condition and order pick, read into rsw.
+QList<StoredRequest> requestRows(const QString& conditionAndOrder) {
+    App* a = app();
+    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ") + conditionAndOrder,
+               QStringLiteral("Error looking up Zorvi Switching data."));
+    QList<StoredRequest> list;
+    for (; !a->rsw.eof(); a->rsw.next())
+        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
+                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
+    return list;
+}
+
 }  // namespace
 
 QStringList publishedMonths() {
@@ -176,16 +188,8 @@ QStringList monthsWithRequestsFor(const QString& userid) {
 }
 
 QList<StoredRequest> requestsOf(const QString& month) {
-    App* a = app();
-    selectInto(a->rsw,
-               QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
-                   QStringLiteral(" ORDER BY ZorviDay1"),
-               QStringLiteral("Error looking up Zorvi Switching data."));
-    QList<StoredRequest> list;
-    for (; !a->rsw.eof(); a->rsw.next())
-        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
-                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
-    return list;
+    return requestRows(QStringLiteral("WHERE ZorviYearMonth = ") + app()->q(month) +
+                       QStringLiteral(" ORDER BY ZorviDay1"));
 }
 
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid) {
@@ -266,16 +270,8 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
 }
 
 QList<StoredRequest> requestsBy(const QString& userid) {
-    App* a = app();
-    selectInto(a->rsw,
-               QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
-                   QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1"),
-               QStringLiteral("Error looking up Zorvi Switching data."));
-    QList<StoredRequest> list;
-    for (; !a->rsw.eof(); a->rsw.next())
-        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
-                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
-    return list;
+    return requestRows(QStringLiteral("WHERE ZorviID1 = ") + app()->q(userid) +
+                       QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1"));
 }
 
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1) {
