@@ -110,7 +110,9 @@ void App::App22Listbox() {
     data = tag.mid(7);
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
+    // A plan shown in the grid goes with its rows: nothing painted from here on may wear its colours.
     g->removeAllRows();
+    fSolution = false;
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);
     g->addRow(QString());
@@ -208,7 +210,6 @@ void App::App22Listbox() {
 
     g->fitDays(days);
     w->repaint();
-    fSolution = false;
     planningGridLoaded();
     fFIll = false;
     enableMenuItems();

@@ -1,9 +1,14 @@
 // The grid and the planner window together: "Run" only for an open month, and a test fill that drops the plan.
 
+#include <QEventLoop>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
 
 #include "gridtest.h"
 #include "planning/windowoptimizer.h"
+#include "prefs/windowprefs.h"
 
 namespace {
 
@@ -32,6 +37,26 @@ protected:
         addPeriod("202402", "N", QStringLiteral("06 "));
         addPeriod("202403", "Y");
         build();
+    }
+    static void settle() {
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // The grid as the screen holds it: the window's stored picture, not one drawn anew for the asking (a grab
+    // would paint with the state of the moment).
+    QImage shownGrid() {
+        WindowMain* main = w();
+        const QImage window = main->screen()->grabWindow(main->winId()).toImage();
+        return window.copy(QRect(grid()->mapTo(main, QPoint(0, 0)), grid()->size()));
+    }
+    // The grid as a load leaves it on the screen: at once (the load redraws the window before it returns),
+    // and once the paints it left pending have run.
+    std::pair<QImage, QImage> shownAfter(const std::function<void()>& load) {
+        load();
+        const QImage atOnce = shownGrid();
+        settle();
+        return {atOnce, shownGrid()};
     }
     // A row as saving would store it: an empty day cell counts as a blank.
     QString row(int r) {
@@ -91,6 +116,68 @@ TEST_F(PlannedGrid, ATestFillOnAPlannedGridDropsThePlan) {
     a->App41Store();
     EXPECT_EQ(scripted().messages.last(), QStringLiteral("There is no plan to publish. Run the planner first."));
     EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+}
+
+TEST_F(PlannedGrid, ARebuiltGridLooksLikeAFreshlyLoadedMonth) {
+    CONNECT_OR_SKIP();
+    const struct {
+        const char* rebuild;
+        std::function<void()> run;
+    } cases[] = {
+        {"publishing the plan",
+         [this] {
+             scripted().answers.push_back(true);
+             a->existingWindowOptimizer()->PushSave->click();
+         }},
+        {"unfixing a month",
+         [this] {
+             QComboBox* months = a->windowPrefs()->PopupPeriodUnfix;
+             months->setCurrentIndex(months->findData(QStringLiteral("202403Y"), Qt::UserRole, Qt::MatchStartsWith));
+             ASSERT_GT(months->currentIndex(), 0);
+             scripted().answers.push_back(true);
+             a->App52Unfix();
+             ASSERT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"),
+                       "N");
+         }},
+        {"saving the preferences", [this] { a->windowPrefs()->PushSave_Action(); }},
+        {"loading the month again", [this] { a->App22Listbox(); }},
+    };
+    const QString folder = qEnvironmentVariable("ZORVIX_GRID_SHOTS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rebuild);
+        // Each case on a database of its own: publishing and unfixing change the months.
+        a->zorviDB.close();
+        t.reset();
+        t = TestDatabase::connectApp();
+        ASSERT_TRUE(t);
+        delete a->mainWin_.data();
+        a->wMain = false;
+        month();
+        a->windowOptimizer()->PushRun->click();
+        ASSERT_TRUE(a->fSolution);
+        settle();  // the plan is on the screen before the user goes on
+        const auto [rebuiltAtOnce, rebuilt] = shownAfter(c.run);
+        EXPECT_FALSE(a->fSolution);
+        const QString month = a->ymt;
+        delete a->existingWindowPrefs();
+        delete a->existingWindowOptimizer();
+        delete a->mainWin_.data();
+        a->wMain = false;
+        // A new window is drawn once it is shown on the screen, after the load: its settled picture is the
+        // fresh month's look.
+        const QImage fresh = shownAfter([&] {
+                                 build();
+                                 if (a->ymt != month) choose(month);
+                             }).second;
+        EXPECT_TRUE(rebuiltAtOnce == fresh) << "as drawn by the load, month " << month.toStdString();
+        EXPECT_TRUE(rebuilt == fresh) << "month " << month.toStdString();
+        if (!folder.isEmpty() && (rebuilt != fresh || rebuiltAtOnce != fresh)) {
+            const QString n = QString::number(&c - cases);
+            rebuiltAtOnce.save(folder + "/rebuilt-at-once-" + n + ".png");
+            rebuilt.save(folder + "/rebuilt-" + n + ".png");
+            fresh.save(folder + "/fresh-" + n + ".png");
+        }
+    }
 }
 
 }  // namespace
