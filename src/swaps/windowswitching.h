@@ -27,6 +27,9 @@ public:
 
     static constexpr int AddressRole = Qt::UserRole + 1;
 
+    // The content area below the menu bar; the controls' places are measured from its top-left corner.
+    QWidget* Content = nullptr;
+
     QPushButton* PushClose = nullptr;
     QGroupBox* GroupBoxRequest = nullptr;
     QLabel* LabelR1 = nullptr;
