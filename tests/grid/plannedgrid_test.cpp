@@ -1,9 +1,9 @@
 // The grid and the planner window together: "Run" only for an open month, and a test fill that drops the plan.
 
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
+#include <QThread>
 #include <functional>
 
 #include "gridtest.h"
@@ -38,10 +38,15 @@ protected:
         addPeriod("202403", "Y");
         build();
     }
+    // Lets the pending window-system events and paints run for a while. An event loop of its own would not
+    // do: once a test has quit the application (closing the main window does), a new loop ends at once.
     static void settle() {
-        QEventLoop loop;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 100) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
     }
     // The grid as the screen holds it: the window's stored picture, not one drawn anew for the asking (a grab
     // would paint with the state of the moment).
@@ -92,18 +97,28 @@ TEST_F(PlannedGrid, ATestFillOnAPlannedGridDropsThePlan) {
     CONNECT_OR_SKIP();
     month();
     const QString tagOfThe6th = grid()->cellTag(0, 6).toString();
-    WindowOptimizer* o = a->windowOptimizer();
-    o->PushRun->click();
+    a->windowOptimizer()->PushRun->click();
     ASSERT_TRUE(a->fSolution);
-    ASSERT_TRUE(o->PushSave->isEnabled());
+    ASSERT_TRUE(a->existingWindowOptimizer()->PushSave->isEnabled());
     ASSERT_EQ(a->planYmt, QStringLiteral("202402"));
     ASSERT_EQ(grid()->cellTag(0, 6).toString(), QStringLiteral("?"));  // the special show left short of staff
     ASSERT_NE(row(1), bidding);                                        // marks in the grid
 
-    for (auto fill : {&App::_MenuEditFree_Action, &App::_MenuEditRandom_Action}) {
-        (a->*fill)();
+    const struct {
+        const char* fill;
+        std::function<void()> run;
+    } fills[] = {
+        {"blank row", [this] { a->_MenuEditFree_Action(); }},
+        {"random row", [this] { a->_MenuEditRandom_Action(); }},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.fill);
+        f.run();
         EXPECT_FALSE(a->fSolution);
         EXPECT_TRUE(a->planYmt.isEmpty());
+        // The planner window is looked up anew: what the fill did to it is what a user finds.
+        WindowOptimizer* o = a->existingWindowOptimizer();
+        ASSERT_NE(o, nullptr);
         EXPECT_FALSE(o->PushSave->isEnabled());
         EXPECT_TRUE(o->PushRun->isEnabled());  // a new plan of the filled grid can be made
         EXPECT_TRUE(w()->PushSave->isEnabled());
