@@ -1,8 +1,10 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the build, the program and the
 # tests need, when some are missing.
+# qt6-translations-l10n: Qt's own German texts (standard buttons, print and file dialogs).
 # poppler-utils: the print test reads the printed page's text back with pdftotext.
 ZORVIX_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6printsupport6 libgl-dev libmariadb-dev
-                 mariadb-server mariadb-client openssl libgtest-dev libbenchmark-dev poppler-utils)
+                 mariadb-server mariadb-client openssl libgtest-dev libbenchmark-dev qt6-translations-l10n
+                 poppler-utils)
 
 zorvix_install_deps() {
     local missing=()
