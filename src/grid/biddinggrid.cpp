@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "core/app.h"
 #include "core/seams.h"

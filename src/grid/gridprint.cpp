@@ -62,8 +62,8 @@ void App::App81Print() {
     // follows the pixels of the capture; a picture too large for the page is made smaller to fit it.
     const double unit = ps->resolution() / 72.0;
     const QRectF page = ps->pageLayout().paintRect(QPageLayout::Point);
-    const double scale = std::min({kScale * ratio, (page.width() - kLeft) / whole.width(),
-                                   (page.height() - kTop) / whole.height()});
+    const double scale =
+        std::min({kScale * ratio, (page.width() - kLeft) / whole.width(), (page.height() - kTop) / whole.height()});
     painter.translate(kLeft * unit, kTop * unit);
     painter.scale(scale * unit, scale * unit);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -113,7 +113,8 @@ TEST_F(PrintTest, EveryOperatorOfATenOperatorMonthIsPrinted) {
 
         QList<QRectF> boxes;
         for (const QString& name : names) {
-            const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == name; });
+            const auto found =
+                std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == name; });
             ASSERT_NE(found, words.end()) << name.toStdString() << " is not on the page";
             boxes.append(found->box);
             EXPECT_TRUE(QRectF(QPointF(0, 0), page).contains(found->box)) << name.toStdString();
