@@ -22,6 +22,7 @@
 class QPrinter;
 class QPainter;
 class QTimer;
+class QTranslator;
 class QWidget;
 class QMenu;
 class QAction;
@@ -234,6 +235,11 @@ public:
     static QString noticeText();
     // SIGTERM and SIGINT quit through quitApp, like every other way of quitting.
     void installQuitSignals();
+    // Qt's own texts (the standard buttons of questions and messages, the print and file dialogs) in German,
+    // as the program speaks: Qt's German catalogue, installed once at start-up before any window. False
+    // when the catalogue cannot be loaded; Qt then speaks English.
+    bool installQtTranslations();
+    QTranslator* qtTranslator = nullptr;
     // (end of shell: start-up and preferences file)
 
     // ---- More state and operations: shell: menus ----

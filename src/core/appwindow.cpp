@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMoveEvent>
 #include <QPushButton>
 
@@ -32,6 +33,14 @@ void AppWindow::placeByRule() {
 void AppWindow::markOpen() { app()->*slot_.open = true; }
 
 bool AppWindow::isOpenByFlag() const { return app()->*slot_.open; }
+
+int AppWindow::menuBarHeight() const {
+    const QLayout* l = layout();
+    const QWidget* bar = l ? l->menuBar() : nullptr;
+    if (!bar || bar->isHidden()) return 0;
+    const int h = bar->heightForWidth(width());
+    return h >= 0 ? h : bar->sizeHint().height();
+}
 
 void AppWindow::setDefaultButton(QPushButton* button) {
     for (QPushButton* each : findChildren<QPushButton*>()) each->setDefault(each == button);

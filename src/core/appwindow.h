@@ -36,6 +36,9 @@ public:
     // Whether the window is open by its flag (set by placeByRule, cleared by closing).
     bool isOpenByFlag() const;
 
+    // The height the window's menu bar takes above its content (0 without a menu bar in the window's layout).
+    int menuBarHeight() const;
+
     // The button that answers Return and Enter; none when null. The window's other buttons lose the flag.
     void setDefaultButton(QPushButton* button);
     QPushButton* defaultButton() const;

@@ -1,9 +1,12 @@
 #include "grid/biddinggrid.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "core/app.h"
 #include "core/seams.h"
@@ -16,7 +19,7 @@ namespace {
 constexpr int kColumns = 32;
 constexpr int kNameWidth = 158;
 constexpr int kDayWidth = 30;
-constexpr int kRowHeight = 16;
+constexpr int kRowHeight = 16;  // asked of the list box; its font may make the rows taller
 constexpr int kHeaderHeight = 24;
 
 QColor rgb(quint32 v) { return QColor::fromRgb(static_cast<QRgb>(v)); }
@@ -106,10 +109,56 @@ void BiddingGrid::fitDays(int days) {
     for (int c = 1; c < kColumns; ++c) setColumnHidden(c, c > days);
     const int inner = kNameWidth + kDayWidth * days;
     const int frame = 2 * frameWidth();
-    const int rowsHeight = rowCount() * kRowHeight;
-    const bool scrolls = rowsHeight > height() - frame - kHeaderHeight;
+    const int rowsHeight = verticalHeader()->length();  // the rows as drawn
+    const bool scrolls = rowsHeight > height() - frame - horizontalHeader()->height();
     const int bar = scrolls ? verticalScrollBar()->sizeHint().width() : 0;
     resize(inner + frame + bar, height());
+}
+
+QSize BiddingGrid::wholeSize() const {
+    const int frame = 2 * frameWidth();
+    int width = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (!isColumnHidden(c)) width += columnWidth(c);
+    const int rows = verticalHeader()->length();
+    return {frame + width, std::max(height(), frame + horizontalHeader()->height() + rows)};
+}
+
+void BiddingGrid::drawWhole(QPainter& p) {
+    const QSize size = wholeSize();
+    const int edge = frameWidth();
+    const int top = edge + horizontalHeader()->height();
+    p.save();
+    // The space below the last row, with the vertical lines running on, as the viewport shows it.
+    const QRect body(edge, top, size.width() - 2 * edge, size.height() - top - edge);
+    p.fillRect(body, rgb(gridcolours::baseColour(platform::isDarkMode())));
+    QPen pen(lineColour());
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    QList<QPair<int, int>> columns;  // column, left edge
+    for (int c = 0, x = edge; c < columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        columns.append({c, x});
+        x += columnWidth(c);
+        p.drawLine(x - 1, top, x - 1, body.bottom());
+    }
+    // The headings in the header's font, sized in the grid's pixels whatever the painter's device.
+    const auto* header = static_cast<const BiddingHeader*>(horizontalHeader());
+    QFont headingFont = header->font();
+    headingFont.setPixelSize(QFontInfo(header->font()).pixelSize());
+    for (const auto& [c, x] : columns) {
+        p.save();
+        p.setFont(headingFont);
+        header->drawSection(&p, QRect(x, edge, columnWidth(c), header->height()), c);
+        p.restore();
+    }
+    for (int r = 0, y = top; r < rowCount(); y += rowHeight(r), ++r)
+        for (const auto& [c, x] : columns) paintCell(&p, QRect(x, y, columnWidth(c), rowHeight(r)), r, c);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    frame.rect = QRect(QPoint(0, 0), size);
+    style()->drawControl(QStyle::CE_ShapedFrame, &frame, &p, this);
+    p.restore();
 }
 
 void BiddingGrid::openEditor(int row, int col) {

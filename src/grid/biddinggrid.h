@@ -46,8 +46,14 @@ public:
     // Appends a row whose column-0 text is `name`; returns its index.
     int addRow(const QString& name);
     // Sets the width so that the name column and the given number of day columns show, with room for the
-    // vertical scroll bar when the rows do not fit.
+    // vertical scroll bar when the rows, at the height they are drawn, do not fit.
     void fitDays(int days);
+
+    // The whole grid as its own painting draws it, every row whatever part of it the window shows: the frame,
+    // the heading row, all rows and the empty space below them down to the grid's height, without a scroll
+    // bar. drawWhole draws it with its top-left corner at the painter's origin, in the grid's pixels.
+    QSize wholeSize() const;
+    void drawWhole(QPainter& p);
 
     // The in-place editor. Opening it on another cell first lets the old cell lose it (CellLostFocus),
     // then the new cell receives it (CellGotFocus).
@@ -96,6 +102,8 @@ private:
 class BiddingHeader : public QHeaderView {
 public:
     explicit BiddingHeader(BiddingGrid* grid);
+    // Draws a heading as the header shows it, at any place of any painter.
+    void drawSection(QPainter* p, const QRect& rect, int logicalIndex) const { paintSection(p, rect, logicalIndex); }
 
 protected:
     void paintSection(QPainter* p, const QRect& rect, int logicalIndex) const override;

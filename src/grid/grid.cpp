@@ -130,8 +130,10 @@ void App::App22Listbox() {
     shownSpecials = data;
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
+    // A plan shown in the grid goes with its rows: nothing painted from here on may wear its colours.
     g->removeAllRows();
     w->ownRowEdited = false;  // whatever was typed and not stored is gone with the rows
+    fSolution = false;
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);
     g->addRow(QString());
@@ -233,7 +235,6 @@ void App::App22Listbox() {
 
     g->fitDays(days);
     w->repaint();
-    fSolution = false;
     planningGridLoaded();
     fFIll = false;
     enableMenuItems();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "core/app.h"
 #include "core/seams.h"
@@ -51,29 +52,38 @@ QPlainTextEdit* textArea(QWidget* parent, int left, int top, int width, int heig
 WindowOptimizer::WindowOptimizer()
     : AppWindow({&AppState::wOpt, &AppState::wot, &AppState::wol, &AppState::woh, &AppState::wow}, &app()->optWin_) {
     setWindowTitle(windownames::optimizerTitle());
-    setFixedSize(600, 630);
+    // The controls stand on a content area of the form's size; the shared menu bar goes above it, into the
+    // layout's menu-bar slot, when the window is first shown. The window is as large as both and no larger.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->setSizeConstraint(QLayout::SetFixedSize);
+    Content = new QWidget(this);
+    Content->setFixedSize(600, 630);
+    frame->addWidget(Content);
+    QWidget* c = Content;
 
-    LabelOpt = label(this, QString::fromUtf8(kLabelOpt), 20, 20, 427);
-    PushRun = button(this, QStringLiteral("Run"), 480, 20);
-    Label1 = label(this, QStringLiteral("Optimizer progress:"), 20, 64, 256);
-    TextProg = textArea(this, 20, 89, 560, 195);
-    Label2 = label(this, QStringLiteral("Optimizer messages:"), 20, 296, 256);
-    TextMsgs = textArea(this, 20, 321, 560, 126);
-    Line1 = new QFrame(this);
+    LabelOpt = label(c, QString::fromUtf8(kLabelOpt), 20, 20, 427);
+    PushRun = button(c, QStringLiteral("Run"), 480, 20);
+    Label1 = label(c, QStringLiteral("Optimizer progress:"), 20, 64, 256);
+    TextProg = textArea(c, 20, 89, 560, 195);
+    Label2 = label(c, QStringLiteral("Optimizer messages:"), 20, 296, 256);
+    TextMsgs = textArea(c, 20, 321, 560, 126);
+    Line1 = new QFrame(c);
     Line1->setGeometry(120, 475, 360, 1);
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     Line1->setPalette(QPalette(Qt::white));
-    LabelSave = label(this, QStringLiteral("Save this solution and prevent bidding:"), 20, 500, 420);
-    PushSave = button(this, QStringLiteral("Save"), 480, 500);
+    LabelSave = label(c, QStringLiteral("Save this solution and prevent bidding:"), 20, 500, 420);
+    PushSave = button(c, QStringLiteral("Save"), 480, 500);
     PushSave->setEnabled(false);
     LabelEmail =
-        label(this, QStringLiteral("Send an email to all operators that the schedule is published:"), 20, 540, 420);
-    PushEmails = button(this, QStringLiteral("Emailing"), 480, 540);
+        label(c, QStringLiteral("Send an email to all operators that the schedule is published:"), 20, 540, 420);
+    PushEmails = button(c, QStringLiteral("Emailing"), 480, 540);
     PushEmails->setEnabled(false);
-    PushClose = button(this, QStringLiteral("Close"), 250, 588);
+    PushClose = button(c, QStringLiteral("Close"), 250, 588);
     setDefaultButton(PushClose);
-    LabelTrace = label(this, QStringLiteral("-"), 20, 620, 560);
+    LabelTrace = label(c, QStringLiteral("-"), 20, 620, 560);
     LabelTrace->setObjectName(QStringLiteral("LabelTrace"));
     LabelTrace->setVisible(false);
     QFont traceFont = LabelTrace->font();

@@ -15,6 +15,9 @@ class WindowOptimizer : public AppWindow {
 public:
     WindowOptimizer();
 
+    // The content area below the menu bar; the controls' places are measured from its top-left corner.
+    QWidget* Content = nullptr;
+
     QLabel* LabelOpt = nullptr;
     QPushButton* PushRun = nullptr;
     QLabel* Label1 = nullptr;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <csignal>
 
 #include "buildinfo.h"
@@ -21,11 +23,24 @@ QString App::noticeText() { return QString::fromUtf8(ZORVIX_NOTICE); }
 // The open event: each step runs only when the one before it ended normally; an exception ends the start
 // in the crash report.
 void App::App00Init() {
+    installQtTranslations();
     App02Definitions();
     PrefsRead();
     App03Intro();
     ThreadLogRun();  // the log thread's first pass opens the usage log
     TablesOpen();    // ends by setting fOpenDone and calling App10Start
+}
+
+bool App::installQtTranslations() {
+    if (qtTranslator) return true;
+    auto* translator = new QTranslator(this);
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    installTranslator(translator);
+    qtTranslator = translator;
+    return true;
 }
 
 void App::App03Intro() {

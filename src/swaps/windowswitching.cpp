@@ -18,9 +18,9 @@
 
 namespace {
 
-// Places are given in window coordinates, also for the controls inside a group box.
+// Places are given as the form gives them, from the content area's corner (below the menu bar), also for
+// the controls inside a group box.
 void place(QWidget* w, int left, int top, int width, int height) {
-    // The content area stands at the window's corner (below the menu bar, which the layout adds).
     const QWidget* parent = w->parentWidget();
     const bool onContent = parent && parent->parentWidget() && parent->parentWidget()->isWindow();
     const QPoint origin = onContent ? QPoint() : parent->pos();
@@ -79,6 +79,9 @@ QGroupBox* group(QWidget* parent, const QString& title, int left, int top, int w
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
+constexpr int kFormWidth = 585;
+constexpr int kFormHeight = 698;
+
 bool readsDash(const QLineEdit* f) { return f->text() == QStringLiteral("-"); }
 
 }  // namespace
@@ -90,15 +93,17 @@ WindowSwitching::WindowSwitching()
     setWindowTitle(windownames::switchingTitle());
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    // The controls stand on a content area of the window's size; the shared menu bar goes above it, into the
-    // layout's menu-bar slot, when the window is first shown.
+    // The controls stand on a content area of the form's size; the shared menu bar goes above it, into the
+    // layout's menu-bar slot, when the window is first shown (the opening then makes the window taller by the
+    // bar's height).
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
-    QWidget* content = new QWidget(this);
-    content->setMinimumSize(585, 698);
-    frame->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
-    resize(585, 698);
+    Content = new QWidget(this);
+    Content->setMinimumSize(kFormWidth, kFormHeight);
+    frame->addWidget(Content, 0, Qt::AlignLeft | Qt::AlignTop);
+    QWidget* content = Content;
+    resize(kFormWidth, kFormHeight);
 
     PushClose = button(content, QStringLiteral("Schliessen"), 243, 648);
     GroupBoxRequest = group(content, QStringLiteral("Abtausch-Wunsch"), 20, 25, 545, 286);
@@ -160,7 +165,11 @@ WindowSwitching::WindowSwitching()
         connect(each, &QRadioButton::clicked, this, [this, each] { radioRule(each); });
 }
 
-void WindowSwitching::Event_Open() { placeByRule(); }
+void WindowSwitching::Event_Open() {
+    // As large as the form, and as much taller as the menu bar above it takes.
+    resize(kFormWidth, kFormHeight + menuBarHeight());
+    placeByRule();
+}
 
 void WindowSwitching::choose(QComboBox* popup, int row) {
     {

@@ -29,6 +29,9 @@ public:
     // An own-day row of the request group: true for a duty day, false for the day of a stored request only.
     static constexpr int DutyRole = Qt::UserRole + 2;
 
+    // The content area below the menu bar; the controls' places are measured from its top-left corner.
+    QWidget* Content = nullptr;
+
     QPushButton* PushClose = nullptr;
     QGroupBox* GroupBoxRequest = nullptr;
     QLabel* LabelR1 = nullptr;

@@ -143,6 +143,37 @@ TEST_F(ListboxTest, EveryOperatorIsShownAndTheGridScrolls) {
     EXPECT_EQ(grid()->viewport()->width(), 158 + 30 * 29);
 }
 
+// The grid's width is worked out for the rows as they are drawn: where they do not fit its height, the
+// scroll bar stands beside the last day, covering none; the last operator can be scrolled to.
+TEST_F(ListboxTest, AScrollBarWhereTheRowsDoNotFitCoversNoDay) {
+    CONNECT_OR_SKIP();
+    addPeriod("202402", "N");
+    a->userid = "OA";
+    int added = 0;
+    for (int operators : {8, 9, 10, 14}) {
+        SCOPED_TRACE(operators);
+        for (; added < operators; ++added)
+            addOperator(QString("O%1").arg(QChar('A' + added)), QString("Operator %1").arg(added + 1));
+        if (a->wMain)
+            a->App22Listbox();
+        else
+            build();
+        QCoreApplication::processEvents();
+        BiddingGrid* g = grid();
+        ASSERT_EQ(g->rowCount(), 2 * operators);
+        int rows = 0;
+        for (int r = 0; r < g->rowCount(); ++r) rows += g->rowHeight(r);
+        const bool fits = rows <= g->viewport()->height();
+        EXPECT_EQ(fits, operators < 9);
+        EXPECT_EQ(g->verticalScrollBar()->isVisible(), !fits);
+        EXPECT_EQ(g->height(), 340);
+        EXPECT_EQ(g->viewport()->width(), 158 + 30 * 29) << "every day whole, nothing beside them";
+        g->scrollToBottom();
+        const QRect last = g->visualRect(g->model()->index(g->rowCount() - 1, 29));
+        EXPECT_TRUE(g->viewport()->rect().contains(last)) << "the last operator's last day can be seen whole";
+    }
+}
+
 TEST_F(ListboxTest, DemonstrationModeShowsLenaVossbergAlone) {
     a->userid = "CC";
     build();

@@ -2,10 +2,15 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <functional>
 
 #include "gridtest.h"
 #include "planning/windowoptimizer.h"
+#include "prefs/windowprefs.h"
 
 namespace {
 
@@ -34,6 +39,31 @@ protected:
         addPeriod("202402", "N", QStringLiteral("06 "));
         addPeriod("202403", "Y");
         build();
+    }
+    // Lets the pending window-system events and paints run for a while. An event loop of its own would not
+    // do: once a test has quit the application (closing the main window does), a new loop ends at once.
+    static void settle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 100) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+    }
+    // The grid as the screen holds it: the window's stored picture, not one drawn anew for the asking (a grab
+    // would paint with the state of the moment).
+    QImage shownGrid() {
+        WindowMain* main = w();
+        const QImage window = main->screen()->grabWindow(main->winId()).toImage();
+        return window.copy(QRect(grid()->mapTo(main, QPoint(0, 0)), grid()->size()));
+    }
+    // The grid as a load leaves it on the screen: at once (the load redraws the window before it returns),
+    // and once the paints it left pending have run.
+    std::pair<QImage, QImage> shownAfter(const std::function<void()>& load) {
+        load();
+        const QImage atOnce = shownGrid();
+        settle();
+        return {atOnce, shownGrid()};
     }
     // A row as saving would store it: an empty day cell counts as a blank.
     QString row(int r) {
@@ -69,18 +99,28 @@ TEST_F(PlannedGrid, ATestFillOnAPlannedGridDropsThePlan) {
     CONNECT_OR_SKIP();
     month();
     const QString tagOfThe6th = grid()->cellTag(0, 6).toString();
-    WindowOptimizer* o = a->windowOptimizer();
-    o->PushRun->click();
+    a->windowOptimizer()->PushRun->click();
     ASSERT_TRUE(a->fSolution);
-    ASSERT_TRUE(o->PushSave->isEnabled());
+    ASSERT_TRUE(a->existingWindowOptimizer()->PushSave->isEnabled());
     ASSERT_EQ(a->planYmt, QStringLiteral("202402"));
     ASSERT_EQ(grid()->cellTag(0, 6).toString(), QStringLiteral("?"));  // the special show left short of staff
     ASSERT_NE(row(1), bidding);                                        // marks in the grid
 
-    for (auto fill : {&App::_MenuEditFree_Action, &App::_MenuEditRandom_Action}) {
-        (a->*fill)();
+    const struct {
+        const char* fill;
+        std::function<void()> run;
+    } fills[] = {
+        {"blank row", [this] { a->_MenuEditFree_Action(); }},
+        {"random row", [this] { a->_MenuEditRandom_Action(); }},
+    };
+    for (const auto& f : fills) {
+        SCOPED_TRACE(f.fill);
+        f.run();
         EXPECT_FALSE(a->fSolution);
         EXPECT_TRUE(a->planYmt.isEmpty());
+        // The planner window is looked up anew: what the fill did to it is what a user finds.
+        WindowOptimizer* o = a->existingWindowOptimizer();
+        ASSERT_NE(o, nullptr);
         EXPECT_FALSE(o->PushSave->isEnabled());
         EXPECT_TRUE(o->PushRun->isEnabled());  // a new plan of the filled grid can be made
         EXPECT_TRUE(w()->PushSave->isEnabled());
@@ -174,6 +214,68 @@ TEST_F(PlannedGrid, AfterAPublishThePlannerWindowNamesTheMonthNowShown) {
         delete o;
         delete a->mainWin_.data();
         t.reset();
+    }
+}
+
+TEST_F(PlannedGrid, ARebuiltGridLooksLikeAFreshlyLoadedMonth) {
+    CONNECT_OR_SKIP();
+    const struct {
+        const char* rebuild;
+        std::function<void()> run;
+    } cases[] = {
+        {"publishing the plan",
+         [this] {
+             scripted().answers.push_back(true);
+             a->existingWindowOptimizer()->PushSave->click();
+         }},
+        {"unfixing a month",
+         [this] {
+             QComboBox* months = a->windowPrefs()->PopupPeriodUnfix;
+             months->setCurrentIndex(months->findData(QStringLiteral("202403Y"), Qt::UserRole, Qt::MatchStartsWith));
+             ASSERT_GT(months->currentIndex(), 0);
+             scripted().answers.push_back(true);
+             a->App52Unfix();
+             ASSERT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"),
+                       "N");
+         }},
+        {"saving the preferences", [this] { a->windowPrefs()->PushSave_Action(); }},
+        {"loading the month again", [this] { a->App22Listbox(); }},
+    };
+    const QString folder = qEnvironmentVariable("ZORVIX_GRID_SHOTS");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rebuild);
+        // Each case on a database of its own: publishing and unfixing change the months.
+        a->zorviDB.close();
+        t.reset();
+        t = TestDatabase::connectApp();
+        ASSERT_TRUE(t);
+        delete a->mainWin_.data();
+        a->wMain = false;
+        month();
+        a->windowOptimizer()->PushRun->click();
+        ASSERT_TRUE(a->fSolution);
+        settle();  // the plan is on the screen before the user goes on
+        const auto [rebuiltAtOnce, rebuilt] = shownAfter(c.run);
+        EXPECT_FALSE(a->fSolution);
+        const QString month = a->ymt;
+        delete a->existingWindowPrefs();
+        delete a->existingWindowOptimizer();
+        delete a->mainWin_.data();
+        a->wMain = false;
+        // A new window is drawn once it is shown on the screen, after the load: its settled picture is the
+        // fresh month's look.
+        const QImage fresh = shownAfter([&] {
+                                 build();
+                                 if (a->ymt != month) choose(month);
+                             }).second;
+        EXPECT_TRUE(rebuiltAtOnce == fresh) << "as drawn by the load, month " << month.toStdString();
+        EXPECT_TRUE(rebuilt == fresh) << "month " << month.toStdString();
+        if (!folder.isEmpty() && (rebuilt != fresh || rebuiltAtOnce != fresh)) {
+            const QString n = QString::number(&c - cases);
+            rebuiltAtOnce.save(folder + "/rebuilt-at-once-" + n + ".png");
+            rebuilt.save(folder + "/rebuilt-" + n + ".png");
+            fresh.save(folder + "/fresh-" + n + ".png");
+        }
     }
 }
 

@@ -60,9 +60,11 @@ protected:
 TEST_F(PlannerWindow, ControlsAsTheFormHasThem) {
     WindowOptimizer* w = app()->windowOptimizer();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Optimierung"));
-    EXPECT_EQ(w->size(), QSize(600, 630));
-    EXPECT_EQ(w->minimumSize(), QSize(600, 630));
-    EXPECT_EQ(w->maximumSize(), QSize(600, 630));
+    // The form's size, and the menu bar's height above it where the shared menu bar is attached.
+    const QSize size(600, 630 + w->menuBarHeight());
+    EXPECT_EQ(w->size(), size);
+    EXPECT_EQ(w->minimumSize(), size);
+    EXPECT_EQ(w->maximumSize(), size);
     EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
 
@@ -127,7 +129,7 @@ TEST_F(PlannerWindow, PlacedByTheWindowRuleAndRecordsMoves) {
                               std::max(45, screen.y() + (screen.height() - w->frameGeometry().height()) / 2));
         }
         EXPECT_EQ(QPoint(int(app()->wol), int(app()->wot)), expected) << c.top;
-        EXPECT_EQ(app()->woh, 630);
+        EXPECT_EQ(app()->woh, 630 + w->menuBarHeight());
         EXPECT_EQ(app()->wow, 600);
         w->setGeometry(QRect(QPoint(300, 260), w->size()));  // moved: the content area's corner is recorded
         EXPECT_EQ(app()->wot, 260);
@@ -241,7 +243,22 @@ TEST_F(PlannerWindow, CarriesTheMenuBarAndIsListedInTheWindowMenu) {
         if (a->isVisible()) titles << a->text().remove(QLatin1Char('&')).trimmed();
     EXPECT_EQ(titles, (QStringList{"Datei", "Editieren", "Fenster", "Hilfe"}));
     EXPECT_GT(bar->height(), 0);
-    EXPECT_LE(bar->geometry().bottom(), w->PushRun->geometry().top());
+    // The window is the form plus the bar: every control where the form puts it, below the bar, and every
+    // visible one inside the window.
+    EXPECT_EQ(w->menuBarHeight(), bar->height());
+    EXPECT_EQ(w->size(), QSize(600, 630 + bar->height()));
+    EXPECT_EQ(w->Content->geometry(), QRect(0, bar->geometry().bottom() + 1, 600, 630));
+    EXPECT_EQ(w->PushRun->geometry(), QRect(480, 20, 100, 20));
+    EXPECT_EQ(w->PushClose->geometry(), QRect(250, 588, 100, 20));
+    const QList<QWidget*> controls = w->Content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(controls.size(), 13);
+    for (QWidget* c : controls) {
+        const QRect inWindow(c->mapTo(w, QPoint()), c->size());
+        EXPECT_GT(inWindow.top(), bar->geometry().bottom()) << c->metaObject()->className();
+        if (c->isVisibleTo(w)) {
+            EXPECT_TRUE(w->rect().contains(inWindow)) << c->metaObject()->className();
+        }
+    }
 
     QStringList entries;
     for (QAction* a : MenuBidding::instance()->menu(QStringLiteral("MenuWindow"))->actions())

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -175,6 +177,7 @@ TEST_F(StartJoin, OpenEventInDebugMode) {
     writePrefs("Zorvix Prefs\nDebug mode: True\nVisits: 3\n/*\n");
     App* a = app();
     a->App00Init();
+    EXPECT_NE(a->qtTranslator, nullptr) << "Qt's own texts in German";
     EXPECT_TRUE(a->fAdmin);
     EXPECT_TRUE(a->pDebug);
     EXPECT_EQ(a->pVisits, 4);
@@ -193,6 +196,36 @@ TEST_F(StartJoin, OpenEventInDebugMode) {
     }
     // Reading the file wrote nothing: the start is counted only when the program quits.
     EXPECT_TRUE(prefsText().contains("Visits: 3"));
+}
+
+// Qt's own buttons speak German once the start-up has installed Qt's German catalogue (the open event does
+// it first): the questions' "Ja" and "Nein", a message's "OK", a dialog's "Abbrechen", the print dialog's
+// "Drucken".
+TEST_F(StartJoin, QtsOwnButtonsSpeakGermanAfterTheStart) {
+    const auto caption = [](QAbstractButton* b) { return b ? b->text().remove(QLatin1Char('&')) : QString("(none)"); };
+    QMessageBox english(QMessageBox::Question, "Zorvix", "?", QMessageBox::Yes | QMessageBox::No);
+    ASSERT_EQ(caption(english.button(QMessageBox::Yes)), "Yes") << "Qt speaks English before the start";
+
+    App* a = app();
+    ASSERT_TRUE(a->installQtTranslations()) << "Qt's German catalogue (Debian qt6-translations-l10n) is missing";
+    QTranslator* installed = a->qtTranslator;
+    EXPECT_TRUE(a->installQtTranslations());
+    EXPECT_EQ(a->qtTranslator, installed) << "installed once";
+
+    QMessageBox question(QMessageBox::Question, "Zorvix", "?", QMessageBox::Yes | QMessageBox::No);
+    QMessageBox message(QMessageBox::NoIcon, "Zorvix", "!", QMessageBox::Ok);
+    QDialogButtonBox dialog(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const struct {
+        QAbstractButton* button;
+        QString german;
+    } cases[] = {
+        {question.button(QMessageBox::Yes), "Ja"},
+        {question.button(QMessageBox::No), "Nein"},
+        {message.button(QMessageBox::Ok), "OK"},
+        {dialog.button(QDialogButtonBox::Cancel), "Abbrechen"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(caption(c.button), c.german);
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "&Print").remove(QLatin1Char('&')), "Drucken");
 }
 
 // userid and fPlanner at the join, connected to a database.

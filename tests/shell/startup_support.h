@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <functional>
 
 #include "core/app.h"
@@ -57,6 +58,11 @@ inline void resetStart() {
     a->userid.clear();
     a->fPlanner = false;
     if (a->zorviDB.isOpen()) a->zorviDB.close();
+    if (a->qtTranslator) {
+        QCoreApplication::removeTranslator(a->qtTranslator);
+        delete a->qtTranslator;
+        a->qtTranslator = nullptr;
+    }
     QFile::remove(prefsPath());
     QFile::remove(qEnvironmentVariable("ZORVIX_CONFIG"));
     a->App02Definitions();

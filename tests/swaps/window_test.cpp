@@ -1,6 +1,7 @@
 // The swap window by itself: its controls as the form has them, the radio rule, placement, keys, and a
 // fresh window after closing.
 
+#include <QMenuBar>
 #include <QSignalBlocker>
 
 #include "platform/platform.h"
@@ -21,7 +22,8 @@ void fill(QComboBox* p, int rows, int selected) {
 TEST_F(SwapWindow, ControlsAsTheFormHasThem) {
     WindowSwitching* s = a->windowSwitching();
     EXPECT_EQ(s->windowTitle(), "Einsatz-Abtausch");
-    EXPECT_EQ(s->size(), QSize(585, 698));
+    // The form's size, taller by the menu bar's height where the shared menu bar is attached.
+    EXPECT_EQ(s->size(), QSize(585, 698 + s->menuBarHeight()));
     EXPECT_EQ(s->minimumSize(), QSize(64, 64));
     EXPECT_EQ(s->maximumSize(), QSize(32000, 32000));
     EXPECT_TRUE(s->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -32,7 +34,7 @@ TEST_F(SwapWindow, ControlsAsTheFormHasThem) {
     const QString u = QString::fromUtf8("ü");
     struct Case {
         QWidget* control;
-        QRect place;  // in window coordinates
+        QRect place;  // as the form gives it: from the content area's corner, below the menu bar
         QString text;
         bool enabled, visible;
     } cases[] = {
@@ -68,7 +70,7 @@ TEST_F(SwapWindow, ControlsAsTheFormHasThem) {
     };
     for (const auto& c : cases) {
         const QString what = c.text.isEmpty() ? QString::number(c.place.x()) : c.text;
-        EXPECT_EQ(QRect(c.control->mapTo(s, QPoint()), c.control->size()), c.place) << what.toStdString();
+        EXPECT_EQ(QRect(c.control->mapTo(s->Content, QPoint()), c.control->size()), c.place) << what.toStdString();
         QString text;
         if (auto* b = qobject_cast<QAbstractButton*>(c.control)) text = b->text();
         if (auto* l = qobject_cast<QLabel*>(c.control)) text = l->text();
@@ -238,16 +240,41 @@ TEST_F(SwapWindow, PlacedByTheWindowRuleAndRecordsMoves) {
             expected = QPoint(std::max(0, screen.x() + (screen.width() - s->frameGeometry().width()) / 2),
                               std::max(45, screen.y() + (screen.height() - s->frameGeometry().height()) / 2));
         EXPECT_EQ(QPoint(int(a->wsl), int(a->wst)), expected) << c.top;
-        EXPECT_EQ(a->wsh, 698);
+        const int height = 698 + s->menuBarHeight();
+        EXPECT_EQ(a->wsh, height);
         EXPECT_EQ(a->wsw, 585);
         s->setGeometry(QRect(QPoint(300, 260), s->size()));
         EXPECT_EQ(a->wst, 260);
         EXPECT_EQ(a->wsl, 300);
         s->resize(700, 500);  // resizing records nothing
-        EXPECT_EQ(a->wsh, 698);
+        EXPECT_EQ(a->wsh, height);
         EXPECT_EQ(a->wsw, 585);
         closeWindow();
         EXPECT_FALSE(a->wSwitch);
+    }
+}
+
+// With the shared menu bar the window is as tall as the form plus the bar: every control sits where the form
+// puts it below the bar, and nothing is cut off, down to the last pixel row of the form.
+TEST_F(SwapWindow, TheMenuBarAddsItsHeightAndCutsNothingOff) {
+    a->App11Menuitems();  // the start-up shows the menus before any window comes up
+    WindowSwitching* s = a->windowSwitching();
+    QApplication::processEvents();
+    auto* bar = s->findChild<QMenuBar*>(QStringLiteral("MenuBidding"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->height(), 0);
+    EXPECT_EQ(s->menuBarHeight(), bar->height());
+    EXPECT_EQ(s->size(), QSize(585, 698 + bar->height()));
+    EXPECT_EQ(a->wsh, 698 + bar->height());
+    EXPECT_EQ(s->Content->geometry(), QRect(0, bar->geometry().bottom() + 1, 585, 698));
+    EXPECT_EQ(QRect(s->PushClose->mapTo(s->Content, QPoint()), s->PushClose->size()), QRect(243, 648, 100, 20));
+    // The controls of the form: the content area's and the group boxes' own children.
+    for (QWidget* c : s->Content->findChildren<QWidget*>()) {
+        if (c->parentWidget() != s->Content && !qobject_cast<QGroupBox*>(c->parentWidget())) continue;
+        const QRect inWindow(c->mapTo(s, QPoint()), c->size());
+        EXPECT_GT(inWindow.top(), bar->geometry().bottom()) << c->metaObject()->className();
+        EXPECT_TRUE(s->rect().contains(inWindow)) << c->metaObject()->className();
     }
 }
 
