@@ -29,12 +29,13 @@ zorvix_build() {
     cmake --build "$root/build" -j "$(nproc)"
 }
 
-# The tests built a second time with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan: lightly
-# optimised with line tables only (quick to build, quick enough to run, reports name their lines), without the
-# benchmarks, and without listing the tests at build time (CTest runs the plain build's tests).
+# The tests built a second time with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan: without
+# optimisation and with line tables only (the quickest to build; the tests wait on the database more than on
+# the processor; reports name their lines), without the benchmarks, and without listing the tests at build
+# time (CTest runs the plain build's tests).
 zorvix_build_sanitized() {
     local root=$1
-    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+    cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O0" \
           -DZORVIX_SANITIZE=ON -DZORVIX_BENCH=OFF -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
     cmake --build "$root/build-asan" -j "$(nproc)"
 }
