@@ -28,19 +28,25 @@ protected:
             if (line.startsWith(QLatin1String("User "))) lines << line.section(QStringLiteral(" days and"), 0, 0);
         return lines;
     }
+
+    // February 2024 with Bea and Chris (the user, row 3), who has typed "X" and "W" on the first two days.
+    void typeWishes() {
+        addOperator("BB", "Bea");
+        addOperator("CC", "Chris");
+        addPeriod("202402", "N");
+        build();
+        if (a->userrow != 3) return;
+        grid()->setCell(3, 1, QStringLiteral("X"));
+        grid()->setCell(3, 2, QStringLiteral("W"));
+    }
 };
 
 // Another copy publishes the month while this one saves it: the save waits for the publishing transaction,
 // then finds the month published, stores nothing and says so.
 TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) {
     CONNECT_OR_SKIP();
-    addOperator("BB", "Bea");
-    addOperator("CC", "Chris");
-    addPeriod("202402", "N");
-    build();
+    typeWishes();
     ASSERT_EQ(a->userrow, 3);
-    grid()->setCell(3, 1, QStringLiteral("X"));
-    grid()->setCell(3, 2, QStringLiteral("W"));
 
     const QString marks = QStringLiteral("1A") + QString(27, QLatin1Char(' '));
     Database& other = t->db();
@@ -76,13 +82,8 @@ TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) 
 // other copy has let go stores them.
 TEST_F(Concurrency, APeriodRowHeldLongerThanTheReadTimeOutEndsInAMessageAndTheWishStays) {
     CONNECT_OR_SKIP();
-    addOperator("BB", "Bea");
-    addOperator("CC", "Chris");
-    addPeriod("202402", "N");
-    build();
+    typeWishes();
     ASSERT_EQ(a->userrow, 3);
-    grid()->setCell(3, 1, QStringLiteral("X"));
-    grid()->setCell(3, 2, QStringLiteral("W"));
 
     Database& other = t->db();
     ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
