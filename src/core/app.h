@@ -105,7 +105,8 @@ public:
     // The end of a transaction that did not store, reported after its rollback: a failure is fatal; other
     // copies that kept the rows locked through every try give the plain message busyText(), and the program
     // goes on with what the user typed still in place. Nothing for a commit or a rollback the body asked for.
-    void reportTx(const TxResult& result);
+    // True when it reported: the transaction did not end as its body decided.
+    bool reportTx(const TxResult& result);
     static QString busyText();
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;

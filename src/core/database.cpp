@@ -230,6 +230,12 @@ bool Transaction::begin() {
     return open_;
 }
 
+bool Transaction::beginSnapshot() {
+    open_ = db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) &&
+            db_.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
+    return open_;
+}
+
 bool Transaction::commit() {
     if (!open_) return false;
     if (db_.execute(QStringLiteral("COMMIT"))) {

@@ -139,6 +139,10 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     bool begin();
+    // Starts a read-only transaction on a consistent snapshot instead: every read inside it sees the database
+    // as it was when it began, whatever other copies commit meanwhile, and it takes no locks. The snapshot
+    // holds only under repeatable read, so that level is set for it first (the session may use another).
+    bool beginSnapshot();
     // COMMIT; on failure the transaction is rolled back and the commit's error stays readable.
     bool commit();
     void rollback();

@@ -29,38 +29,6 @@ void writeLine(QFile& file, const QString& line) {
         throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
 }
 
-// A read-only transaction on a consistent snapshot: every read inside it sees the database as it was when
-// it began, whatever other copies commit meanwhile. It takes no locks. Left without end(), it is rolled
-// back.
-class Snapshot {
-public:
-    explicit Snapshot(Database& db) : db_(db) {}
-    ~Snapshot() { rollback(); }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-
-    bool begin() {
-        // The snapshot holds only under repeatable read; the session may have been set to another level.
-        open_ = db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) &&
-                db_.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
-        return open_;
-    }
-    bool end() {
-        if (!open_) return false;
-        open_ = false;
-        return db_.execute(QStringLiteral("COMMIT"));
-    }
-    void rollback() {
-        if (!open_) return;
-        open_ = false;
-        db_.execute(QStringLiteral("ROLLBACK"));
-    }
-
-private:
-    Database& db_;
-    bool open_ = false;
-};
-
 }  // namespace
 
 void App::App31Import() {
@@ -151,7 +119,7 @@ void App::App32Export() {
 
     // The four tables are read as one moment of the database: a publish, a swap answer or a new operator
     // that another copy commits meanwhile is in the file whole or not at all.
-    Snapshot snapshot(zorviDB);
+    Transaction snapshot(zorviDB);
     // A failure keeps the lines written so far, rolls the snapshot back and ends the program.
     const auto failed = [&](const QString& what) {
         const unsigned code = zorviDB.errorCode();
@@ -161,7 +129,7 @@ void App::App32Export() {
         errorMsg(databaseErrorText(what, code, message, QStringLiteral(": ")));
     };
     const QString allRecords = QStringLiteral("DB error reading all Zorvix records for export.");
-    if (!snapshot.begin()) failed(allRecords);
+    if (!snapshot.beginSnapshot()) failed(allRecords);
     // Reads one table.
     const auto readAll = [&](RecordSet& rs, const QString& sql, const QString& word) {
         rs = zorviDB.select(sql);
@@ -215,7 +183,7 @@ void App::App32Export() {
                                       rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")),
                                       rsw.field(QStringLiteral("ZorviDay1")), rsw.field(QStringLiteral("ZorviDay2"))}));
     watch(exchange::Table::Switching);
-    if (!snapshot.end()) failed(allRecords);
+    if (!snapshot.commit()) failed(allRecords);
 
     writeLine(file, QStringLiteral("/*"));
     file.close();

@@ -130,18 +130,19 @@ QString App::busyText() {
            QString::fromUtf8("Es wurde nichts verändert: bitte versuche es in einem Moment noch einmal...");
 }
 
-void App::reportTx(const TxResult& result) {
+bool App::reportTx(const TxResult& result) {
     switch (result.end) {
         case TxEnd::Committed:
         case TxEnd::RolledBack:
-            return;
+            return false;
         case TxEnd::Busy:
             notify(busyText());
-            return;
+            return true;
         case TxEnd::Failed:
             fatal(result.failureText);
-            return;
+            return true;
     }
+    return false;
 }
 
 void App::unhandledException(std::exception_ptr error) {

@@ -33,13 +33,6 @@ bool readLocked(const QString& month, PeriodRecord& r) {
     return true;
 }
 
-// A change that did not store: the failure or the other copies' locks are reported, after the rollback.
-bool reported(const TxResult& result) {
-    if (result.end != TxEnd::Failed && result.end != TxEnd::Busy) return false;
-    app()->reportTx(result);
-    return true;
-}
-
 template <typename NewList>
 SpecialsChange changeSpecials(const QString& month, const QString& what, NewList newList) {
     App* a = app();
@@ -64,7 +57,7 @@ SpecialsChange changeSpecials(const QString& month, const QString& what, NewList
             return tx.fail(what);
         return TxStep::Commit;
     });
-    if (reported(result)) change = SpecialsChange{SpecialsChange::Busy, {}, false};
+    if (a->reportTx(result)) change = SpecialsChange{SpecialsChange::Busy, {}, false};
     return change;
 }
 
@@ -106,7 +99,7 @@ TxStep setPublished(Transaction& tx, const QString& month, const QString& flag) 
 }
 
 FlagChange flagChange(const TxResult& result) {
-    if (reported(result)) return FlagChange::Busy;
+    if (app()->reportTx(result)) return FlagChange::Busy;
     return result.committed() ? FlagChange::Done : FlagChange::NotInThatState;
 }
 }  // namespace

@@ -165,10 +165,7 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
         return TxStep::Commit;
     });
     requests.release();
-    if (result.end == TxEnd::Failed || result.end == TxEnd::Busy) {
-        a->reportTx(result);
-        return Sent::Busy;
-    }
+    if (a->reportTx(result)) return Sent::Busy;
     return sent;
 }
 
@@ -262,10 +259,7 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         answer = Answer::Done;
         return TxStep::Commit;
     });
-    if (result.end == TxEnd::Failed || result.end == TxEnd::Busy) {
-        a->reportTx(result);
-        return Answer::Busy;
-    }
+    if (a->reportTx(result)) return Answer::Busy;
     return answer;
 }
 
