@@ -377,11 +377,8 @@ bool App::PrefsSave() {
         own.languages = prefsrules::languageDigit(w->CheckLang2->isChecked(), w->CheckLang3->isChecked(),
                                                   w->CheckLang4->isChecked());
         const prefsdb::Result result = prefsdb::saveOperators(zorviDB, rows, own);
-        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
-            // Nothing stored; the window keeps everything for another try.
-            reportTx(result.tx);
-            return false;
-        }
+        // Nothing stored when it reports: the window keeps everything for another try.
+        if (reportTx(result.tx)) return false;
         reloadOperatorArrays(this);
         // The list now stands for what is stored: its texts count as filled.
         for (int r = 0; r < l->rowCount(); ++r)
@@ -608,13 +605,9 @@ void App::PrefsOpsUpdate() {
     } else if (change.nameChanged || change.emailChanged || change.statusChanged) {
         // Only what was changed in the list is written, into the record as it is read again under lock.
         const prefsdb::Result result = prefsdb::updateOperator(zorviDB, change);
-        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
-            reportTx(result.tx);
-            return;
-        }
+        if (reportTx(result.tx)) return;
         if (result.outcome == prefsdb::Outcome::Missing)
-            errorMsg(QStringLiteral("Sorry, the operator '") + change.id +
-                     QStringLiteral("' does not exist any more..."));
+            errorMsg(missingMessage({change.id}));
     }
     reloadOperatorArrays(this);
     sayWhatARebuildDrops(this, l, r);
@@ -644,10 +637,7 @@ void App::PrefsOpsDelete() {
     const QString id = l->storedId(r);
     if (!id.isEmpty()) {
         const prefsdb::Result result = prefsdb::deleteOperator(zorviDB, id);
-        if (result.outcome == prefsdb::Outcome::Busy || result.outcome == prefsdb::Outcome::Failed) {
-            reportTx(result.tx);
-            return;
-        }
+        if (reportTx(result.tx)) return;
         reloadOperatorArrays(this);
     }
     sayWhatARebuildDrops(this, l, r);
