@@ -20,9 +20,19 @@ App::App(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Zorvix"));
     setApplicationVersion(QStringLiteral(ZORVIX_VERSION_TEXT));
     setQuitOnLastWindowClosed(false);
+    // While a change or a load waits for the server (another copy's lock, a connection made again), the
+    // windows show the wait cursor. Transactions on other threads (the log thread, tests) leave it alone.
+    setTransactionObserver([this](bool running) {
+        if (QThread::currentThread() != thread()) return;
+        if (running)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
 }
 
 App::~App() {
+    setTransactionObserver({});
     // A log pass still running must not outlive the object whose state it writes.
     waitForLogPass(5000);
     theApp = nullptr;

@@ -103,11 +103,13 @@ public:
     // The fatal message of a failed statement on the main connection: what failed, code, joint, message.
     void dbFatal(const QString& what, const QString& joint = QStringLiteral(" / "));
     // The end of a transaction that did not store, reported after its rollback: a failure is fatal; other
-    // copies that kept the rows locked through every try give the plain message busyText(), and the program
-    // goes on with what the user typed still in place. Nothing for a commit or a rollback the body asked for.
-    // True when it reported: the transaction did not end as its body decided.
+    // copies that kept the rows locked give the plain message busyText(), a connection that could not be made
+    // again disconnectedText(), and the program goes on with what the user typed still in place. Nothing for
+    // a commit or a rollback the body asked for. True when it reported: the transaction did not end as its
+    // body decided.
     bool reportTx(const TxResult& result);
     static QString busyText();
+    static QString disconnectedText();
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;

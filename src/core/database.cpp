@@ -15,7 +15,50 @@ std::once_flag libraryInit;
 void initLibrary() {
     std::call_once(libraryInit, [] { mysql_library_init(0, nullptr, nullptr); });
 }
+
+// The client's and the servers' numbers of a connection that is gone.
+constexpr unsigned kServerGone = 2006;         // CR_SERVER_GONE_ERROR: the statement was not sent
+constexpr unsigned kServerLost = 2013;         // CR_SERVER_LOST: lost while waiting for the answer
+constexpr unsigned kServerLostExtended = 2055; // CR_SERVER_LOST_EXTENDED
+constexpr unsigned kInvalidHandle = 2048;      // CR_INVALID_CONN_HANDLE
+constexpr unsigned kServerShutdown = 1053;     // ER_SERVER_SHUTDOWN
+constexpr unsigned kConnectionKilled = 1927;   // MariaDB's ER_CONNECTION_KILLED
+constexpr unsigned kIdleDisconnect = 4031;     // MySQL's ER_CLIENT_INTERACTION_TIMEOUT
+
+std::mutex observerMutex;
+std::function<void(bool)> transactionObserver;
+thread_local int transactionDepth = 0;
+
+void tellObserver(bool running) {
+    std::function<void(bool)> observer;
+    {
+        const std::lock_guard<std::mutex> lock(observerMutex);
+        observer = transactionObserver;
+    }
+    if (observer) observer(running);
+}
 }  // namespace
+
+bool isConnectionLost(unsigned code) {
+    switch (code) {
+        case kServerGone:
+        case kServerLost:
+        case kServerLostExtended:
+        case kInvalidHandle:
+        case kServerShutdown:
+        case kConnectionKilled:
+        case kIdleDisconnect:
+        case kTlsConnectionError:  // on an encrypted link that was open: the link broke
+            return true;
+        default:
+            return false;
+    }
+}
+
+void setTransactionObserver(std::function<void(bool running)> observer) {
+    const std::lock_guard<std::mutex> lock(observerMutex);
+    transactionObserver = std::move(observer);
+}
 
 struct RecordSet::Impl {
     MYSQL_RES* res = nullptr;
@@ -89,6 +132,7 @@ void Database::setClientError(unsigned code, const QString& message) {
 bool Database::connect(const ConnectionSettings& settings) {
     close();
     settings_ = settings;
+    configured_ = true;
     handle_ = mysql_init(nullptr);
     if (!handle_) {
         setClientError(2008, QStringLiteral("MySQL client ran out of memory"));
@@ -135,9 +179,12 @@ bool Database::connect(const ConnectionSettings& settings) {
         return false;
     }
     open_ = true;
+    ++generation_;
+    transactions_ = 0;
+    namedLocks_ = 0;
     // A lock wait ends before the client stops waiting for the answer.
     const int lockWait = std::clamp(settings.lockWaitSeconds, 1, std::max(static_cast<int>(readTimeout) - 5, 1));
-    if (!execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1").arg(lockWait))) {
+    if (!send(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1").arg(lockWait))) {
         const unsigned code = lastCode_;
         const QString message = lastMessage_;
         close();
@@ -160,6 +207,15 @@ bool Database::connectAgain() {
     return connect(settings_);
 }
 
+bool Database::reconnect() {
+    if (!configured_) {
+        setClientError(kServerGone, QStringLiteral("MySQL server has gone away"));
+        return false;
+    }
+    const ConnectionSettings settings = settings_;
+    return connect(settings);
+}
+
 bool Database::isOpen() const { return open_; }
 
 bool Database::close() {
@@ -169,10 +225,9 @@ bool Database::close() {
     return true;
 }
 
-bool Database::execute(const QString& sql) {
-    affected_ = 0;
+bool Database::send(const QString& sql) {
     if (!open_) {
-        setClientError(2006, QStringLiteral("MySQL server has gone away"));
+        setClientError(kServerGone, QStringLiteral("MySQL server has gone away"));
         return false;
     }
     const QByteArray text = sql.toUtf8();
@@ -180,6 +235,27 @@ bool Database::execute(const QString& sql) {
         setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
         return false;
     }
+    return true;
+}
+
+bool Database::mayResend(bool isSelect) const {
+    if (!configured_ || transactions_ > 0 || namedLocks_ > 0) return false;
+    return isSelect ? isConnectionLost(lastCode_) : lastCode_ == kServerGone;
+}
+
+bool Database::execute(const QString& sql) {
+    affected_ = 0;
+    bool sent = send(sql);
+    if (!sent && mayResend(false)) {
+        const unsigned code = lastCode_;
+        const QString message = lastMessage_;
+        if (!reconnect()) {
+            setClientError(code, message);
+            return false;
+        }
+        sent = send(sql);
+    }
+    if (!sent) return false;
     // A statement that returns rows through execute() still has to drain them.
     if (MYSQL_RES* res = mysql_store_result(handle_)) mysql_free_result(res);
     affected_ = mysql_affected_rows(handle_);
@@ -188,20 +264,23 @@ bool Database::execute(const QString& sql) {
 }
 
 RecordSet Database::select(const QString& sql) {
-    affected_ = 0;
-    if (!open_) {
-        setClientError(2006, QStringLiteral("MySQL server has gone away"));
-        return {};
+    for (int round = 0; round < 2; ++round) {
+        affected_ = 0;
+        if (send(sql)) {
+            MYSQL_RES* res = mysql_store_result(handle_);
+            setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+            if (res) return RecordSet(res);
+        }
+        // The answer may also be lost while it is read.
+        if (round > 0 || !mayResend(true)) break;
+        const unsigned code = lastCode_;
+        const QString message = lastMessage_;
+        if (!reconnect()) {
+            setClientError(code, message);
+            break;
+        }
     }
-    const QByteArray text = sql.toUtf8();
-    if (mysql_real_query(handle_, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
-        return {};
-    }
-    MYSQL_RES* res = mysql_store_result(handle_);
-    setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
-    if (!res) return {};
-    return RecordSet(res);
+    return {};
 }
 
 unsigned Database::errorCode() const { return lastCode_; }
@@ -225,21 +304,29 @@ QString Database::quote(const QString& value) const {
     return QLatin1Char('\'') + QString::fromUtf8(out) + QLatin1Char('\'');
 }
 
+void Transaction::opened() {
+    open_ = true;
+    generation_ = db_.generation_;
+    ++db_.transactions_;
+}
+
 bool Transaction::begin() {
-    open_ = db_.execute(QStringLiteral("START TRANSACTION"));
+    if (db_.execute(QStringLiteral("START TRANSACTION"))) opened();
     return open_;
 }
 
 bool Transaction::beginSnapshot() {
-    open_ = db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) &&
-            db_.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY"));
+    if (db_.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) &&
+        db_.execute(QStringLiteral("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY")))
+        opened();
     return open_;
 }
 
 bool Transaction::commit() {
     if (!open_) return false;
-    if (db_.execute(QStringLiteral("COMMIT"))) {
+    if (generation_ == db_.generation_ && db_.execute(QStringLiteral("COMMIT"))) {
         open_ = false;
+        --db_.transactions_;
         return true;
     }
     rollback();
@@ -249,9 +336,12 @@ bool Transaction::commit() {
 void Transaction::rollback() {
     if (!open_) return;
     open_ = false;
+    // A transaction of a connection that was made again since is gone with the old connection.
+    if (generation_ != db_.generation_) return;
     const unsigned code = db_.errorCode();
     const QString message = db_.errorMessage();
     db_.execute(QStringLiteral("ROLLBACK"));
+    --db_.transactions_;
     db_.setClientError(code, message);
 }
 
@@ -261,49 +351,78 @@ TxStep Transaction::fail(const QString& what, const QString& joint) {
 }
 
 TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>& body, const TxRetry& retry) {
+    // The observer hears of the outermost transaction of its thread only.
+    struct Running {
+        Running() {
+            if (transactionDepth++ == 0) tellObserver(true);
+        }
+        ~Running() {
+            if (--transactionDepth == 0) tellObserver(false);
+        }
+    } running;
+
     TxResult result;
     const int attempts = std::max(retry.attempts, 1);
-    for (int n = 1; n <= attempts; ++n) {
-        if (n > 1) {
-            if (retry.pause) {
-                retry.pause(n);
-            } else {
-                const int base = 40 * (n - 1);
-                QThread::msleep(static_cast<unsigned long>(base + QRandomGenerator::global()->bounded(base + 60)));
-            }
-        }
-        result.attempts = n;
+    int deadlocks = 0;
+    bool afterLostCommit = false;
+    for (;;) {
+        ++result.attempts;
         Transaction tx(db);
+        tx.afterLostCommit_ = afterLostCommit;
         TxStep step = TxStep::Commit;
-        if (!tx.begin()) {
+        bool inCommit = false;
+        if (!(retry.snapshot ? tx.beginSnapshot() : tx.begin())) {
             step = tx.fail(QStringLiteral("Error starting a transaction."));
         } else {
             step = body(tx);
-            if (step == TxStep::Commit && !tx.commit()) step = tx.fail(tx.commitWhat_, tx.commitJoint_);
+            if (step == TxStep::Commit && !tx.commit()) {
+                inCommit = true;
+                step = tx.fail(tx.commitWhat_, tx.commitJoint_);
+            }
         }
         tx.rollback();
-        switch (step) {
-            case TxStep::Commit:
-                result.end = TxEnd::Committed;
-                result.failureText.clear();
-                return result;
-            case TxStep::Rollback:
-                result.end = TxEnd::RolledBack;
-                result.failureText.clear();
-                return result;
-            case TxStep::Failed:
-                result.failureText = tx.failureText().isEmpty()
-                                         ? databaseErrorText(QStringLiteral("Error in a database transaction."), db)
-                                         : tx.failureText();
-                if (!isLockConflict(db.errorCode())) {
-                    result.end = TxEnd::Failed;
-                    return result;
-                }
-                result.end = TxEnd::Busy;
-                break;
+        if (step == TxStep::Commit) {
+            result.end = TxEnd::Committed;
+            result.failureText.clear();
+            return result;
         }
+        if (step == TxStep::Rollback) {
+            result.end = TxEnd::RolledBack;
+            result.failureText.clear();
+            return result;
+        }
+
+        const unsigned code = db.errorCode();
+        result.failureText = tx.failureText().isEmpty()
+                                 ? databaseErrorText(QStringLiteral("Error in a database transaction."), db)
+                                 : tx.failureText();
+        if (isConnectionLost(code)) {
+            // Made again once; a connection lost again, or a server that does not answer, ends the tries.
+            if (result.reconnects > 0 || !db.reconnect()) {
+                result.end = TxEnd::Disconnected;
+                return result;
+            }
+            ++result.reconnects;
+            afterLostCommit = afterLostCommit || inCommit;
+            continue;
+        }
+        if (code == kDeadlock && ++deadlocks < attempts) {
+            if (retry.pause) {
+                retry.pause(deadlocks + 1);
+            } else {
+                QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5 + 10 * deadlocks)));
+            }
+            continue;
+        }
+        result.end = isLockConflict(code) ? TxEnd::Busy : TxEnd::Failed;
+        return result;
     }
-    return result;
+}
+
+TxResult runSnapshot(Database& db, const std::function<TxStep(Transaction&)>& body) {
+    TxRetry retry;
+    retry.snapshot = true;
+    return runTransaction(db, body, retry);
 }
 
 namespace {
@@ -326,15 +445,20 @@ bool NamedLock::acquire(const QString& name, int timeoutSeconds) {
     }
     name_ = name;
     held_ = true;
+    generation_ = db_.generation_;
+    ++db_.namedLocks_;
     return true;
 }
 
 void NamedLock::release() {
     if (!held_) return;
     held_ = false;
+    // The lock of a connection that was made again since went with the old connection.
+    if (generation_ != db_.generation_) return;
     const unsigned code = db_.errorCode();
     const QString message = db_.errorMessage();
     db_.execute(QStringLiteral("DO RELEASE_LOCK(") + lockNameSql(db_, name_) + QStringLiteral(")"));
+    --db_.namedLocks_;
     db_.setClientError(code, message);
 }
 

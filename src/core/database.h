@@ -41,6 +41,15 @@ constexpr unsigned kLockWaitTimeout = 1205;
 constexpr unsigned kDeadlock = 1213;
 // Whether an error is such a conflict: the transaction it ended can be started again and may then succeed.
 inline bool isLockConflict(unsigned code) { return code == kLockWaitTimeout || code == kDeadlock; }
+// Whether an error means that the connection is gone: the server closed it (idle past its wait_timeout, a
+// restart, KILL) or the link broke. 2006 and 2013 and the client's other words for it (2055, an invalid
+// handle, and 2026 on an encrypted link that was open), the server's "connection killed" (1927) and "shutdown
+// in progress" (1053), and MySQL's "disconnected for inactivity" (4031). Connecting again may mend it; the
+// statement's outcome is unknown.
+bool isConnectionLost(unsigned code);
+// The client errors of a server that cannot be reached at all (no local socket, no answer on the port, unknown
+// host), as connecting reports them.
+inline bool isServerUnreachable(unsigned code) { return code == 2002 || code == 2003 || code == 2005; }
 
 // Thrown where a database failure cannot be reported through a message (the crash report names it "Database").
 class DatabaseError : public std::runtime_error {
@@ -90,12 +99,22 @@ public:
     bool connect(const ConnectionSettings& settings);
     // True when the connection is usable: open and answering, or openable now with the last settings.
     bool connectAgain();
+    // Closes the connection and opens a new one with the settings of the last connect() (TLS, time-outs, lock
+    // waits, character set). False when that fails (the error then says why) or when there was no connect().
+    // Named locks and an open transaction of the old connection are gone with it.
+    bool reconnect();
+    // How many connections connect() has opened on this object: a named lock or a transaction belongs to one.
+    quint64 generation() const { return generation_; }
     bool isOpen() const;
     // The cipher of the link when it is encrypted, empty when it is plain or closed.
     QString tlsCipher() const;
     // Closes the connection; returns true (the client reports no error on close).
     bool close();
 
+    // A statement outside a transaction and without a named lock held that finds the connection gone is sent
+    // once more on a new connection (reconnect()): a SELECT after any lost connection, other statements only
+    // when the server cannot have received them (2006). Inside a transaction or under a named lock the error is
+    // the caller's, since what the old connection held is gone (runTransaction starts the whole body again).
     bool execute(const QString& sql);
     RecordSet select(const QString& sql);
 
@@ -114,6 +133,9 @@ private:
     friend class Transaction;
     friend class NamedLock;
     void setClientError(unsigned code, const QString& message);
+    bool send(const QString& sql);
+    // Whether a statement that failed with the present error may be sent again on a new connection.
+    bool mayResend(bool isSelect) const;
     st_mysql* handle_ = nullptr;
     bool open_ = false;
     ConnectionSettings settings_;
@@ -121,6 +143,10 @@ private:
     QString lastMessage_;
     quint64 affected_ = 0;
     int lockWait_ = 10;
+    bool configured_ = false;  // connect() was called: reconnect() knows the settings
+    quint64 generation_ = 0;
+    int transactions_ = 0;  // open Transaction objects on this connection
+    int namedLocks_ = 0;    // named locks held on this connection
 };
 
 enum class TxStep;
@@ -157,11 +183,18 @@ public:
         commitWhat_ = what;
         commitJoint_ = joint;
     }
+    // True in a body that runTransaction runs again because the connection was lost during the COMMIT of the
+    // try before: that try may have been stored. The body's checks decide, so that nothing is stored twice
+    // (a body that finds its own change stored already may count it as done).
+    bool afterLostCommit() const { return afterLostCommit_; }
 
 private:
     friend TxResult runTransaction(Database&, const std::function<TxStep(Transaction&)>&, const TxRetry&);
     Database& db_;
     bool open_ = false;
+    quint64 generation_ = 0;  // the connection it was begun on
+    bool afterLostCommit_ = false;
+    void opened();
     QString failureText_;
     QString commitWhat_ = QStringLiteral("Error committing a transaction.");
     QString commitJoint_ = QStringLiteral(" / ");
@@ -171,38 +204,54 @@ private:
 enum class TxStep {
     Commit,    // all done: commit
     Rollback,  // nothing to store (a check refused the change): roll back, no error
-    Failed,    // a statement failed (Transaction::fail): roll back; a conflict between copies is tried again
+    Failed,    // a statement failed (Transaction::fail): roll back; a deadlock or a lost connection is tried again
 };
 
 // How runTransaction ended.
 enum class TxEnd {
-    Committed,   // the body's changes are stored
-    RolledBack,  // the body asked for a rollback
-    Failed,      // a statement or the commit failed; rolled back; failureText names it
-    Busy,        // other copies kept the rows locked (deadlock or lock wait) through every try; rolled back
+    Committed,     // the body's changes are stored
+    RolledBack,    // the body asked for a rollback
+    Failed,        // a statement or the commit failed; rolled back; failureText names it
+    Busy,          // another copy kept the rows locked past the lock wait, or deadlocks through every try; rolled back
+    Disconnected,  // the connection was lost and could not be made again (or was lost again); nothing stored
 };
 
 struct TxResult {
     TxEnd end = TxEnd::Failed;
-    QString failureText;  // for Failed and Busy: what failed, code, message, ending in "!"
+    QString failureText;  // for Failed, Busy and Disconnected: what failed, code, message, ending in "!"
     int attempts = 0;     // how many times the body ran
+    int reconnects = 0;   // how many times the connection was made again
     bool committed() const { return end == TxEnd::Committed; }
 };
 
-// How often and after which pause a transaction is started again after a conflict with another copy.
+// How a transaction is started again after a deadlock, and how it begins.
 struct TxRetry {
-    int attempts = 3;
-    // Called before try n (n = 2, 3 ...); the default sleeps a short random while, longer with each try, so
-    // that two copies that collided do not collide again at once.
+    int attempts = 3;  // tries in all when each ends in a deadlock
+    // Called before try n (n = 2, 3 ...) after a deadlock; the default pauses a few random milliseconds, so that
+    // two copies that collided do not collide again at once.
     std::function<void(int)> pause;
+    // A read-only transaction on a consistent snapshot (Transaction::beginSnapshot) instead of a plain one.
+    bool snapshot = false;
 };
 
-// Runs body inside a transaction on db. When the server reports a deadlock or a lock wait that ran out (in a
-// statement of the body, in a named lock it takes, or in the commit), everything is rolled back and the
-// whole transaction runs again, reads included, so its checks are made anew on what the other copy stored.
+// Runs body inside a transaction on db.
+// - A deadlock (in a statement of the body, in a named lock it takes, or in the commit) rolls everything back
+//   and runs the whole transaction again at once, reads included, so its checks are made anew on what the other
+//   copy stored; after retry.attempts tries the end is Busy.
+// - A lock wait that ran out (another copy kept the rows locked through the whole wait) ends in Busy at once:
+//   waiting it out again would only freeze the window longer.
+// - A lost connection (isConnectionLost) is made again once, with the same settings, and the whole body runs
+//   again from its reads; when that fails, or the new connection is lost as well, the end is Disconnected.
+//   A connection lost during the COMMIT leaves the outcome unknown: the next try's body sees afterLostCommit().
 // The body must therefore keep nothing from a failed try but what it reads again. Nothing is shown to the
-// user here: the caller reports Failed and Busy after the rollback, when no lock is held any more.
+// user here: the caller reports Failed, Busy and Disconnected after the rollback, when no lock is held any more.
 TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>& body, const TxRetry& retry = {});
+// The same on a read-only consistent snapshot: several reads that must show one moment of the database.
+TxResult runSnapshot(Database& db, const std::function<TxStep(Transaction&)>& body);
+
+// Told on the thread that runs it when the outermost runTransaction begins (true) and ends (false), so that a
+// window can show that the program waits for the server meanwhile. One observer for the process; empty: none.
+void setTransactionObserver(std::function<void(bool running)> observer);
 
 // A named lock of the server (GET_LOCK), held by one connection at a time, for a look-up followed by an
 // insert that must not run in two copies at once (the tables have no key that would refuse a second row).
@@ -219,12 +268,14 @@ public:
     // then tell why (the server's error, or 1205 when another connection held the lock all the while).
     bool acquire(const QString& name, int timeoutSeconds);
     void release();
-    bool isHeld() const { return held_; }
+    // Held on the present connection: a lock of a connection that was lost and made again is gone.
+    bool isHeld() const { return held_ && generation_ == db_.generation(); }
 
 private:
     Database& db_;
     QString name_;
     bool held_ = false;
+    quint64 generation_ = 0;
 };
 
 // The text of a database failure after a successful connection: what failed (an English sentence ending

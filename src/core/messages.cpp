@@ -130,6 +130,11 @@ QString App::busyText() {
            QString::fromUtf8("Es wurde nichts verändert: bitte versuche es in einem Moment noch einmal...");
 }
 
+QString App::disconnectedText() {
+    return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
+           QString::fromUtf8("Es wurde nichts gespeichert: bitte versuche es später noch einmal...");
+}
+
 bool App::reportTx(const TxResult& result) {
     switch (result.end) {
         case TxEnd::Committed:
@@ -137,6 +142,9 @@ bool App::reportTx(const TxResult& result) {
             return false;
         case TxEnd::Busy:
             notify(busyText());
+            return true;
+        case TxEnd::Disconnected:
+            notify(disconnectedText());
             return true;
         case TxEnd::Failed:
             fatal(result.failureText);

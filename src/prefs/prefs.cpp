@@ -587,6 +587,7 @@ void App::PrefsOpsUpdate() {
         const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef);
         switch (result.outcome) {
             case prefsdb::Outcome::Busy:
+            case prefsdb::Outcome::Disconnected:
             case prefsdb::Outcome::Failed:
                 reportTx(result.tx);  // after the rollback; the row keeps what was typed
                 return;

@@ -22,6 +22,9 @@ Result ended(const TxResult& tx, Outcome decided) {
         case TxEnd::Busy:
             r.outcome = Outcome::Busy;
             break;
+        case TxEnd::Disconnected:
+            r.outcome = Outcome::Disconnected;
+            break;
         case TxEnd::Failed:
             r.outcome = Outcome::Failed;
             break;

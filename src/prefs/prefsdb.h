@@ -18,6 +18,7 @@ enum class Outcome {
     NameExists,  // a new operator: a record has the same name
     IdExists,    // a new operator: the server takes a stored ID for the new one
     Busy,        // other copies kept the rows locked through every try; nothing stored
+    Disconnected,  // the connection was lost and could not be made again; nothing stored
     Failed,      // a statement failed; nothing stored; tx.failureText is the fatal text
 };
 

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include "core/app.h"
+#include "support/stallproxy.h"
 #include "support/testdb.h"
 
+#include <QList>
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -191,11 +194,13 @@ TxResult runCounted(Database& db, int& tries, const std::function<TxStep(Transac
         retry);
 }
 
-TEST(TransactionGuard, ConflictsStartTheWholeTransactionAgainOtherFailuresDoNot) {
+TEST(TransactionGuard, ADeadlockStartsTheWholeTransactionAgainALockWaitOrAnotherFailureEndsIt) {
     REQUIRE_TEST_DB();
     TestDatabase t;
     t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    t.exec(QStringLiteral("CREATE TABLE Ty (v INT) ENGINE=InnoDB"));
     t.exec(QStringLiteral("INSERT INTO Tx VALUES (1)"));
+    t.exec(QStringLiteral("INSERT INTO Ty VALUES (1)"));
     ConnectionSettings s = t.settings();
     s.lockWaitSeconds = 1;
     Database db;
@@ -217,37 +222,63 @@ TEST(TransactionGuard, ConflictsStartTheWholeTransactionAgainOtherFailuresDoNot)
     EXPECT_EQ(r.end, TxEnd::RolledBack);
     EXPECT_EQ(rowsSeenByOther(t), 2);
 
-    // Another copy keeps the rows locked through every try: each try waits, fails with 1205 and is rolled back;
-    // the end is Busy, with the reads made again each time.
+    // Another copy keeps the rows locked past the lock wait: the one try that waited is rolled back and the end
+    // is Busy at once, instead of waiting the same wait out again.
     Database& other = t.db();
     ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
     other.select(QStringLiteral("SELECT * FROM Tx FOR UPDATE"));
-    int reads = 0;
     r = runCounted(db, tries, [&](Transaction& tx) {
-        db.select(QStringLiteral("SELECT * FROM Tx"));
-        ++reads;
+        db.select(QStringLiteral("SELECT * FROM Ty"));
         if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (4)"))) return tx.fail(QStringLiteral("Error x."));
         return TxStep::Commit;
     });
     EXPECT_EQ(r.end, TxEnd::Busy);
-    EXPECT_EQ(tries, 3);
-    EXPECT_EQ(reads, 3);
-    EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error x.\n1205 / ")));
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error x.\n1205 / "))) << r.failureText.toStdString();
+    ASSERT_TRUE(other.execute(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(rowsSeenByOther(t), 2);
 
-    // The other copy, still holding them, lets go while a try waits: that try stores.
-    const QString id = TestDatabase::connectionId(db);
-    std::thread letGo([&] {
-        TestDatabase::waitsForALock(id);
+    // A deadlock: this copy holds Ty and waits for Tx, which the other copy holds; the other copy, which has done
+    // more work, then asks for Ty. The server ends this copy's try as the victim; it starts again at once, with
+    // its reads, waits for the other copy and stores once.
+    Database patient;
+    s.lockWaitSeconds = 25;  // long enough for the watcher to see each wait; the other copy ends each one
+    ASSERT_TRUE(patient.connect(s));
+    const QString id = TestDatabase::connectionId(patient);
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(other.execute(QStringLiteral("INSERT INTO Ty VALUES (9)")));
+    other.select(QStringLiteral("SELECT * FROM Tx FOR UPDATE"));
+    std::atomic<bool> sawBothWaits{false};
+    std::thread collide([&] {
+        if (!TestDatabase::waitsForALock(id)) return;
+        other.select(QStringLiteral("SELECT * FROM Ty WHERE v = 1 FOR UPDATE"));  // the deadlock; this copy wins
+        sawBothWaits = TestDatabase::waitsForALock(id);
         other.execute(QStringLiteral("ROLLBACK"));
     });
-    tries = 0;
-    r = runCounted(db, tries, [&](Transaction& tx) {
-        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (5)"))) return tx.fail(QStringLiteral("Error x."));
+    int reads = 0;
+    r = runCounted(patient, tries, [&](Transaction& tx) {
+        ++reads;
+        patient.select(QStringLiteral("SELECT * FROM Ty WHERE v = 1 FOR UPDATE"));
+        if (patient.errorCode() != 0) return tx.fail(QStringLiteral("Error z."));
+        patient.select(QStringLiteral("SELECT * FROM Tx FOR UPDATE"));
+        if (patient.errorCode() != 0) return tx.fail(QStringLiteral("Error z."));
+        if (!patient.execute(QStringLiteral("INSERT INTO Tx VALUES (5)"))) return tx.fail(QStringLiteral("Error z."));
         return TxStep::Commit;
     });
-    letGo.join();
-    EXPECT_EQ(r.end, TxEnd::Committed);
+    collide.join();
+    EXPECT_TRUE(sawBothWaits);
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(reads, 2);
     EXPECT_EQ(rowsSeenByOther(t), 3);
+
+    // Deadlocks through every try end in Busy.
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        db.execute(QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock'"));
+        return tx.fail(QStringLiteral("Error d."));
+    });
+    EXPECT_EQ(r.end, TxEnd::Busy);
+    EXPECT_EQ(tries, 3);
 
     // Any other failure ends at once, rolled back, with its text.
     r = runCounted(db, tries, [&](Transaction& tx) {
@@ -260,6 +291,125 @@ TEST(TransactionGuard, ConflictsStartTheWholeTransactionAgainOtherFailuresDoNot)
     EXPECT_EQ(tries, 1);
     EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error y.\n1146: "))) << r.failureText.toStdString();
     EXPECT_EQ(rowsSeenByOther(t), 3);
+}
+
+// The server ends this copy's connection (an idle time-out, a restart, KILL): the guard connects again once, with
+// the same settings, and runs the whole body again; a server that cannot be reached ends in Disconnected with
+// nothing stored, and a later run stores.
+TEST(TransactionGuard, ALostConnectionIsMadeAgainOnceAndTheWholeTransactionRunsAgain) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    s.lockWaitSeconds = 7;
+    Database db;
+    ASSERT_TRUE(db.connect(s));
+    int tries = 0;
+    const auto insert = [&](int v) {
+        return [&db, v](Transaction& tx) {
+            db.select(QStringLiteral("SELECT * FROM Tx"));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error r."));
+            if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (%1)").arg(v))) return tx.fail(QStringLiteral("Error w."));
+            return TxStep::Commit;
+        };
+    };
+
+    // Ended while idle: the next transaction finds it gone, connects again and stores.
+    t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(db));
+    TxResult r = runCounted(db, tries, insert(1));
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_LE(r.reconnects, 1);
+    EXPECT_EQ(rowsSeenByOther(t), 1);
+    // The new connection has the settings of the old one.
+    EXPECT_EQ(db.select(QStringLiteral("SELECT @@innodb_lock_wait_timeout AS v")).field(QStringLiteral("v")), "7");
+    EXPECT_EQ(db.select(QStringLiteral("SELECT @@character_set_connection AS v")).field(QStringLiteral("v")),
+              "utf8mb4");
+
+    // Ended in the middle of the body: the try's insert is gone with it, the body runs again from its reads.
+    int reads = 0;
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        ++reads;
+        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (2)"))) return tx.fail(QStringLiteral("Error w."));
+        if (reads == 1) t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(db));
+        db.select(QStringLiteral("SELECT * FROM Tx"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error r."));
+        return TxStep::Commit;
+    });
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_EQ(r.reconnects, 1);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 2")), "1");
+
+    // Lost while the COMMIT's answer was on its way: the server stored the try, and the next try knows that
+    // the outcome was unknown, so that its checks can find the change stored already.
+    QList<bool> told;
+    proxy.cutAfter("COMMIT");
+    r = runCounted(db, tries, [&](Transaction& tx) {
+        told << tx.afterLostCommit();
+        RecordSet rs = db.select(QStringLiteral("SELECT COUNT(*) AS n FROM Tx WHERE v = 3"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error r."));
+        if (rs.fieldInt(QStringLiteral("n")) > 0) return TxStep::Rollback;  // stored already
+        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (3)"))) return tx.fail(QStringLiteral("Error w."));
+        return TxStep::Commit;
+    });
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+    EXPECT_EQ(r.end, TxEnd::RolledBack) << r.failureText.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 3")), "1");
+
+    // The server cannot be reached: one try to connect again, then Disconnected, nothing stored.
+    proxy.refuse();
+    r = runCounted(db, tries, insert(4));
+    EXPECT_EQ(r.end, TxEnd::Disconnected);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 4")), "0");
+    // Back again: the next run connects and stores.
+    proxy.admit();
+    r = runCounted(db, tries, insert(4));
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 4")), "1");
+}
+
+// Reads outside a transaction are sent again on a new connection; what a lost connection held (a transaction,
+// a named lock) is not silently replaced by a new one.
+TEST(Database, AReadOnALostConnectionIsSentAgainButNotInsideATransactionOrUnderANamedLock) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    Database db;
+    ASSERT_TRUE(db.connect(t.settings()));
+
+    const quint64 first = db.generation();
+    t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(db));
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) AS v FROM Tx")).field(QStringLiteral("v")), "0");
+    EXPECT_EQ(db.errorCode(), 0u);
+    EXPECT_GT(db.generation(), first);
+
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begin());
+        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Tx VALUES (1)")));
+        t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(db));
+        db.select(QStringLiteral("SELECT COUNT(*) AS v FROM Tx"));
+        EXPECT_TRUE(isConnectionLost(db.errorCode())) << db.errorCode();
+        EXPECT_FALSE(tx.commit());
+        EXPECT_TRUE(isConnectionLost(db.errorCode())) << db.errorCode();
+    }
+    EXPECT_EQ(rowsSeenByOther(t), 0);
+
+    ASSERT_TRUE(db.reconnect());
+    NamedLock lock(db);
+    ASSERT_TRUE(lock.acquire(QStringLiteral("zorvix.test"), 1));
+    t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(db));
+    db.select(QStringLiteral("SELECT 1 AS v"));
+    EXPECT_TRUE(isConnectionLost(db.errorCode())) << db.errorCode();
+    ASSERT_TRUE(db.reconnect());
+    EXPECT_FALSE(lock.isHeld()) << "the lock went with the old connection";
+    lock.release();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT 1 AS v")).field(QStringLiteral("v")), "1");
 }
 
 }  // namespace

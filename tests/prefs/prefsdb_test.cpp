@@ -172,7 +172,7 @@ TEST_F(PrefsDb, TwoCopiesAddingTheSameIdTakeTurns) {
 
 // Another copy holds what a change needs through every try: Busy, nothing stored, and the next try after it
 // let go stores the change.
-TEST_F(PrefsDb, RowsHeldThroughEveryTryEndInBusy) {
+TEST_F(PrefsDb, RowsHeldPastTheLockWaitEndInBusyAfterOneTry) {
     struct Case {
         const char* what;
         const char* hold;  // run by the other copy inside its transaction
@@ -220,8 +220,8 @@ TEST_F(PrefsDb, RowsHeldThroughEveryTryEndInBusy) {
         auto mine = onOwnConnection([&](Database& db) { return c.change(db, counted(2)); }, 1);
         const prefsdb::Result r = mine.get();
         EXPECT_EQ(r.outcome, prefsdb::Outcome::Busy);
-        EXPECT_EQ(r.tx.attempts, 2);
-        EXPECT_EQ(restarts, 1);
+        EXPECT_EQ(r.tx.attempts, 1) << "a lock wait that ran out is not waited out again";
+        EXPECT_EQ(restarts, 0);
         EXPECT_EQ(count(c.check), before) << "nothing stored";
         ASSERT_TRUE(other.execute("ROLLBACK"));
         other.execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))");

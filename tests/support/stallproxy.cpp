@@ -62,6 +62,12 @@ QByteArray StallProxy::sentWhileStalled() const {
     return sentWhileStalled_;
 }
 
+void StallProxy::cutAfter(const QByteArray& marker) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    marker_ = marker;
+    cut_ = false;
+}
+
 void StallProxy::closeLink(Link& link) {
     if (link.client >= 0) ::close(link.client);
     if (link.server >= 0) ::close(link.server);
@@ -88,7 +94,19 @@ void StallProxy::run() {
             // While stalled the server's answers stay unread, as if it had stopped sending them.
             fds.push_back({link.server, static_cast<short>(stalled_ ? 0 : POLLIN), 0});
         }
+        if (refusing_) {
+            for (Link& link : links_) closeLink(link);
+            links_.clear();
+        }
         if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+        if (refusing_) {
+            // A client knocking now is turned away before it hears a greeting.
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) ::close(client);
+            }
+            continue;
+        }
 
         if (fds[0].revents & POLLIN) {
             const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -123,11 +141,27 @@ void StallProxy::run() {
                     std::lock_guard<std::mutex> lock(mutex_);
                     sentWhileStalled_.append(buffer, n);
                 } else {
+                    {
+                        std::lock_guard<std::mutex> lock(mutex_);
+                        if (!marker_.isEmpty() && QByteArray::fromRawData(buffer, n).contains(marker_)) {
+                            link.cutOnAnswer = true;
+                            marker_.clear();
+                        }
+                    }
                     open = sendAll(link.server, buffer, n);
                 }
             }
-            if (open && !stalled_ && (fromServer.revents & (POLLIN | POLLHUP | POLLERR)))
-                open = forwardFromServer(link);
+            if (open && !stalled_ && (fromServer.revents & (POLLIN | POLLHUP | POLLERR))) {
+                if (link.cutOnAnswer) {
+                    // The server has answered the marked statement: the answer is dropped with the link.
+                    char answer[16384];
+                    (void)::recv(link.server, answer, sizeof answer, 0);
+                    open = false;
+                    cut_ = true;
+                } else {
+                    open = forwardFromServer(link);
+                }
+            }
             if (!open) closeLink(link);
         }
         std::erase_if(links_, [](const Link& link) { return link.client < 0; });

@@ -6,6 +6,11 @@
 // unread, what a client sends is kept (sentWhileStalled) so a test can see what the client asked of the hung
 // server. With hideTls it tells clients that the server offers no TLS (the capability bit of the server's
 // greeting cleared), as a server without TLS would.
+//
+// For a server that goes away: refuse() cuts every link and turns new clients away (as a stopped server would),
+// admit() lets them in again. cutAfter(marker) forwards the next client packet that holds the marker (say
+// "COMMIT"), lets the server answer it and then cuts the link instead of passing the answer on: the statement
+// was carried out, but the client sees its connection lost (use hideTls, or the marker is encrypted).
 
 #include <QByteArray>
 #include <QString>
@@ -25,12 +30,18 @@ public:
     int port() const { return port_; }
     void stall() { stalled_ = true; }
     QByteArray sentWhileStalled() const;
+    void refuse() { refusing_ = true; }
+    void admit() { refusing_ = false; }
+    void cutAfter(const QByteArray& marker);
+    // Whether a cutAfter() has cut its link.
+    bool hasCut() const { return cut_; }
 
 private:
     struct Link {
         int client = -1;
         int server = -1;
         bool greeted = false;  // the server's greeting has passed
+        bool cutOnAnswer = false;  // the client sent the marker: the server's next answer ends the link
     };
     void run();
     void closeLink(Link& link);
@@ -42,6 +53,9 @@ private:
     int listenFd_ = -1;
     int port_ = 0;
     std::atomic<bool> stalled_{false};
+    std::atomic<bool> refusing_{false};
+    std::atomic<bool> cut_{false};
+    QByteArray marker_;  // guarded by mutex_
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     QByteArray sentWhileStalled_;

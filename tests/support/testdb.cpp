@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <functional>
 #include <QUuid>
 
 bool TestDatabase::available() { return !qEnvironmentVariable("ZORVIX_TEST_DB_PORT").isEmpty(); }
@@ -121,15 +124,51 @@ QString TestDatabase::connectionId(Database& db) {
     return rs.field(QStringLiteral("v"));
 }
 
-bool TestDatabase::waitsForALock(const QString& id) {
-    Database watch;
-    if (!watch.connect(serverSettings())) return false;
-    for (int i = 0; i < 3000; ++i) {
-        RecordSet rs = watch.select(
-            QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = ") +
-            id + QStringLiteral(" AND trx_state = 'LOCK WAIT'"));
-        if (rs.field(QStringLiteral("v")) == QLatin1String("1")) return true;
-        QThread::msleep(20);
+QStringList TestDatabase::waitingConnections(Database& watcher, const QString& database) {
+    QStringList ids;
+    // Named locks and metadata locks: the process list shows them as they are.
+    QString sql = QStringLiteral(
+        "SELECT ID AS v FROM information_schema.PROCESSLIST WHERE STATE IN ('User lock', 'Waiting for table metadata "
+        "lock', 'Waiting for table level lock')");
+    if (!database.isEmpty()) sql += QStringLiteral(" AND DB = ") + watcher.quote(database);
+    for (RecordSet rs = watcher.select(sql); !rs.eof(); rs.next()) ids << rs.field(QStringLiteral("v"));
+    // Row locks: each transaction of InnoDB's list that waits ("LOCK WAIT") names its connection ("thread id N,")
+    // and the table of the lock it waits for ("of table `db`.`table`").
+    RecordSet status = watcher.select(QStringLiteral("SHOW ENGINE INNODB STATUS"));
+    const QString text = status.field(QStringLiteral("Status"));
+    const qsizetype from = text.indexOf(QStringLiteral("\nTRANSACTIONS\n"));
+    if (from < 0) return ids;
+    static const QRegularExpression thread(QStringLiteral("thread id (\\d+),"));
+    const QStringList blocks = text.mid(from).split(QStringLiteral("---TRANSACTION "));
+    for (const QString& block : blocks) {
+        if (!block.contains(QStringLiteral("\nLOCK WAIT "))) continue;
+        if (!database.isEmpty() && !block.contains(QStringLiteral("of table `") + database + QStringLiteral("`.")))
+            continue;
+        const QRegularExpressionMatch m = thread.match(block);
+        if (m.hasMatch()) ids << m.captured(1);
+    }
+    return ids;
+}
+
+namespace {
+// Polls until the check holds, on a connection of its own; false after two minutes without.
+bool pollUntil(const std::function<bool(Database&)>& holds) {
+    Database watcher;
+    if (!watcher.connect(TestDatabase::serverSettings())) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000) {
+        if (holds(watcher)) return true;
+        QThread::msleep(10);
     }
     return false;
+}
+}  // namespace
+
+bool TestDatabase::waitsForALock(const QString& id) {
+    return pollUntil([&](Database& watcher) { return waitingConnections(watcher).contains(id); });
+}
+
+bool TestDatabase::someoneWaits() const {
+    return pollUntil([&](Database& watcher) { return !waitingConnections(watcher, name_).isEmpty(); });
 }

@@ -40,9 +40,17 @@ public:
 
     // The server's number of a connection (CONNECTION_ID()).
     static QString connectionId(Database& db);
-    // Waits (on a connection of its own) until the given connection waits for a row lock; false when it never
-    // does within a generous minute.
+    // The connections that wait for a lock at this moment: for a row lock, a named lock (GET_LOCK) or a table's
+    // metadata lock; only those waiting on the given database when one is named. Row lock waits are read from
+    // InnoDB's own list of transactions, made fresh for each read (SHOW ENGINE INNODB STATUS): the
+    // information_schema tables of transactions and lock waits are a cache that the server renews only after
+    // 0.1 s without any reader, so on a server that several tests poll at once they never show a new wait.
+    static QStringList waitingConnections(Database& watcher, const QString& database = QString());
+    // Waits (on a connection of its own) until the given connection waits for a lock; false when it never does
+    // within a generous two minutes. A test that holds the lock until this has seen the wait depends on no time.
     static bool waitsForALock(const QString& connectionId);
+    // The same for any connection waiting on this test's database (other tests wait on theirs).
+    bool someoneWaits() const;
 
     // A database with the planning tables and the App's main connection open on it (fConnect set, the
     // configuration pointing at it); nullptr when no test server is configured or the connection fails.
