@@ -35,16 +35,18 @@ zorvix_db_tls() {
     chmod 600 "$dir/key.pem"
 }
 
-# zorvix_db_start DIR PORT: initialises DIR when new and starts the server; the root login works through
-# the socket DIR/mysqld.sock and through TCP on 127.0.0.1:PORT. The server offers TLS with the certificate
-# of zorvix_db_tls (DIR/tls/ca.pem) when openssl could make one.
+# zorvix_db_start DIR PORT [OPTION...]: initialises DIR when new and starts the server; the root login works
+# through the socket DIR/mysqld.sock and through TCP on 127.0.0.1:PORT. The server offers TLS with the
+# certificate of zorvix_db_tls (DIR/tls/ca.pem) when openssl could make one. Further options go to the server
+# (and to its initialisation), such as --lower-case-table-names=1 for a test.
 zorvix_db_start() {
     local dir=$1 port=$2 user tls=()
+    local extra=("${@:3}")
     user=$(id -un)
     mkdir -p "$dir"
     if [[ ! -d $dir/data/mysql ]]; then
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
-            --skip-test-db >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; return 1; }
+            --skip-test-db "${extra[@]}" >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; return 1; }
     fi
     if zorvix_db_tls "$dir"; then
         tls=(--ssl-cert="$dir/tls/ca.pem" --ssl-key="$dir/tls/key.pem" --ssl-ca="$dir/tls/ca.pem")
@@ -52,7 +54,7 @@ zorvix_db_start() {
     "$(zorvix_mariadbd)" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --port="$port" \
         --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --user="$user" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --log-error="$dir/error.log" \
-        --innodb-buffer-pool-size=64M --skip-log-bin "${tls[@]}" >/dev/null 2>&1 &
+        --innodb-buffer-pool-size=64M --skip-log-bin "${tls[@]}" "${extra[@]}" >/dev/null 2>&1 &
     for _ in $(seq 1 60); do
         mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e "SELECT 1" >/dev/null 2>&1 && return 0
         sleep 0.5

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/app.h"
+#include "support/ownserver.h"
 #include "support/stallproxy.h"
 #include "support/testdb.h"
 
@@ -410,6 +411,33 @@ TEST(Database, AReadOnALostConnectionIsSentAgainButNotInsideATransactionOrUnderA
     EXPECT_FALSE(lock.isHeld()) << "the lock went with the old connection";
     lock.release();
     EXPECT_EQ(db.select(QStringLiteral("SELECT 1 AS v")).field(QStringLiteral("v")), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// A server of its own stops (an update) and starts again between two transactions: the first transaction after
+// the stop ends in Disconnected with nothing stored, the first after the start connects again and stores.
+TEST(TransactionGuard, AServerThatStopsAndStartsAgainBetweenTwoChanges) {
+    REQUIRE_OWN_SERVER();
+    OwnServer server;
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    Database db;
+    ASSERT_TRUE(db.connect(server.settings())) << db.errorMessage().toStdString();
+    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB")));
+    const auto insert = [&db](Transaction& tx) {
+        if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (1)"))) return tx.fail(QStringLiteral("Error w."));
+        return TxStep::Commit;
+    };
+
+    ASSERT_TRUE(server.stop());
+    TxResult r = runTransaction(db, insert);
+    EXPECT_EQ(r.end, TxEnd::Disconnected) << r.failureText.toStdString();
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    r = runTransaction(db, insert);
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) AS v FROM Tx")).field(QStringLiteral("v")), "1");
 }
 
 }  // namespace
