@@ -177,7 +177,9 @@ public:
 
     // ---- Bidding grid ----
     void App21Popup();
-    void App22Listbox();
+    // Loads the month chosen in the pop-up into the grid; false when the database could not be read (the user
+    // was told, and the grid goes on showing the month it showed).
+    bool App22Listbox();
     // Checks and stores the own row of the shown month; true when it was stored.
     bool App30Save();
     void App81Print();

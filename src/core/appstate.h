@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -64,6 +65,9 @@ struct AppState {
     QString planSpecials;
     // The stored special shows of the month the grid shows, as the grid was built with them.
     QString shownSpecials;
+    // The stored bidding string of each operator shown (by his ID as stored), as the grid was built with it;
+    // an operator without a record of the month has none.
+    QHash<QString, QString> shownBiddings;
 
     QStringList wintab;  // the Window menu's list of open windows
 
@@ -75,6 +79,8 @@ struct AppState {
     std::function<void(exchange::StoreStep)> importWatch;
     // Sees each table of an export once it is read and written (tests act there as another copy would).
     std::function<void(exchange::Table)> exportWatch;
+    // Sees a month load once it has read the month's period record (tests act there as another copy would).
+    std::function<void()> loadWatch;
 
     // ---- Start-up join ----
     bool fOpenDone = false;

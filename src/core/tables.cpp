@@ -133,8 +133,9 @@ bool App::planningTablesExist() {
 
 void App::TablesClose() {
     // An open connection counts as usable without asking the server: at quit nothing may wait for an answer
-    // of a server that stopped answering. A closed one (the demonstration fallback) is tried once more.
-    if (!zorviDB.isOpen() && !zorviDB.connectAgain()) return;
+    // of a server that stopped answering. A closed one of the demonstration fallback is tried once more; one
+    // that was lost during the run (the server went away and could not be reached again) has nothing to close.
+    if (!zorviDB.isOpen() && (fConnect || !zorviDB.connectAgain())) return;
     zorviDB.close();
     fConnect = false;
 }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 
 #include "core/app.h"
 #include "core/seams.h"
@@ -18,6 +19,20 @@ int addMonthRow(QComboBox* popup, const QString& text, const QString& tag, const
     const int row = popup->count() - 1;
     app()->windowMain()->setRowDot(row, dot);
     return row;
+}
+
+// The period records in the order the pop-up lists them; false on a failed read.
+bool readPeriods(QList<biddingrules::PeriodRecord>& records) {
+    App* a = app();
+    records.clear();
+    RecordSet rs = a->zorviDB.select(
+        QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviPublished DESC, ZorviYearMonth ASC"));
+    if (a->zorviDB.errorCode() != 0) return false;
+    for (; !rs.eof(); rs.next())
+        records << biddingrules::PeriodRecord{rs.field(QStringLiteral("ZorviYearMonth")),
+                                              rs.field(QStringLiteral("ZorviPublished")),
+                                              rs.field(QStringLiteral("ZorviSpecials"))};
+    return true;
 }
 
 // A separator row; code that reads the row texts sees "-".
@@ -45,21 +60,52 @@ void App::App21Popup() {
         return;
     }
 
-    // Listing, look-up and insert under the rows lock: another copy starting at the same moment waits, then
-    // lists the months that this one created.
-    // Another copy that keeps the lock past the wait only keeps this one from creating months now: the pop-up
-    // lists the months there are, and a later start creates the missing ones.
-    NamedLock rows(zorviDB);
-    const bool mayCreate = rows.acquire(rowsLockName(), rowsLockSeconds);
-    if (!mayCreate && !isLockConflict(zorviDB.errorCode())) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
-    rsp = zorviDB.select(
-        QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviPublished DESC, ZorviYearMonth ASC"));
-    if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
+    // Listing, look-up and insert under the rows lock, in one transaction: another copy starting at the same
+    // moment waits, then lists the months that this one created. Another copy that keeps the lock past the wait
+    // only keeps this one from creating months now: the pop-up lists the months there are, and a later start
+    // creates the missing ones. A lost connection is made again and the whole listing runs again.
     QList<biddingrules::PeriodRecord> records;
-    for (; !rsp.eof(); rsp.next())
-        records << biddingrules::PeriodRecord{rsp.field(QStringLiteral("ZorviYearMonth")),
-                                              rsp.field(QStringLiteral("ZorviPublished")),
-                                              rsp.field(QStringLiteral("ZorviSpecials"))};
+    QStringList created;
+    NamedLock rows(zorviDB);
+    const TxResult listed = runTransaction(zorviDB, [&](Transaction& tx) {
+        records.clear();
+        created.clear();
+        const bool mayCreate = rows.isHeld() || rows.acquire(rowsLockName(), rowsLockSeconds);
+        if (!mayCreate && !isLockConflict(zorviDB.errorCode()))
+            return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        if (!readPeriods(records)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        RecordSet rs;
+        for (const QString& month : biddingrules::fiveMonths(today)) {
+            if (!mayCreate) break;
+            rs = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(month));
+            if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
+            if (!rs.eof()) continue;
+            if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviPeriodTable SET ZorviYearMonth = ") + q(month) +
+                                 QStringLiteral(", ZorviPublished = 'N', ZorviSpecials = ''")))
+                return tx.fail(QStringLiteral("Error inserting a new Zorvi Period table record."),
+                               QStringLiteral(": "));
+            created << month;
+        }
+        return TxStep::Commit;
+    });
+    rows.release();
+    if (listed.end == TxEnd::Busy) {
+        // Another copy keeps the table locked (it publishes or changes a month): the months there are, read
+        // without creating any; a later start creates them.
+        created.clear();
+        const TxResult read = runSnapshot(zorviDB, [&](Transaction& tx) {
+            return readPeriods(records) ? TxStep::Commit : tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        });
+        if (reportTx(read)) {
+            fFIll = false;
+            return;
+        }
+    } else if (reportTx(listed)) {
+        // The server is away: the pop-up lists what it listed before the failure, nothing new.
+        fFIll = false;
+        return;
+    }
+
     const biddingrules::PopupListing listing = biddingrules::listPeriods(records, todayMonth, pYearMt);
     for (const biddingrules::PopupRow& r : listing.rows) {
         if (r.separator) {
@@ -73,21 +119,8 @@ void App::App21Popup() {
     }
     if (listing.selected >= 0) popup->setCurrentIndex(listing.selected);
     bool separatorAdded = listing.separatorAdded;
-
     int createdToday = -1;
-    for (const QString& month : biddingrules::fiveMonths(today)) {
-        if (!mayCreate) break;
-        rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(month));
-        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error verifying a Zorvi Period record."));
-        if (!rsp.eof()) continue;
-        if (!zorviDB.execute(QStringLiteral("INSERT INTO ZorviPeriodTable SET ZorviYearMonth = ") + q(month) +
-                             QStringLiteral(", ZorviPublished = 'N', ZorviSpecials = ''")) ||
-            zorviDB.errorCode() != 0) {
-            // Another copy keeps the table locked (it publishes or changes a month): a later start creates it.
-            if (isLockConflict(zorviDB.errorCode())) break;
-            dbFatal(QStringLiteral("Error inserting a new Zorvi Period table record."), QStringLiteral(": "));
-        }
-        zorviDB.execute(QStringLiteral("COMMIT"));
+    for (const QString& month : created) {
         if (!separatorAdded) {
             addSeparator(popup);
             separatorAdded = true;
@@ -98,7 +131,6 @@ void App::App21Popup() {
                                     month + QStringLiteral("N"), colmint);
         if (month == todayMonth) createdToday = row;
     }
-    rows.release();
     // A table without any record: select today's month, now created.
     if (listing.selected < 0 && createdToday >= 0) popup->setCurrentIndex(createdToday);
     fFIll = false;
@@ -106,28 +138,134 @@ void App::App21Popup() {
 
 qint64 App::getDaysofMonth(const QString& yearMonth) const { return biddingrules::daysOfMonth(yearMonth); }
 
-void App::App22Listbox() {
+namespace {
+
+// An operator of the month as one read of the database shows him.
+struct OperatorRead {
+    QString id;        // as stored
+    QString name;      // decoded (setSQLin)
+    QString settings;  // decoded
+    bool hasRow = false;
+    QString bidding;   // decoded; his first record of the month
+    bool shown() const { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+};
+
+// A month as one moment of the database: its period record, the operators in the order of their IDs and each
+// shown operator's record of the month.
+struct MonthRead {
+    bool periodFound = false;
+    QString published, specials;
+    QList<OperatorRead> operators;
+    QStringList missing() const {
+        QStringList ids;
+        for (const OperatorRead& op : operators)
+            if (op.shown() && !op.hasRow) ids << op.id;
+        return ids;
+    }
+};
+
+TxStep readMonth(Transaction& tx, const QString& month, MonthRead& out) {
+    App* a = app();
+    Database& db = a->zorviDB;
+    out = MonthRead{};
+    // A published record wins over an open one of the same month.
+    RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + db.quote(month) +
+                             QStringLiteral(" ORDER BY ZorviPublished DESC"));
+    if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+    if (!rs.eof()) {
+        out.periodFound = true;
+        out.published = rs.field(QStringLiteral("ZorviPublished"));
+        out.specials = rs.field(QStringLiteral("ZorviSpecials"));
+    }
+    if (a->loadWatch) a->loadWatch();
+    rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
+    if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
+    for (; !rs.eof(); rs.next()) {
+        OperatorRead op;
+        op.id = rs.field(QStringLiteral("ZorviID"));
+        op.name = a->setSQLin(rs.field(QStringLiteral("ZorviName")));
+        op.settings = a->setSQLin(rs.field(QStringLiteral("ZorviData")));
+        if (op.shown()) {
+            // The server compares the IDs, as every statement by ID does.
+            RecordSet row = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                      db.quote(month) + QStringLiteral(" AND ZorviID = ") + db.quote(op.id) +
+                                      QStringLiteral(" ORDER BY ZorviID"));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+            op.hasRow = !row.eof();
+            if (op.hasRow) op.bidding = a->setSQLin(row.field(QStringLiteral("ZorviBidding")));
+        }
+        out.operators << op;
+    }
+    return TxStep::Commit;
+}
+
+// The blank records of the month of the operators shown without one, under the rows lock, so that a copy
+// loading the same month at the same moment finds them instead of adding its own.
+TxResult createBlankRows(const QString& month, const QStringList& ids) {
+    App* a = app();
+    Database& db = a->zorviDB;
+    NamedLock rows(db);
+    const TxResult created = runTransaction(db, [&](Transaction& tx) {
+        if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
+            return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        for (const QString& id : ids) {
+            const QString where = QStringLiteral(" WHERE ZorviYearMonth = ") + db.quote(month) +
+                                  QStringLiteral(" AND ZorviID = ") + db.quote(id);
+            RecordSet rs = db.select(QStringLiteral("SELECT ZorviID FROM ZorviScheduleTable") + where);
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+            if (!rs.eof()) continue;  // another copy made it meanwhile
+            if (!db.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + db.quote(id) +
+                            QStringLiteral(", ZorviYearMonth = ") + db.quote(month) +
+                            QStringLiteral(", ZorviBidding = ") +
+                            db.quote(a->spaces.left(static_cast<int>(a->getDaysofMonth(month))))))
+                return tx.fail(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
+        }
+        return TxStep::Commit;
+    });
+    rows.release();
+    return created;
+}
+
+}  // namespace
+
+bool App::App22Listbox() {
     fFIll = true;
     const QDate today = seams().now().date();
     WindowMain* w = windowMain();
     BiddingGrid* g = w->ListBidding;
 
     QString tag = w->PopupMtYear->currentData(Qt::UserRole).toString();
-    ymt = tag.left(6);
+    const QString month = tag.left(6);
+    MonthRead read;
     if (fConnect) {
-        // The month as it is stored now: another copy may have published or reopened it, or changed its special
-        // shows, since the pop-up was filled. A published record wins over an open one of the same month.
-        rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt) +
-                             QStringLiteral(" ORDER BY ZorviPublished DESC"));
-        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Period data."));
-        if (!rsp.eof()) {
-            tag =
-                ymt + rsp.field(QStringLiteral("ZorviPublished")).left(1) + rsp.field(QStringLiteral("ZorviSpecials"));
+        // The month as one moment of the database: the period record and the rows are read in one consistent
+        // snapshot, so that a publish, a reopening or a change of the special shows that another copy commits
+        // meanwhile is seen whole or not at all. Operators shown without a record of the month get a blank
+        // one first (a later load or the save makes it when another copy keeps the rows locked).
+        TxResult loaded = runSnapshot(zorviDB, [&](Transaction& tx) { return readMonth(tx, month, read); });
+        if (loaded.committed() && !read.missing().isEmpty()) {
+            const TxResult created = createBlankRows(month, read.missing());
+            if (created.committed())
+                loaded = runSnapshot(zorviDB, [&](Transaction& tx) { return readMonth(tx, month, read); });
+            else if (created.end != TxEnd::Busy)
+                loaded = created;
+        }
+        if (reportTx(loaded)) {
+            // Nothing was read: the grid goes on showing the month it showed, and the pop-up names it again.
+            if (const int shown = w->rowOfMonth(ymt); shown >= 0) w->PopupMtYear->setCurrentIndex(shown);
+            pYearMt = ymt;
+            fFIll = false;
+            return false;
+        }
+        if (read.periodFound) {
+            tag = month + read.published.left(1) + read.specials;
             w->setPeriodRecord(w->PopupMtYear->currentIndex(), tag);
         }
     }
+    ymt = month;
     data = tag.mid(7);
     shownSpecials = data;
+    shownBiddings.clear();
     fBidding = tag.mid(6, 1).compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
 
     // A plan shown in the grid goes with its rows: nothing painted from here on may wear its colours.
@@ -159,59 +297,32 @@ void App::App22Listbox() {
     } else {
         usernr = 0;
         userrow = 0;
-        rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-        if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error reading a Zorvi Operator record."));
-        // The blank rows of operators without a record of the month are created under the rows lock, so that
-        // a copy loading the same month at the same moment finds them instead of adding its own.
-        // Another copy that keeps the lock past the wait only keeps this one from creating the missing rows now:
-        // they show blank all the same, and a save inserts its own.
-        NamedLock rows(zorviDB);
-        const bool mayCreate = rows.acquire(rowsLockName(), rowsLockSeconds);
-        if (!mayCreate && !isLockConflict(zorviDB.errorCode()))
-            dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
         qint64 number = 0;
-        for (; !rso.eof(); rso.next()) {
+        for (const OperatorRead& op : read.operators) {
             ++number;
-            const QString id = rso.field(QStringLiteral("ZorviID"));
-            const bool own = id.compare(userid, Qt::CaseInsensitive) == 0;
+            const bool own = op.id.compare(userid, Qt::CaseInsensitive) == 0;
             if (own) usernr = number;
-            const QString settings = setSQLin(rso.field(QStringLiteral("ZorviData")));
             // The standing wishes as stored now: another copy may have changed, added or deleted operators
             // since the start.
-            storeOperatorSettings(number, id, settings);
-            if (settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive)) continue;
-            const QString name = convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName"))));
+            storeOperatorSettings(number, op.id, op.settings);
+            if (!op.shown()) continue;
             if (g->rowCount() > 1) g->addRow(QString());
-            const int row = g->addRow(name);
-            g->setCellTag(row, 0, id);
+            const int row = g->addRow(convertEncodeUTF8(op.name));
+            g->setCellTag(row, 0, op.id);
             if (own) userrow = row;
-            rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(ymt) +
-                                 QStringLiteral(" AND ZorviID = ") + q(id) + QStringLiteral(" ORDER BY ZorviID"));
-            if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi Schedule data."));
-            QString bidding;
-            if (rss.eof() && mayCreate) {
-                const qint64 n = getDaysofMonth(ymt);
-                if ((!zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") + q(id) +
-                                      QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
-                                      QStringLiteral(", ZorviBidding = ") + q(spaces.left(n))) ||
-                     zorviDB.errorCode() != 0) &&
-                    !isLockConflict(zorviDB.errorCode()))  // a row another copy keeps locked is made later
-                    dbFatal(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
-            } else {
-                data = setSQLin(rss.field(QStringLiteral("ZorviBidding")));
-                bidding = data;
-            }
+            // The rows as read: what a plan computed on this grid is compared with when it is published.
+            if (op.hasRow) shownBiddings.insert(op.id, op.bidding);
+            data = op.bidding;
             // A string shorter than the month reads as if padded with blanks; a longer one shows its
             // first days only.
             for (int d = 1; d <= days; ++d) {
-                g->setCell(row, d, d <= bidding.size() ? QString(bidding.at(d - 1)) : QStringLiteral(" "));
+                g->setCell(row, d, d <= op.bidding.size() ? QString(op.bidding.at(d - 1)) : QStringLiteral(" "));
                 g->centreCell(row, d);
             }
+            QThread::yieldCurrentThread();
         }
-        rows.release();
         clearOperatorSettings(number + 1);
     }
-
     if (fBidding) {
         if (userrow > 0)
             for (int d = days; d >= 1; --d) g->openEditor(static_cast<int>(userrow), d);
@@ -238,4 +349,5 @@ void App::App22Listbox() {
     planningGridLoaded();
     fFIll = false;
     enableMenuItems();
+    return true;
 }

@@ -9,6 +9,7 @@
 #include "support/stallproxy.h"
 #include "support/testdb.h"
 
+#include <QCursor>
 #include <QList>
 #include <atomic>
 #include <functional>
@@ -438,6 +439,41 @@ TEST(TransactionGuard, AServerThatStopsAndStartsAgainBetweenTwoChanges) {
     r = runTransaction(db, insert);
     EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
     EXPECT_EQ(db.select(QStringLiteral("SELECT COUNT(*) AS v FROM Tx")).field(QStringLiteral("v")), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// While a transaction runs on the windows' thread (its waits included) the windows show the wait cursor; a
+// transaction on another thread (the usage log) leaves the cursor alone.
+TEST(TransactionGuard, TheWaitCursorShowsWhileATransactionRunsOnTheWindowsThread) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    Database db;
+    ASSERT_TRUE(db.connect(t.settings()));
+    const auto shape = [] {
+        return QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1;
+    };
+    Database inner;
+    ASSERT_TRUE(inner.connect(t.settings()));
+    QList<int> seen;
+    runTransaction(db, [&](Transaction&) {
+        seen << shape();
+        runTransaction(inner, [&](Transaction&) { return TxStep::Rollback; });  // one inside changes nothing
+        seen << shape();
+        return TxStep::Rollback;
+    });
+    seen << shape();
+    EXPECT_EQ(seen, (QList<int>{Qt::WaitCursor, Qt::WaitCursor, -1}));
+
+    std::thread elsewhere([&] {
+        Database own;
+        if (!own.connect(t.settings())) return;
+        runTransaction(own, [&](Transaction&) { return TxStep::Rollback; });
+    });
+    elsewhere.join();
+    EXPECT_EQ(shape(), -1);
 }
 
 }  // namespace

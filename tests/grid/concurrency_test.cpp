@@ -347,7 +347,49 @@ TEST_F(Concurrency, CopiesStartingAtOnceCreateEachMonthAndEachRowOnce) {
 
 // The server stops answering: a month load ends in the fatal database message within the read time-out
 // (instead of freezing the program), and the quit that follows asks the hung server nothing that waits.
-TEST_F(Concurrency, AServerThatStopsAnsweringEndsInTheFatalMessageAndTheQuitStillEnds) {
+// Another copy publishes the month while this one loads it: the load reads the period record and the rows as
+// one moment, so the grid shows the open month with the wishes, never an open month with plan marks; the save
+// that follows finds the month published and says so.
+TEST_F(Concurrency, ALoadSeesAPublishOfAnotherCopyWholeOrNotAtAll) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    addBidding("202402", "BB", "W");
+    addBidding("202402", "CC", "X");
+    a->pYearMt = QStringLiteral("202402");
+    build();
+    ASSERT_EQ(a->userrow, 3);
+
+    bool published = false;
+    a->loadWatch = [&] {
+        if (published) return;
+        published = true;
+        Database& other = t->db();
+        other.execute(QStringLiteral("START TRANSACTION"));
+        other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = '1' WHERE ZorviID = 'BB'"));
+        other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = 'G' WHERE ZorviID = 'CC'"));
+        other.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y'"));
+        other.execute(QStringLiteral("COMMIT"));
+    };
+    EXPECT_TRUE(a->App22Listbox());
+    a->loadWatch = nullptr;
+    ASSERT_TRUE(published);
+    EXPECT_TRUE(a->fBidding) << "read before the publish";
+    EXPECT_EQ(grid()->cell(1, 1), "W");
+    EXPECT_EQ(grid()->cell(3, 1), "X");
+
+    // The next load shows it published, with the marks.
+    EXPECT_TRUE(a->App22Listbox());
+    EXPECT_FALSE(a->fBidding);
+    EXPECT_EQ(grid()->cell(1, 1), "1");
+    EXPECT_EQ(grid()->cell(3, 1), "G");
+}
+
+// A server that stops answering: the load's read ends after the read time-out, the connection is made again
+// once and that fails too; the user gets the plain message, the grid goes on showing the month and its typed
+// wishes, and the quit waits for nothing (the lost connection is not tried again).
+TEST_F(Concurrency, AServerThatStopsAnsweringEndsInAPlainMessageAndTheQuitStillEnds) {
     REQUIRE_TEST_DB();
     t = std::make_unique<TestDatabase>();
     t->createPlanningTables();
@@ -358,26 +400,30 @@ TEST_F(Concurrency, AServerThatStopsAnsweringEndsInTheFatalMessageAndTheQuitStil
     StallProxy proxy(s.host, s.port, /*hideTls=*/true);
     ASSERT_TRUE(proxy.isListening());
     s.port = proxy.port();
+    s.connectTimeoutSeconds = 2;
     s.readTimeoutSeconds = 2;
     s.writeTimeoutSeconds = 2;
     ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
     a->fConnect = true;
     build();
+    ASSERT_EQ(a->userrow, 1);
+    grid()->setCell(1, 1, QStringLiteral("W"));
+    a->windowMain()->ownRowEdited = true;
 
     proxy.stall();
-    EXPECT_THROW(a->App22Listbox(), FatalExit);  // the month loaded again
+    EXPECT_FALSE(a->App22Listbox());  // the month loaded again
     ASSERT_EQ(scripted().messages.size(), 1);
-    const QString fatal = scripted().messages[0];
-    EXPECT_TRUE(fatal.startsWith(QStringLiteral("Error getting Zorvi Period data.\n"))) << fatal.toStdString();
-    EXPECT_TRUE(fatal.contains(QStringLiteral("Das Programm muss abgebrochen werden - Sorry.")));
+    EXPECT_EQ(scripted().messages[0], App::disconnectedText());
+    EXPECT_EQ(a->ymt, "202402");
+    EXPECT_EQ(grid()->cell(1, 1), "W") << "the typed wish stays";
+    EXPECT_TRUE(a->ownRowUnsaved());
+    EXPECT_FALSE(a->fFIll);
 
-    // The quit's close of the connection sends only its goodbye (COM_QUIT), never a ping.
+    // The quit sends nothing to the server that could wait for an answer.
     const QByteArray before = proxy.sentWhileStalled();
     a->TablesClose();
-    EXPECT_FALSE(a->fConnect);
     EXPECT_FALSE(a->zorviDB.isOpen());
-    const QByteArray sent = proxy.sentWhileStalled().mid(before.size());
-    EXPECT_TRUE(sent.isEmpty() || sent == QByteArray("\x01\x00\x00\x00\x01", 5)) << sent.toHex().toStdString();
+    EXPECT_TRUE(proxy.sentWhileStalled().mid(before.size()).isEmpty());
 }
 
 }  // namespace
