@@ -25,4 +25,17 @@ QString encode(const OperatorSettings& s);
 // operatorId names the operator in the length message.
 std::optional<QString> decode(const QString& text, const QString& operatorId, OperatorSettings& target);
 
+// The fields of a settings string that can be read each on its own: a field counts when its letter stands at
+// its place and its digit is one the field accepts, also when the string is too short or too long or another
+// field is faulty. A field that cannot be read is empty.
+struct ReadableFields {
+    std::optional<int> status;
+    std::optional<int> amount;
+    std::optional<int> weekend;
+    std::optional<int> interval;
+    std::optional<int> evening;
+    std::optional<int> languages;
+};
+ReadableFields readableFields(const QString& text);
+
 }  // namespace settingsstring

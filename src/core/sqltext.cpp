@@ -28,18 +28,26 @@ QString encode(const QString& text) {
     return out;
 }
 
+const QList<std::pair<QString, QString>>& decodeSteps() {
+    static const QList<std::pair<QString, QString>> steps = [] {
+        QList<std::pair<QString, QString>> out = {{QStringLiteral("<cr>"), QStringLiteral("\r")},
+                                                  {QStringLiteral("<lf>"), QStringLiteral("\n")},
+                                                  {QStringLiteral("+-"), s(u"\u00B1")},
+                                                  {s(u"\u00AC\u221E"), s(u"\u00B0")}};
+        for (const auto& [character, escape] : kEscapes) {
+            const QString from = s(character);
+            if (from == QLatin1String("%") || from.size() > 1) continue;  // markers and the percent sign
+            out.append({s(escape), from});
+        }
+        out.append({QStringLiteral("%37"), QStringLiteral("%")});
+        return out;
+    }();
+    return steps;
+}
+
 QString decode(const QString& text) {
     QString out = text;
-    out.replace(QStringLiteral("<cr>"), QStringLiteral("\r"), Qt::CaseSensitive);
-    out.replace(QStringLiteral("<lf>"), QStringLiteral("\n"), Qt::CaseSensitive);
-    out.replace(QStringLiteral("+-"), s(u"\u00B1"), Qt::CaseSensitive);
-    out.replace(s(u"\u00AC\u221E"), s(u"\u00B0"), Qt::CaseSensitive);
-    for (const auto& [character, escape] : kEscapes) {
-        const QString from = s(character);
-        if (from == QLatin1String("%") || from.size() > 1) continue;  // markers and the percent sign
-        out.replace(s(escape), from, Qt::CaseSensitive);
-    }
-    out.replace(QStringLiteral("%37"), QStringLiteral("%"), Qt::CaseSensitive);
+    for (const auto& [from, to] : decodeSteps()) out.replace(from, to, Qt::CaseSensitive);
     return out;
 }
 

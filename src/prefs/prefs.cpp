@@ -16,6 +16,7 @@
 #include "core/app.h"
 #include "core/seams.h"
 #include "core/settingsstring.h"
+#include "core/sqltext.h"
 #include "core/windownames.h"
 #include "prefs/prefsdb.h"
 #include "prefs/prefsrules.h"
@@ -179,6 +180,63 @@ QString missingMessage(const QStringList& ids) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The values a change writes into columns that hold text of the user's, as they are stored, with the cell each
+// comes from.
+struct WrittenValues {
+    QList<prefsdb::ColumnValue> values;
+    struct From {
+        int row;
+        prefsrules::OperatorField field;
+    };
+    QList<From> from;
+
+    void add(int row, prefsrules::OperatorField field, const QString& value) {
+        const char* column = field == prefsrules::OperatorField::Id     ? "ZorviID"
+                             : field == prefsrules::OperatorField::Name ? "ZorviName"
+                                                                        : "ZorviEmail";
+        values.append({QString::fromLatin1(column), value});
+        from.append({row, field});
+    }
+    // The changed name and address of a row (a new one: also its ID).
+    void add(int row, const prefsdb::SaveRow& change, const QString& newId = QString()) {
+        if (!newId.isEmpty()) add(row, prefsrules::OperatorField::Id, newId);
+        if (change.nameChanged) add(row, prefsrules::OperatorField::Name, sqltext::encode(change.name));
+        if (change.emailChanged) add(row, prefsrules::OperatorField::Email, sqltext::encode(change.email));
+    }
+};
+
+int columnOf(prefsrules::OperatorField field) {
+    switch (field) {
+        case prefsrules::OperatorField::Id:
+            return 0;
+        case prefsrules::OperatorField::Name:
+            return 1;
+        case prefsrules::OperatorField::Email:
+            return 2;
+    }
+    return 1;
+}
+
+// Asks the server whether its columns' character sets hold every value written. False when one does not (said
+// with a message naming the operator and the field, the cell opened) or when the server could not be asked
+// (reported): nothing may be written then.
+bool charactersFit(App* a, WindowPrefs* w, const WrittenValues& written) {
+    const prefsdb::Result r = prefsdb::checkCharacterSets(a->zorviDB, written.values);
+    if (a->reportTx(r.tx)) return false;
+    if (r.outcome != prefsdb::Outcome::Unstorable) return true;
+    OpsList* l = w->ListOps;
+    const WrittenValues::From from = written.from.at(r.unstorable);
+    // A listed operator is named as the list was filled, a new one by what was typed.
+    const QString who = l->storedId(from.row).isEmpty()
+                            ? prefsrules::operatorLabel(QString(), l->cell(from.row, 1))
+                            : prefsrules::operatorLabel(l->storedId(from.row), l->filledText(from.row, 1));
+    seams().beep();
+    w->PanelPrefs->setCurrentIndex(1);
+    a->notify(prefsrules::unstorableMessage(who, from.field, r.lostCharacter, r.characterSet));
+    l->openCell(from.row, columnOf(from.field));
+    return false;
+}
+
 void refuseWithoutConnection(App* a, WindowPrefs* w) {
     a->errorMsg(QString::fromUtf8("Sorry, aber die Internet-Verbindung nist nicht verfügbaer.") + a->lf +
                 QString::fromUtf8("Dehslb werden die geänderten Infos nicht gesichert..."));
@@ -211,23 +269,24 @@ void App::PrefsPrep() {
         if (w->ListOps->storedId(r).compare(userid, Qt::CaseInsensitive) == 0) ownName = w->ListOps->cell(r, 1);
     w->LabelBidName->setText(prefsrules::greeting(w->LabelBidName->text(), ownName));
 
-    // Own wishes and languages: with a connection from his stored settings string, as the list read it.
-    OperatorSettings own;
-    bool haveOwn = false;
+    // Own wishes and languages: with a connection from his stored settings string, as the list read it, field by
+    // field (a field that cannot be read leaves its group as it is, the others show what is stored).
+    settingsstring::ReadableFields own;
     if (fConnect) {
-        haveOwn = !prefsOwnData.isEmpty() && !settingsstring::decode(prefsOwnData, userid, own);
+        own = settingsstring::readableFields(prefsOwnData);
     } else if (usernr >= 0 && usernr <= kMaxOperators) {
-        own = {static_cast<int>(pops.at(usernr)),     static_cast<int>(radioAmt.at(usernr)),
-               static_cast<int>(radioWkd.at(usernr)), static_cast<int>(radioInt.at(usernr)),
-               static_cast<int>(radioEve.at(usernr)), static_cast<int>(checkLang.at(usernr))};
-        haveOwn = true;
+        own.amount = static_cast<int>(radioAmt.at(usernr));
+        own.weekend = static_cast<int>(radioWkd.at(usernr));
+        own.interval = static_cast<int>(radioInt.at(usernr));
+        own.evening = static_cast<int>(radioEve.at(usernr));
+        own.languages = static_cast<int>(checkLang.at(usernr));
     }
-    if (haveOwn) {
-        setRadio(amountGroup(w), own.amount);
-        setRadio(weekendGroup(w), own.weekend);
-        setRadio(intervalGroup(w), own.interval);
-        setRadio(eveningGroup(w), own.evening);
-        const prefsrules::Languages l = prefsrules::languageBoxes(own.languages);
+    if (own.amount) setRadio(amountGroup(w), *own.amount);
+    if (own.weekend) setRadio(weekendGroup(w), *own.weekend);
+    if (own.interval) setRadio(intervalGroup(w), *own.interval);
+    if (own.evening) setRadio(eveningGroup(w), *own.evening);
+    if (own.languages) {
+        const prefsrules::Languages l = prefsrules::languageBoxes(*own.languages);
         if (l.french) w->CheckLang4->setChecked(true);
         if (l.italian) w->CheckLang3->setChecked(true);
         if (l.english) w->CheckLang2->setChecked(true);
@@ -325,6 +384,7 @@ bool App::PrefsSave() {
     OpsList* l = w->ListOps;
     const QStringList names = statusNames(*this);
     QList<prefsdb::SaveRow> rows;
+    WrittenValues written;
     if (fConnect) {
         // What the list would store passes the checks of "Sichern" first; a refusal stores nothing at all.
         for (int r = 0; r < l->rowCount(); ++r) {
@@ -349,6 +409,7 @@ bool App::PrefsSave() {
             }
             if (refusal.isEmpty()) {
                 rows << row;
+                written.add(r, row);
                 continue;
             }
             seams().beep();
@@ -357,6 +418,8 @@ bool App::PrefsSave() {
             l->openCell(r, column);
             return false;
         }
+        // Every character fits its column, else nothing is written.
+        if (!charactersFit(this, w, written)) return false;
     }
     pUpgrade = w->CheckUpgrade->isChecked();
     if (fUpgrade) {
@@ -574,16 +637,18 @@ void App::PrefsOpsUpdate() {
         l->openCell(r, o->field == prefsrules::OperatorField::Name ? 1 : 2);
         return;
     }
+    // The ID typed into a new row's ID cell, else the one taken from the name.
+    const QString newId = fresh ? prefsrules::newOperatorId(l->cell(r, 0), change.name) : QString();
+    if (fresh && !prefsrules::isTwoLetterId(newId)) {
+        seams().beep();
+        notify(prefsrules::notTwoLettersMessage(newId, !l->cell(r, 0).trimmed().isEmpty()));
+        l->openCell(r, 0);
+        return;
+    }
+    WrittenValues written;
+    written.add(r, change, newId);
+    if (!charactersFit(this, w, written)) return;
     if (fresh) {
-        // The ID typed into the row's ID cell, else the one taken from the name.
-        const bool typed = !l->cell(r, 0).trimmed().isEmpty();
-        const QString newId = prefsrules::newOperatorId(l->cell(r, 0), change.name);
-        if (!prefsrules::isTwoLetterId(newId)) {
-            seams().beep();
-            notify(prefsrules::notTwoLettersMessage(newId, typed));
-            l->openCell(r, 0);
-            return;
-        }
         const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef);
         switch (result.outcome) {
             case prefsdb::Outcome::Busy:

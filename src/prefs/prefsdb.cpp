@@ -1,5 +1,9 @@
 #include "prefs/prefsdb.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 #include "prefs/prefsrules.h"
@@ -34,7 +38,73 @@ Result ended(const TxResult& tx, Outcome decided) {
 
 QString registryLockName() { return QStringLiteral("zorvix.operators"); }
 
+// A stored value as the program reads it back (sqltext::decode), made by the server in a statement.
+QString decodedBy(const Database& db, const QString& column) {
+    QString expression = column;
+    for (const auto& [from, to] : sqltext::decodeSteps())
+        expression = QStringLiteral("REPLACE(%1, %2, %3)").arg(expression, db.quote(from), db.quote(to));
+    return expression;
+}
+
 }  // namespace
+
+Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry) {
+    const QString what = QStringLiteral("Error checking the character sets of the Zorvi Operator table.");
+    static const QRegularExpression setName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (values.isEmpty()) {
+        Result r;
+        r.tx.end = TxEnd::RolledBack;
+        return r;
+    }
+    int refused = -1;
+    QString lost;
+    QString set;
+    const TxResult tx = runTransaction(
+        db,
+        [&](Transaction& t) {
+            refused = -1;
+            lost.clear();
+            set.clear();
+            RecordSet columns = db.select(
+                QStringLiteral("SELECT COLUMN_NAME AS c, CHARACTER_SET_NAME AS s FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'ZorviOperatorTable'"));
+            if (db.errorCode() != 0) return t.fail(what);
+            QHash<QString, QString> sets;
+            for (; !columns.eof(); columns.next())
+                sets.insert(columns.field(QStringLiteral("c")).toLower(), columns.field(QStringLiteral("s")));
+            // Each value converted into its column's character set and back: what the column cannot hold comes
+            // back as "?".
+            QStringList conversions;
+            QList<int> asked;
+            for (int i = 0; i < values.size(); ++i) {
+                const QString columnSet = sets.value(values[i].column.toLower());
+                if (!setName.match(columnSet).hasMatch()) continue;  // no character set: bytes are kept as sent
+                conversions << QStringLiteral("CONVERT(CONVERT(%1 USING %2) USING utf8mb4) AS v%3")
+                                   .arg(db.quote(values[i].value), columnSet)
+                                   .arg(asked.size());
+                asked << i;
+            }
+            if (asked.isEmpty()) return TxStep::Rollback;
+            RecordSet back = db.select(QStringLiteral("SELECT ") + conversions.join(QStringLiteral(", ")));
+            if (db.errorCode() != 0 || back.eof()) return t.fail(what);
+            for (int k = 0; k < asked.size(); ++k) {
+                const ColumnValue& v = values[asked[k]];
+                const QString roundTrip = back.field(QStringLiteral("v%1").arg(k));
+                if (roundTrip == v.value) continue;
+                refused = asked[k];
+                lost = prefsrules::firstLostCharacter(v.value, roundTrip);
+                set = sets.value(v.column.toLower());
+                break;
+            }
+            return TxStep::Rollback;  // nothing to store
+        },
+        retry);
+    Result r = ended(tx, refused >= 0 ? Outcome::Unstorable : Outcome::Stored);
+    r.unstorable = refused;
+    r.lostCharacter = lost;
+    r.characterSet = set;
+    return r;
+}
 
 Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry) {
     Result r = saveOperators(db, {row}, {}, retry);
@@ -60,15 +130,29 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
             t.setCommitFailure(inserting, QStringLiteral(": "));
             if (!registry.isHeld() && !registry.acquire(registryLockName(), db.lockWaitSeconds()))
                 return t.fail(checking);
-            RecordSet names = db.select(QStringLiteral("SELECT ZorviName FROM ZorviOperatorTable FOR UPDATE"));
-            if (db.errorCode() != 0) return t.fail(checking);
-            for (; !names.eof(); names.next()) {
-                // Names compared as they read back, so that a name stored without encoding is found as well.
-                const QString stored = sqltext::decode(names.field(QStringLiteral("ZorviName"))).trimmed();
-                if (stored.compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
-                    outcome = Outcome::NameExists;
-                    return TxStep::Rollback;
+            // The try before may have stored this very operator before its COMMIT's answer was lost: a record
+            // that holds what this insert writes is that insert.
+            if (t.afterLostCommit()) {
+                RecordSet own = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, id) +
+                                          QStringLiteral(" FOR UPDATE"));
+                if (db.errorCode() != 0) return t.fail(checking);
+                for (; !own.eof(); own.next()) {
+                    if (own.field(QStringLiteral("ZorviID")) == id &&
+                        own.field(QStringLiteral("ZorviName")) == sqltext::encode(name) &&
+                        own.field(QStringLiteral("ZorviEmail")) == sqltext::encode(email) &&
+                        own.field(QStringLiteral("ZorviData")) == settings)
+                        return TxStep::Rollback;  // stored by the try before
                 }
+            }
+            // Whether a name exists is the server's to say: it compares the stored names as they read back by
+            // the column's collation, as every later look-up by name would.
+            RecordSet names = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE TRIM(") +
+                                        decodedBy(db, QStringLiteral("ZorviName")) + QStringLiteral(") = ") +
+                                        db.quote(name.trimmed()) + QStringLiteral(" FOR UPDATE"));
+            if (db.errorCode() != 0) return t.fail(checking);
+            if (!names.eof()) {
+                outcome = Outcome::NameExists;
+                return TxStep::Rollback;
             }
             // Whether an ID is taken is the server's to say: it compares by the column's collation.
             RecordSet ids = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable") + byId(db, id) +
@@ -129,24 +213,24 @@ Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& 
                 QStringList sets;
                 if (row.nameChanged) sets << QStringLiteral("ZorviName = ") + db.quote(sqltext::encode(row.name));
                 if (row.emailChanged) sets << QStringLiteral("ZorviEmail = ") + db.quote(sqltext::encode(row.email));
-                const QString stored = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
-                QString data = stored;
+                const QString storedData = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
+                QString data = storedData;
                 const bool newStatus = row.statusChanged && row.status >= 0;
                 if (!own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0) {
+                    // Read field by field: a faulty field elsewhere in the string costs no stored value.
+                    const settingsstring::ReadableFields stored = settingsstring::readableFields(data);
                     OperatorSettings s;
-                    if (settingsstring::decode(data, row.id, s))
-                        settingsstring::decode(QString::fromLatin1(settingsstring::kDefault), row.id, s);
-                    if (newStatus) s.status = row.status;
-                    if (own.amount > 0) s.amount = own.amount;
-                    if (own.weekend > 0) s.weekend = own.weekend;
-                    if (own.interval > 0) s.interval = own.interval;
-                    if (own.evening > 0) s.evening = own.evening;
+                    s.status = newStatus ? row.status : stored.status.value_or(std::max(row.status, 0));
+                    s.amount = own.amount > 0 ? own.amount : stored.amount.value_or(0);
+                    s.weekend = own.weekend > 0 ? own.weekend : stored.weekend.value_or(0);
+                    s.interval = own.interval > 0 ? own.interval : stored.interval.value_or(0);
+                    s.evening = own.evening > 0 ? own.evening : stored.evening.value_or(0);
                     s.languages = own.languages;
                     data = settingsstring::encode(s);
                 } else if (newStatus) {
                     data = prefsrules::withStatus(data, row.status);
                 }
-                if (data != stored) sets << QStringLiteral("ZorviData = ") + db.quote(data);
+                if (data != storedData) sets << QStringLiteral("ZorviData = ") + db.quote(data);
                 if (sets.isEmpty()) continue;
                 if (!db.execute(QStringLiteral("UPDATE ZorviOperatorTable SET ") + sets.join(QStringLiteral(", ")) +
                                 byId(db, row.id)))

@@ -14,12 +14,13 @@ namespace prefsdb {
 
 enum class Outcome {
     Stored,
-    Missing,     // the operator's record no longer exists
-    NameExists,  // a new operator: a record has the same name
-    IdExists,    // a new operator: the server takes a stored ID for the new one
-    Busy,        // other copies kept the rows locked through every try; nothing stored
+    Missing,       // the operator's record no longer exists
+    NameExists,    // a new operator: a record has the same name
+    IdExists,      // a new operator: the server takes a stored ID for the new one
+    Busy,          // other copies kept the rows locked through every try; nothing stored
     Disconnected,  // the connection was lost and could not be made again; nothing stored
-    Failed,      // a statement failed; nothing stored; tx.failureText is the fatal text
+    Failed,        // a statement failed; nothing stored; tx.failureText is the fatal text
+    Unstorable,    // checkCharacterSets: a value holds a character its column's character set has no place for
 };
 
 struct Result {
@@ -27,7 +28,24 @@ struct Result {
     TxResult tx;          // how the transaction ended
     QString existingId;   // IdExists: the stored ID the new one clashes with
     QStringList missing;  // saveOperators: the IDs of given rows whose records no longer exist
+    // Unstorable: the index of the first value refused, its first character the column cannot hold (empty when
+    // it cannot be told) and the column's character set.
+    int unstorable = -1;
+    QString lostCharacter;
+    QString characterSet;
 };
+
+// A value as it is to be written into a column of ZorviOperatorTable: names and addresses in their stored,
+// encoded form.
+struct ColumnValue {
+    QString column;
+    QString value;
+};
+
+// Whether each value survives its column's character set, as the server converts it: a value in a column of
+// utf8mb3 loses every character beyond the Basic Multilingual Plane, one in latin1 all that latin1 lacks.
+// Unstorable names the first value that does not; Stored when all do. Reads only, before anything is written.
+Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry = {});
 
 // One row of the operator list as a change: the ID the row was filled with, and the fields changed in the
 // list since it was filled. Only these are written, into the record as it is read again under lock.
@@ -45,10 +63,12 @@ struct SaveRow {
 // string). Missing when no record has the ID.
 Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry = {});
 
-// A new operator with the given ID and settings string. NameExists when a record has the same name (compared
-// as the names read back, without regard to case), IdExists when the server finds a record with the ID
-// (WHERE ZorviID = ..., so by its collation); nothing is inserted then. The check and the insert run under a
-// named lock, so two copies adding operators at once cannot both pass the check.
+// A new operator with the given ID and settings string. NameExists when the server finds a record with the same
+// name (the stored names decoded by the server, compared by the column's collation, which may take
+// "Chloe Zurcher" for "Chloé Zürcher"), IdExists when it finds a record with the ID (WHERE ZorviID = ..., so by
+// its collation); nothing is inserted then. The check and the insert run under a named lock, so two copies
+// adding operators at once cannot both pass the check. After a COMMIT lost on its way back, a record with the
+// ID, name, address and settings this insert writes is the insert itself, stored by the try before: Stored.
 Result insertOperator(Database& db, const QString& id, const QString& name, const QString& email,
                       const QString& settings, const TxRetry& retry = {});
 
@@ -67,7 +87,10 @@ struct OwnWishes {
 
 // "Abspeichern": every row's changed fields; the current operator's row also takes the wishes and languages.
 // Each record is read by its ID with a locking read; a record that no longer exists is passed over and its
-// ID listed in missing. One transaction for all rows.
+// ID listed in missing. One transaction for all rows. The current operator's stored settings string is read
+// field by field: a field the window does not give (the status, unless the list changed it) keeps its stored
+// value, also when another field of the string is faulty; a status that cannot be read is the one the list
+// shows.
 Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry = {});
 
 }  // namespace prefsdb

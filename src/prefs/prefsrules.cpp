@@ -1,6 +1,7 @@
 #include "prefs/prefsrules.h"
 
 #include <QList>
+#include <algorithm>
 
 #include "core/exchange.h"
 #include "core/sqltext.h"
@@ -152,13 +153,37 @@ QString idExistsMessage(const QString& id, const QString& stored) {
            QStringLiteral("Please type another ID of two letters into the column 'ID' of the new row...");
 }
 
+namespace {
+
+// Whether a character shows on screen: not a blank, a control or format character (zero-width space, direction
+// marks), a line or paragraph separator or half of a surrogate pair.
+bool isVisible(char32_t c) {
+    if (QChar::isSpace(c)) return false;
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
 OperatorCheck checkName(const QString& name) {
-    return characters(name.trimmed()).size() < 6 ? OperatorCheck::NameTooShort : OperatorCheck::Ok;
+    const QList<char32_t> c = characters(name.trimmed());
+    if (c.size() < 6 || std::none_of(c.begin(), c.end(), isVisible)) return OperatorCheck::NameTooShort;
+    return OperatorCheck::Ok;
 }
 
 OperatorCheck checkEmail(const QString& email) {
     if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
     if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
+    if (email.contains(QLatin1Char(',')) || email.contains(QLatin1Char(';'))) return OperatorCheck::SeveralAddresses;
     return OperatorCheck::Ok;
 }
 
@@ -177,6 +202,9 @@ QString checkMessage(OperatorCheck check) {
             return QStringLiteral("Sorry, the email address contains no at-sign...");
         case OperatorCheck::NoDot:
             return QStringLiteral("Sorry, the email address contains no dot...");
+        case OperatorCheck::SeveralAddresses:
+            return QStringLiteral(
+                "Sorry, the email address contains a comma or a semicolon: it must be one address...");
     }
     return QString();
 }
@@ -207,13 +235,50 @@ QString operatorLabel(const QString& id, const QString& name) {
     return QLatin1Char('\'') + id + QStringLiteral("' (") + shown + QLatin1Char(')');
 }
 
+namespace {
+QString fieldName(OperatorField field) {
+    switch (field) {
+        case OperatorField::Name:
+            return QStringLiteral("name");
+        case OperatorField::Email:
+            return QStringLiteral("email address");
+        case OperatorField::Id:
+            return QStringLiteral("ID");
+    }
+    return QString();
+}
+}  // namespace
+
 QString oversizeMessage(const QString& who, const Oversize& o) {
-    const QString field = o.field == OperatorField::Name ? QStringLiteral("name") : QStringLiteral("email address");
+    const QString field = fieldName(o.field);
     return QStringLiteral("Sorry, the %1 of the operator %2 is too long for the database...").arg(field, who) +
            QLatin1Char('\n') +
            QStringLiteral("Stored it takes %1 bytes, the column holds %2. Nothing was saved.")
                .arg(o.bytes)
                .arg(o.capacity);
+}
+
+QString firstLostCharacter(const QString& value, const QString& roundTrip) {
+    const QList<char32_t> a = characters(value);
+    const QList<char32_t> b = characters(roundTrip);
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (i >= b.size() || a[i] != b[i]) return fromCharacters({a[i]});
+    return QString();
+}
+
+QString unstorableMessage(const QString& who, OperatorField field, const QString& character,
+                          const QString& characterSet) {
+    const QList<char32_t> c = characters(character);
+    const QString which =
+        c.isEmpty()
+            ? QStringLiteral("has no place for one of its characters")
+            : QStringLiteral("has no '%1' (U+%2)")
+                  .arg(character,
+                       QString::number(static_cast<uint>(c.front()), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return QStringLiteral("Sorry, the %1 of the operator %2 holds a character the database cannot store...")
+               .arg(fieldName(field), who) +
+           QLatin1Char('\n') +
+           QStringLiteral("The column's character set %1 %2. Nothing was saved.").arg(characterSet, which);
 }
 
 }  // namespace prefsrules

@@ -72,9 +72,11 @@ QString idExistsMessage(const QString& id, const QString& stored);
 
 // ---- Checks of "Sichern" ----
 
-// The checks, in order: the name (without its outer blanks) holds at least 6 characters, the e-mail address
-// an at-sign and a dot.
-enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot };
+// The checks, in order: the name (without its outer blanks) holds at least 6 characters, and at least one of
+// them is visible (a name of blanks, control characters and invisible format characters such as the zero-width
+// space counts as blank); the e-mail address holds an at-sign and a dot, and neither a comma nor a semicolon,
+// which mail programs take for the end of one recipient and the start of another.
+enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses };
 OperatorCheck checkName(const QString& name);
 OperatorCheck checkEmail(const QString& email);
 OperatorCheck checkOperator(const QString& name, const QString& email);
@@ -83,7 +85,7 @@ QString checkMessage(OperatorCheck check);
 
 // ---- Stored sizes ----
 
-enum class OperatorField { Name, Email };
+enum class OperatorField { Name, Email, Id };
 struct Oversize {
     OperatorField field = OperatorField::Name;
     qsizetype bytes = 0;  // the stored size of the value
@@ -98,5 +100,15 @@ std::optional<Oversize> oversized(const std::optional<QString>& name, const std:
 QString operatorLabel(const QString& id, const QString& name);
 // The message for a value too long for its column; who as operatorLabel gives it.
 QString oversizeMessage(const QString& who, const Oversize& o);
+
+// ---- Character sets ----
+
+// The first character (a whole one, as text) at which a value and the same value as the server gives it back
+// from a column's character set differ: the first character the column cannot hold. Empty when they agree.
+QString firstLostCharacter(const QString& value, const QString& roundTrip);
+// The message for a value holding a character its column's character set cannot hold; who as operatorLabel
+// gives it.
+QString unstorableMessage(const QString& who, OperatorField field, const QString& character,
+                          const QString& characterSet);
 
 }  // namespace prefsrules

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/app.h"
@@ -105,6 +106,9 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
+        // A field cuts what goes beyond its maximum length without a word (32767 characters unless set): the
+        // cell takes any length, and "Sichern" refuses what its column cannot hold with a message.
+        editor->setMaxLength(std::numeric_limits<int>::max());
         editor->setFrame(false);
         QPalette white = editor->palette();
         white.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));

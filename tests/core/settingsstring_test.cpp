@@ -59,6 +59,38 @@ TEST(SettingsString, WrongLetterKeepsThatFieldOnly) {
     EXPECT_EQ(s.amount, 3);
 }
 
+// Each field read on its own: a faulty field, a wrong length or a wrong letter costs only the fields it touches.
+TEST(SettingsString, ReadableFieldsOneByOne) {
+    constexpr int x = -1;  // cannot be read
+    struct Case {
+        const char* text;
+        int status, amount, weekend, interval, evening, languages;
+    } cases[] = {
+        {"S2A1W5I1E1L1", 2, 1, 5, 1, 1, 1},
+        {"s4a3w2i5e5l6", 4, 3, 2, 5, 5, 6},
+        {"S4A9W1I2E5L3", 4, x, 1, 2, 5, 3},
+        {"S4A0W1I2E5L8", 4, x, 1, 2, 5, x},
+        {"S7AxW3I4E3L1", x, x, x, x, x, 1},
+        {"X4A2W1I2E5L3", x, 2, 1, 2, 5, 3},
+        {"S3A2W1I2E5L3X", 3, 2, 1, 2, 5, 3},
+        {"S4A2W1", 4, 2, 1, x, x, x},
+        {"S4A2W", 4, 2, x, x, x, x},
+        {"SS4A2W1I2E5L3", x, x, x, x, x, x},
+        {"S\u0664A2W1I2E5L3", x, 2, 1, 2, 5, 3},  // an Arabic-Indic four is no digit of the string
+        {"", x, x, x, x, x, x},
+    };
+    const auto shown = [](const std::optional<int>& v) { return v.value_or(-1); };
+    for (const Case& c : cases) {
+        const settingsstring::ReadableFields f = settingsstring::readableFields(QString::fromUtf8(c.text));
+        EXPECT_EQ(shown(f.status), c.status) << c.text;
+        EXPECT_EQ(shown(f.amount), c.amount) << c.text;
+        EXPECT_EQ(shown(f.weekend), c.weekend) << c.text;
+        EXPECT_EQ(shown(f.interval), c.interval) << c.text;
+        EXPECT_EQ(shown(f.evening), c.evening) << c.text;
+        EXPECT_EQ(shown(f.languages), c.languages) << c.text;
+    }
+}
+
 TEST(SettingsString, EncodeRoundTripsEveryAcceptedCombination) {
     for (int st = 0; st <= 5; ++st)
         for (int a : {1, 2, 3, 4, 5})

@@ -176,13 +176,33 @@ TEST(PrefsRules, OperatorChecksInOrder) {
                  {"Anna Berger", ".a@bc", OperatorCheck::Ok},
                  {"        ", "a@b.c", OperatorCheck::NameTooShort},
                  {"  Anna  ", "a@b.c", OperatorCheck::NameTooShort},
-                 {"", "", OperatorCheck::NameTooShort}};
-    for (const Case& c : cases) EXPECT_EQ(checkOperator(c.name, c.email), c.check) << c.name << " " << c.email;
+                 {"", "", OperatorCheck::NameTooShort},
+                 // Nothing visible counts as blank.
+                 {"\u200B\u200B\u200B\u200B\u200B\u200B", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\u200B \u200B\u2060\uFEFF\u200E\u202E\u00A0\u3000", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\x01\x02\x03\x07\x1B\x7F\u0085", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\u2028\u2029\u2028\u2029\u2028\u2029", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\u200BAnna B", "a@b.c", OperatorCheck::Ok},
+                 {"Zoë\u00A0Ng", "a@b.c", OperatorCheck::Ok},
+                 // One address: a comma or a semicolon would make several recipients of every mail.
+                 {"Anna Berger", "a@b.c, eve@d.e", OperatorCheck::SeveralAddresses},
+                 {"Anna Berger", "a@b.c;eve@d.e", OperatorCheck::SeveralAddresses},
+                 {"Anna Berger", "\"Berger, Anna\" <a@b.c>", OperatorCheck::SeveralAddresses},
+                 {"Anna Berger", "a,b.c", OperatorCheck::NoAtSign},
+                 {"Anna Berger", "a@b;c", OperatorCheck::NoDot}};
+    for (const Case& c : cases)
+        EXPECT_EQ(checkOperator(QString::fromUtf8(c.name), QString::fromUtf8(c.email)), c.check)
+            << c.name << " " << c.email;
+    // NULs typed or pasted are no visible characters either.
+    EXPECT_EQ(checkName(QString(8, QChar(0))), OperatorCheck::NameTooShort);
+    EXPECT_EQ(checkName(QString(8, QChar(0)) + "Anna"), OperatorCheck::Ok);
     EXPECT_EQ(checkName("Anna B"), OperatorCheck::Ok);
     EXPECT_EQ(checkEmail("a@b"), OperatorCheck::NoDot);
     EXPECT_EQ(checkMessage(OperatorCheck::NameTooShort), "Sorry, this operators name is too short...");
     EXPECT_EQ(checkMessage(OperatorCheck::NoAtSign), "Sorry, the email address contains no at-sign...");
     EXPECT_EQ(checkMessage(OperatorCheck::NoDot), "Sorry, the email address contains no dot...");
+    EXPECT_EQ(checkMessage(OperatorCheck::SeveralAddresses),
+              "Sorry, the email address contains a comma or a semicolon: it must be one address...");
 }
 
 // What a name or an e-mail address takes in its column is the size of its encoded form in UTF-8: a "." turns
@@ -238,6 +258,34 @@ TEST(PrefsRules, MessagesNameTheOperatorAndTheField) {
               "Stored it takes 65538 bytes, the column holds 65535. Nothing was saved.");
     EXPECT_TRUE(oversizeMessage("'Petra Pan'", {OperatorField::Name, 65536, 65535})
                     .startsWith("Sorry, the name of the operator 'Petra Pan' is too long"));
+    EXPECT_EQ(unstorableMessage("'Alma Berg'", OperatorField::Id, QString::fromUtf8("\U0001D504"), "utf8mb3"),
+              QString::fromUtf8("Sorry, the ID of the operator 'Alma Berg' holds a character the database cannot "
+                                "store...\nThe column's character set utf8mb3 has no '\U0001D504' (U+1D504). Nothing "
+                                "was saved."));
+    EXPECT_EQ(unstorableMessage("'DD' (Dana Dorn)", OperatorField::Email, QString::fromUtf8("\u0141"), "latin1"),
+              QString::fromUtf8("Sorry, the email address of the operator 'DD' (Dana Dorn) holds a character the "
+                                "database cannot store...\nThe column's character set latin1 has no '\u0141' (U+0141). "
+                                "Nothing was saved."));
+}
+
+// The character a column loses: the first (whole) character at which the server's round trip differs.
+TEST(PrefsRules, FirstLostCharacter) {
+    struct Case {
+        const char* value;
+        const char* roundTrip;
+        const char* lost;
+    } cases[] = {
+        {"Alma Berg", "Alma Berg", ""},
+        {"\U0001D504lma \U0001D505erg", "?lma ?erg", "\U0001D504"},
+        {"Anna \U0001F600", "Anna ?", "\U0001F600"},
+        {"\u0141ukasz", "?ukasz", "\u0141"},
+        {"Anna", "Ann", "a"},
+        {"Ann", "Anna", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstLostCharacter(QString::fromUtf8(c.value), QString::fromUtf8(c.roundTrip)),
+                  QString::fromUtf8(c.lost))
+            << c.value;
 }
 
 }  // namespace

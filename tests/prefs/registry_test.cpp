@@ -10,6 +10,7 @@
 #include "prefs/prefsrules.h"
 #include "prefstest.h"
 #include "shell/menubar.h"
+#include "support/stallproxy.h"
 
 namespace {
 
@@ -215,14 +216,22 @@ TEST_F(Registry, ChecksInOrderWithBeeps) {
                  {"Abcde", "a@b.ch", "Sorry, this operators name is too short...", 1},
                  {"Petra Pan", "petra.example", "Sorry, the email address contains no at-sign...", 2},
                  {"Petra Pan", "noatnodot", "Sorry, the email address contains no at-sign...", 2},
-                 {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2}};
+                 {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2},
+                 {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B", "petra@example.org",
+                  "Sorry, this operators name is too short...", 1},
+                 {"\x01\x02\x03\x04\x05\x06\x07", "petra@example.org", "Sorry, this operators name is too short...", 1},
+                 {"Petra Pan", "petra@example.org, eve@example.org",
+                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+                 {"Petra Pan", "petra@example.org;eve@example.org",
+                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2}};
     win->PushNew_Action();
     const int r = list->rowCount() - 1;
     for (const Case& c : cases) {
         scripted().messages.clear();
         scripted().beeps = 0;
-        type(r, 1, c.name);
+        type(r, 1, QString::fromUtf8(c.name));
         type(r, 2, c.email);
+        ASSERT_EQ(list->cell(r, 1), QString::fromUtf8(c.name)) << "typed as it is";
         win->PushUpdate_Action();
         EXPECT_EQ(scripted().messages, QStringList{c.message}) << c.name << " " << c.email;
         EXPECT_EQ(scripted().beeps, 1);
@@ -366,6 +375,47 @@ TEST_F(Registry, DuplicateNameAndCaseCollidingIdAreRefused) {
         EXPECT_TRUE(a->fOpsNew) << "the row stays for correction";
         EXPECT_EQ(count("ZorviOperatorTable"), 4);
         win->PushAbort_Action();
+    }
+}
+
+// Whether a new operator's name exists is the server's to say: its collation compares the stored names as they
+// read back (utf8mb4_general_ci takes "Chloe Zurcher" for "Chloé Zürcher", stored as "Chlo%233 Zürcher"); under
+// a binary collation only the very same name exists.
+TEST_F(Registry, TheNameTestIsTheServers) {
+    CONNECT_OR_SKIP();
+    open();
+    addOperator("CZ", QString::fromUtf8("Chloé Zürcher"));
+    ASSERT_EQ(stored("CZ", "ZorviName"), QString::fromUtf8("Chlo%233 Zürcher"));
+    struct Case {
+        const char* collation;
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"utf8mb4_general_ci", "Chloe Zurcher", true},    {"utf8mb4_general_ci", "CHLOÉ ZÜRCHER", true},
+        {"utf8mb4_general_ci", " Chloé  Zürcher", false}, {"utf8mb4_bin", "chloé zürcher", false},
+        {"utf8mb4_bin", "Chloé Zürcher", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.collation) + " " + c.name);
+        t->exec(QStringLiteral("ALTER TABLE ZorviOperatorTable MODIFY ZorviName TEXT CHARACTER SET utf8mb4 COLLATE %1")
+                    .arg(QLatin1String(c.collation)));
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'NX'");
+        scripted().messages.clear();
+        a->PrefsOpsList();
+        win->PushNew_Action();
+        const int r = list->rowCount() - 1;
+        type(r, 0, "NX");
+        type(r, 1, QString::fromUtf8(c.name));
+        type(r, 2, "chloe@example.org");
+        win->PushUpdate_Action();
+        if (c.exists) {
+            EXPECT_EQ(scripted().messages, QStringList{"Sorry, this operator already exists..."});
+            EXPECT_TRUE(a->fOpsNew) << "the row stays for correction";
+            EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'NX'"), 0);
+        } else {
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+            EXPECT_EQ(stored("NX", "ZorviName"), a->setSQLout(QString::fromUtf8(c.name).trimmed()));
+        }
     }
 }
 
@@ -859,6 +909,275 @@ TEST_F(Registry, ValuesTooLongForTheirColumnsAreRefused) {
     }
 }
 
+// A paste longer than an edit field takes by default (32767 characters) reaches the cell whole, and "Sichern"
+// refuses it with the message for too long a value instead of storing it cut.
+TEST_F(Registry, AnOverlongPasteIsRefusedNotCut) {
+    CONNECT_OR_SKIP();
+    open();
+    win->show();
+    MenuBidding::instance()->noteActivated(win);
+    const QString pasted = "Dana " + QString(69995, 'D');
+    struct Case {
+        const char* how;
+        std::function<void()> paste;
+    } cases[] = {
+        {"the cell's own paste", [&] { list->editCell()->paste(); }},
+        {"Einfügen of the Edit menu", [&] { a->_MenuEditPaste_Action(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        scripted().messages.clear();
+        a->PrefsOpsList();
+        const int dd = rowOf("DD");
+        click(dd, 1);
+        win->PushEdit_Action();
+        list->editCell()->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        c.paste();
+        EXPECT_EQ(list->cell(dd, 1).size(), 70000) << "nothing is cut";
+        win->PushUpdate_Action();
+        ASSERT_EQ(scripted().messages.size(), 1);
+        EXPECT_EQ(scripted().messages[0],
+                  prefsrules::oversizeMessage("'DD' (Dana Dorn)", {prefsrules::OperatorField::Name, 70000, 65535}));
+        EXPECT_EQ(list->cell(dd, 1), pasted) << "the window keeps what was pasted";
+        EXPECT_EQ(list->editColumn(), 1);
+        EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn");
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+// A value with a character its column's character set has no place for (a column of utf8mb3 holds nothing
+// beyond the Basic Multilingual Plane, one of latin1 no "Ł") is refused with a message before anything is
+// written, where the server would end the statement (1366) or store "?"; an ID, a name and an address alike, by
+// "Neu", "Sichern" and "Abspeichern". What the column holds is stored.
+TEST_F(Registry, ValuesTheColumnsCharacterSetCannotHoldAreRefused) {
+    CONNECT_OR_SKIP();
+    t->exec("ALTER TABLE ZorviOperatorTable CONVERT TO CHARACTER SET utf8mb3 COLLATE utf8mb3_general_ci");
+    t->exec("ALTER TABLE ZorviOperatorTable MODIFY ZorviEmail TEXT CHARACTER SET latin1");
+    open();
+    const QString fraktur = QString::fromUtf8("\U0001D504");
+    struct Case {
+        const char* where;  // "Neu", "Sichern" or "Abspeichern"
+        int column;
+        QString value;
+        const char* lost;  // nullptr: stored
+        const char* set;
+    } cases[] = {
+        {"Neu", 0, fraktur + fraktur, "\U0001D504", "utf8mb3"},
+        {"Neu", 1, "Alma " + fraktur + "erg", "\U0001D504", "utf8mb3"},
+        {"Neu", 2, QString::fromUtf8("\u0141ukasz@example.org"), "\u0141", "latin1"},
+        {"Neu", 1, QString::fromUtf8("Élodie Zoë Ørsted"), nullptr, ""},
+        {"Sichern", 1, QString::fromUtf8("Dana \U0001F600 Dorn"), "\U0001F600", "utf8mb3"},
+        {"Sichern", 2, QString::fromUtf8("dana@\u20ACxample.org"), nullptr, ""},  // the server's latin1 is cp1252
+        {"Sichern", 2, QString::fromUtf8("dana@\u0107xample.org"), "\u0107", "latin1"},
+        {"Abspeichern", 1, QString::fromUtf8("Dana D\U0001D504rn"), "\U0001D504", "utf8mb3"},
+        {"Abspeichern", 1, QString::fromUtf8("Dana Dörn"), nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const QString where = QString::fromLatin1(c.where);
+        SCOPED_TRACE((where + " " + c.value).toStdString());
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID NOT IN ('AB', 'CC', 'DD')");
+        t->exec(
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Dana Dorn', ZorviEmail = 'dana@example%46org' "
+            "WHERE ZorviID = 'DD'");
+        a->PrefsOpsList();
+        win->PushSave->setEnabled(true);
+        scripted().messages.clear();
+        int row = rowOf("DD");
+        if (where == "Neu") {
+            win->PushNew_Action();
+            row = list->rowCount() - 1;
+            type(row, 0, c.column == 0 ? c.value : QStringLiteral("NX"));
+            type(row, 1, c.column == 1 ? c.value : QStringLiteral("Nora Neu"));
+            type(row, 2, c.column == 2 ? c.value : QStringLiteral("nora@example.org"));
+            EXPECT_NO_THROW(win->PushUpdate_Action());
+        } else if (where == "Sichern") {
+            click(row, c.column);
+            win->PushEdit_Action();
+            type(row, c.column, c.value);
+            EXPECT_NO_THROW(win->PushUpdate_Action());
+        } else {
+            win->RadioAmt5->setChecked(true);
+            list->setCell(row, c.column, c.value);
+            EXPECT_NO_THROW(win->PushSave_Action());
+        }
+        const char* column = c.column == 0 ? "ZorviID" : c.column == 1 ? "ZorviName" : "ZorviEmail";
+        if (!c.lost) {
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+            EXPECT_EQ(stored(where == "Neu" ? "NX" : "DD", column), a->setSQLout(c.value));
+            continue;
+        }
+        const QString who = where == "Neu" ? QStringLiteral("'Nora Neu'") : QStringLiteral("'DD' (Dana Dorn)");
+        const QString shown = where == "Neu" && c.column == 1 ? prefsrules::operatorLabel(QString(), c.value) : who;
+        const prefsrules::OperatorField field = c.column == 0   ? prefsrules::OperatorField::Id
+                                                : c.column == 1 ? prefsrules::OperatorField::Name
+                                                                : prefsrules::OperatorField::Email;
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::unstorableMessage(
+                                           shown, field, QString::fromUtf8(c.lost), QString::fromLatin1(c.set))});
+        EXPECT_EQ(list->cell(row, c.column), c.value) << "the window keeps what was typed";
+        EXPECT_EQ(list->editRow(), row);
+        EXPECT_EQ(list->editColumn(), c.column);
+        EXPECT_EQ(count("ZorviOperatorTable"), 3) << "nothing written";
+        EXPECT_EQ(stored("DD", "CONCAT_WS('|', ZorviName, ZorviEmail)"), "Dana Dorn|dana@example%46org");
+        EXPECT_EQ(stored("CC", "ZorviData"), "S0A3W5I1E2L5");
+    }
+}
+
+// "Abspeichern" of one's own wishes when one's stored settings string has a faulty field (another copy or a
+// hand edit stored it): the window shows every field that can be read, and the save keeps the stored status
+// and those fields; only what cannot be read takes what the window shows.
+TEST_F(Registry, AbspeichernKeepsWhatAFaultySettingsStringHolds) {
+    CONNECT_OR_SKIP();
+    open();
+    struct Case {
+        const char* stored;
+        const char* saved;
+    } cases[] = {
+        {"S4A9W1I2E5L3", "S4A3W1I2E5L3"},   // amount faulty: the window's first choice "5-6x"
+        {"S3A2W1I2E5L9", "S3A2W1I2E5L0"},   // languages faulty: no box ticked
+        {"S3A2W1I2E5L3X", "S3A2W1I2E5L3"},  // too long
+        {"S4A2W1", "S4A2W1I5E2L0"},         // too short
+        {"X4A2W1I2E5L3", "S0A2W1I2E5L3"},   // no status: the list shows "Aktiv"
+        {"S5A0W0I1E1L1", "S5A3W5I1E1L1"},   // a status without a name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET ZorviData = '%1' WHERE ZorviID = 'CC'").arg(c.stored));
+        delete a->prefsWin_.data();
+        win = w();
+        list = win->ListOps;
+        scripted().messages.clear();
+        win->PushSave_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored("CC", "ZorviData"), QString::fromLatin1(c.saved));
+        EXPECT_EQ(stored("AB", "ZorviData"), "S4A2W1I2E5L3") << "the others stay";
+    }
+}
+
+// A COMMIT whose answer is lost on its way back leaves the outcome unknown: after the connection is made again,
+// the change's own checks find it stored, and it counts as stored without a word ("Neu" finds its own record
+// and is not told that the name or ID exists). A connection
+// the server ended (KILL) is made again and the change stored as usual. A server that went away gives the plain
+// message, and the window keeps what was typed.
+TEST_F(Registry, ALostConnectionStoresOnceOrSaysSo) {
+    CONNECT_OR_SKIP();
+    ConnectionSettings s = t->settings();
+    StallProxy proxy(s.host, s.port, /*hideTls=*/true);  // a plain link, so that the proxy sees the COMMIT
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
+    open();
+    struct Case {
+        const char* what;
+        const char* lose;  // "commit", "kill" or nothing
+        std::function<void()> act;
+        const char* check;  // rows that match afterwards: 1, or none for "Löschen"
+    };
+    const Case cases[] = {
+        {"Neu", "commit",
+         [&] {
+             win->PushNew_Action();
+             const int r = list->rowCount() - 1;
+             type(r, 1, "Petra Pan");
+             type(r, 2, "petra@example.org");
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'PP' AND ZorviName = 'Petra Pan' AND ZorviData = 'S2A1W5I1E1L1'"},
+        {"Sichern", "commit",
+         [&] {
+             const int dd = rowOf("DD");
+             click(dd, 1);
+             win->PushEdit_Action();
+             type(dd, 1, "Dana Dornig");
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'DD' AND ZorviName = 'Dana Dornig'"},
+        {"Abspeichern", "commit",
+         [&] {
+             list->setCell(rowOf("DD"), 3, "Inaktiv");
+             win->PushSave_Action();
+         },
+         "ZorviID = 'DD' AND ZorviData = 'S1A1W5I1E1L1'"},
+        {"Löschen", "commit",
+         [&] {
+             click(rowOf("AB"), 1);
+             scripted().answers = {true};
+             win->PushDelete_Action();
+         },
+         "ZorviID = 'AB'"},
+        {"Neu after a KILL", "kill",
+         [&] {
+             win->PushNew_Action();
+             const int r = list->rowCount() - 1;
+             type(r, 1, "Quinn Quast");
+             type(r, 2, "quinn@example.org");
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'QQ'"},
+        {"Sichern after a KILL", "kill",
+         [&] {
+             const int dd = rowOf("DD");
+             click(dd, 2);
+             win->PushEdit_Action();
+             type(dd, 2, "dana.neu@example.org");
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'DD' AND ZorviEmail = 'dana%46neu@example%46org'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted().messages.clear();
+        if (QByteArray(c.lose) == "commit") proxy.cutAfter("COMMIT");
+        if (QByteArray(c.lose) == "kill") t->exec(QStringLiteral("KILL ") + TestDatabase::connectionId(a->zorviDB));
+        EXPECT_NO_THROW(c.act());
+        if (QByteArray(c.lose) == "commit") {
+            EXPECT_TRUE(proxy.hasCut()) << "the COMMIT's answer was lost";
+        }
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ") + c.check),
+                  QByteArray(c.what) == "Löschen" ? 0 : 1);
+        EXPECT_FALSE(a->fOpsNew);
+        EXPECT_FALSE(a->fOpsEdit);
+    }
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Petra Pan'"), 1) << "stored once";
+    EXPECT_EQ(count("ZorviOperatorTable"), 4);
+
+    // The server away: the plain message, nothing stored, what was typed stays; once it is back, stored.
+    const int dd = rowOf("DD");
+    click(dd, 1);
+    win->PushEdit_Action();
+    type(dd, 1, "Dana Dornbusch");
+    proxy.refuse();
+    scripted().messages.clear();
+    EXPECT_NO_THROW(win->PushUpdate_Action());
+    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(list->cell(dd, 1), "Dana Dornbusch");
+    EXPECT_TRUE(a->fOpsEdit);
+    EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dornig");
+    proxy.admit();
+    scripted().messages.clear();
+    win->PushUpdate_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dornbusch");
+
+    win->PushNew_Action();
+    const int r = list->rowCount() - 1;
+    type(r, 1, "Rita Rose");
+    type(r, 2, "rita@example.org");
+    proxy.refuse();
+    scripted().messages.clear();
+    EXPECT_NO_THROW(win->PushUpdate_Action());
+    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(list->cell(r, 1), "Rita Rose");
+    EXPECT_TRUE(a->fOpsNew);
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'RR'"), 0);
+    proxy.admit();
+    scripted().messages.clear();
+    win->PushUpdate_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(stored("RR", "ZorviName"), "Rita Rose");
+}
+
 // "Abspeichern" that finds an operator deleted by another copy stores the others, says so and lists anew.
 TEST_F(Registry, AbspeichernSaysWhenAnOperatorWasDeletedMeanwhile) {
     CONNECT_OR_SKIP();
@@ -963,6 +1282,8 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         {1, "Dana", prefsrules::OperatorCheck::NameTooShort},
         {2, "dana.example.org", prefsrules::OperatorCheck::NoAtSign},
         {2, "dana@example", prefsrules::OperatorCheck::NoDot},
+        {1, "\u200B\u200B\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
+        {2, "dana@example.org; eve@example.org", prefsrules::OperatorCheck::SeveralAddresses},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -973,7 +1294,7 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         scripted().beeps = 0;
         const int dd = rowOf("DD");
         list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
-        list->setCell(dd, c.column, c.value);
+        list->setCell(dd, c.column, QString::fromUtf8(c.value));
         win->PushSave_Action();
         EXPECT_EQ(scripted().messages, QStringList{prefsrules::checkMessage(c.check) +
                                                    "\nThe operator 'DD' (Dana Dorn): nothing was saved."});
@@ -984,7 +1305,7 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         EXPECT_EQ(win->PanelPrefs->currentIndex(), 1);
         EXPECT_EQ(list->editRow(), dd);
         EXPECT_EQ(list->editColumn(), c.column);
-        EXPECT_EQ(list->cell(dd, c.column), c.value);
+        EXPECT_EQ(list->cell(dd, c.column), QString::fromUtf8(c.value));
         EXPECT_TRUE(win->PushSave->isEnabled());
         EXPECT_TRUE(win->RadioAmt5->isChecked());
     }
