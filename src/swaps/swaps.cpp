@@ -21,19 +21,11 @@
 
 void App::App23Check() {
     if (!fConnect) return;
-    rsw = zorviDB.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable"));
-    if (zorviDB.errorCode() != 0) {
-        dbFatal(QStringLiteral("Error looking up Zorvi Switching data."));
-        return;
-    }
-    fConf = false;
-    for (; !rsw.eof(); rsw.next()) {
-        if (swaprules::waitsFor(rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")), userid)) {
-            fConf = true;
-            App70Confirm();
-            break;
-        }
-    }
+    // A server that cannot be reached again has been reported; the start goes on without the check.
+    const std::optional<QList<swapsdb::StoredRequest>> waiting = swapsdb::requestsFor(userid);
+    if (!waiting) return;
+    fConf = !waiting->isEmpty();
+    if (fConf) App70Confirm();
 }
 
 void App::App60Request() {
