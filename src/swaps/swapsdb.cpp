@@ -172,7 +172,8 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                             a->q(day2)))
                 return tx.fail(deleting);
             if (db.affectedRows() == 0) {
-                sent = Sent::NoSuchRequest;
+                // After a COMMIT lost on its way back, the rows this withdrawal deleted are gone already.
+                sent = tx.afterLostCommit() ? Sent::Stored : Sent::NoSuchRequest;
                 return TxStep::Rollback;
             }
             return TxStep::Commit;
@@ -201,7 +202,8 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                       a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
         if (db.errorCode() != 0) return tx.fail(checking);
         if (!a->rsw.eof()) {
-            sent = Sent::Duplicate;
+            // After a COMMIT lost on its way back, the row found is the one the try before stored.
+            sent = tx.afterLostCommit() ? Sent::Stored : Sent::Duplicate;
             return TxStep::Rollback;
         }
         if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
@@ -265,7 +267,19 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                         a->q(key.addressee) + QStringLiteral(" AND ZorviDay1 = ") + a->q(key.day1) +
                         QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2)))
             return tx.fail(QStringLiteral("Error deleting Zorvi Switching table."));
-        if (db.affectedRows() == 0) return TxStep::Rollback;
+        if (db.affectedRows() == 0) {
+            // After a COMMIT lost on its way back the request is gone; the try before stored the answer when the
+            // answerer now holds the offered day, which he did not before.
+            if (tx.afterLostCommit()) {
+                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(userid));
+                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+                const int d1 = key.day1.toInt();
+                if (d1 >= 1 && d1 <= own.size() && swaprules::isPlanMark(own.at(d1 - 1))) answer = Answer::Done;
+            }
+            return TxStep::Rollback;
+        }
 
         a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
                            QStringLiteral(" FOR UPDATE"));
