@@ -76,7 +76,8 @@ void App::App61ReqMt() {
         WindowSwitching::addRow(w->PopupReqDay, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
         const int row = w->PopupReqDay->count() - 1;
         w->PopupReqDay->setItemData(row, days.duty.contains(d), WindowSwitching::DutyRole);
-        if (storedWanted.contains(d)) w->PopupReqDay->setItemData(row, storedWanted.value(d), WindowSwitching::WantedRole);
+        if (storedWanted.contains(d))
+            w->PopupReqDay->setItemData(row, storedWanted.value(d), WindowSwitching::WantedRole);
     }
     for (int d : wantedDays)
         WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));

@@ -74,15 +74,16 @@ struct RequestsAndOwnDays {
         return swaprules::offeredTo(r.requester, r.addressee, r.day1, own.value(r.month), userid);
     }
 };
-TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid,
-                    const QString& failure, RequestsAndOwnDays& out) {
+TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid, const QString& failure,
+                    RequestsAndOwnDays& out) {
     App* a = app();
     out = {};
     if (!selectIn(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ") + conditionAndOrder))
         return tx.fail(failure);
     out.requests = requestsIn(a->rsw);
-    if (!selectIn(a->rss, QStringLiteral("SELECT ZorviYearMonth, ZorviBidding FROM ZorviScheduleTable WHERE ZorviID = ") +
-                              a->q(userid)))
+    if (!selectIn(a->rss,
+                  QStringLiteral("SELECT ZorviYearMonth, ZorviBidding FROM ZorviScheduleTable WHERE ZorviID = ") +
+                      a->q(userid)))
         return tx.fail(QStringLiteral("Error looking up Zorvi Schedule data."));
     for (; !a->rss.eof(); a->rss.next()) {
         const QString month = field(a->rss, "ZorviYearMonth");
@@ -220,9 +221,9 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
 
 std::optional<QList<StoredRequest>> requestsFor(const QString& userid, const std::optional<QString>& month) {
     RequestsAndOwnDays read;
-    const QString which = month ? QStringLiteral("WHERE ZorviYearMonth = ") + app()->q(*month) +
-                                      QStringLiteral(" ORDER BY ZorviDay1")
-                                : QString();
+    const QString which =
+        month ? QStringLiteral("WHERE ZorviYearMonth = ") + app()->q(*month) + QStringLiteral(" ORDER BY ZorviDay1")
+              : QString();
     if (!readSnapshot([&](Transaction& tx) {
             return readRequests(tx, which, userid, QStringLiteral("Error looking up Zorvi Switching data."), read);
         }))
@@ -353,8 +354,7 @@ Remaining remainingRequest(const QString& userid, const QString& excludedRequest
         return Remaining::NotRead;
     if (read.requests.isEmpty()) return Remaining::NoRows;
     for (const StoredRequest& r : read.requests) {
-        if (read.offered(r, userid) && !swaprules::sameCode(r.requester, excludedRequester) &&
-            r.day1 != excludedDay1)
+        if (read.offered(r, userid) && !swaprules::sameCode(r.requester, excludedRequester) && r.day1 != excludedDay1)
             return Remaining::Found;
     }
     return Remaining::NoneForUser;

@@ -291,8 +291,7 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, false},
         {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, false},
         {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, false},
-        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed,
-         false},
+        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed, false},
         {"answerer no longer on the wanted day", "CB",
          "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Refused, true},
         {"answerer already on the offered day", "CÜ",
@@ -369,8 +368,9 @@ TEST_F(SwapConfirm, AGiveAwayOfADayTheUserHoldsHimselfWaitsForTheOthers) {
     EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512"}));
 
     // Once he no longer holds the day, it is offered to him.
-    t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC' AND ZorviYearMonth = %2")
-                .arg(t->db().quote(marked({{12, 'A'}})), t->db().quote(kMonth)));
+    t->exec(
+        QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC' AND ZorviYearMonth = %2")
+            .arg(t->db().quote(marked({{12, 'A'}})), t->db().quote(kMonth)));
     a->App70Confirm();
     EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512", "AA--20"}));
     EXPECT_TRUE(scripted().messages.isEmpty());

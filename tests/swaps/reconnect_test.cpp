@@ -22,8 +22,8 @@ protected:
     // find the COMMIT in what the client sends.
     bool connectThroughProxy() {
         if (!connect()) return false;
-        proxy = std::make_unique<StallProxy>(TestDatabase::serverSettings().host,
-                                             TestDatabase::serverSettings().port, /*hideTls=*/true);
+        proxy = std::make_unique<StallProxy>(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port,
+                                             /*hideTls=*/true);
         if (!proxy->isListening()) return false;
         ConnectionSettings s = t->settings();
         s.host = QStringLiteral("127.0.0.1");
@@ -98,10 +98,7 @@ TEST_F(SwapReconnect, ARequestWhoseCommitAnswerWasLostIsStoredOnceAndCountsAsSen
         QStringList stored;
         const char* to;
     } cases[] = {
-        {"a swap",
-         [&] { pick(w()->PopupReqDay1, "10."); },
-         {"202405 CC AA 03 10"},
-         "anna@alt.ch"},
+        {"a swap", [&] { pick(w()->PopupReqDay1, "10."); }, {"202405 CC AA 03 10"}, "anna@alt.ch"},
         {"a give-away",
          [&] {
              w()->RadioReq2->click();
