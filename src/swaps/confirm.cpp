@@ -22,8 +22,11 @@ void App::App70Confirm() {
     w->GroupBoxConfirm->setEnabled(true);
     w->LabelC1->setEnabled(true);
     w->LabelC2->setEnabled(true);
+    // Not read (the server could not be reached again, which has been reported): the group keeps what it shows.
+    const std::optional<QStringList> months = swapsdb::monthsWithRequestsFor(userid);
+    if (!months) return;
     WindowSwitching::clearPopup(w->PopupConfMonth);
-    for (const QString& month : swapsdb::monthsWithRequestsFor(userid))
+    for (const QString& month : *months)
         WindowSwitching::addRow(w->PopupConfMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
     w->choose(w->PopupConfMonth, w->PopupConfMonth->count() - 1);
 }
@@ -36,15 +39,12 @@ void App::App71ConfMt() {
         w->choose(w->PopupConfDay, 0);
         return;
     }
-    for (const swapsdb::StoredRequest& r : swapsdb::requestsOf(WindowSwitching::selectedTag(w->PopupConfMonth))) {
-        if (swaprules::sameCode(r.requester, userid)) continue;
-        QString shown;
-        if (swaprules::sameCode(r.addressee, userid))
-            shown = r.day2;  // the user's own day that the requester wants
-        else if (r.addressee == swaprules::anyone())
-            shown = r.day1;  // the requester's day to be taken over
-        else
-            continue;
+    // Not read: no request is listed, so nothing can be answered.
+    const std::optional<QList<swapsdb::StoredRequest>> offered =
+        swapsdb::requestsFor(userid, WindowSwitching::selectedTag(w->PopupConfMonth));
+    for (const swapsdb::StoredRequest& r : offered.value_or(QList<swapsdb::StoredRequest>{})) {
+        // Addressed to the user: his own day that the requester wants; to anyone: the day to be taken over.
+        const QString shown = swaprules::sameCode(r.addressee, userid) ? r.day2 : r.day1;
         WindowSwitching::addRow(w->PopupConfDay, swaprules::dayText(shown),
                                 swaprules::joinKey({r.requester, r.addressee, r.day1, r.day2}));
     }
@@ -99,6 +99,25 @@ void App::App72ConfDay() {
     w->setDefaultButton(w->PushConf);
 }
 
+namespace {
+
+// The confirmation group listed anew from the stored requests, with the month and request that were chosen chosen
+// again where they are still listed.
+void listAnew(App* a) {
+    WindowSwitching* w = a->existingWindowSwitching();
+    if (!w) return;
+    const QString month = WindowSwitching::selectedTag(w->PopupConfMonth);
+    const QString key = WindowSwitching::selectedTag(w->PopupConfDay);
+    a->App70Confirm();
+    if (const int row = w->PopupConfMonth->findData(month); !month.isEmpty() && row > 0) {
+        if (row != w->PopupConfMonth->currentIndex()) w->choose(w->PopupConfMonth, row);
+        if (const int request = w->PopupConfDay->findData(key); !key.isEmpty() && request > 0)
+            w->choose(w->PopupConfDay, request);
+    }
+}
+
+}  // namespace
+
 void App::App74ConfPB() {
     WindowSwitching* w = existingWindowSwitching();
     if (!w || !fConnect || w->PopupConfDay->currentIndex() <= 0) return;
@@ -106,6 +125,7 @@ void App::App74ConfPB() {
     const swaprules::RequestKey key = swaprules::splitKey(WindowSwitching::selectedTag(w->PopupConfDay));
     const QString address = w->FieldConfUserEM->text();
     const QString code = swaprules::actionCode(QLatin1Char('C'), w->PushConf->text());
+    const QString refused = QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig...");
 
     QString excludedRequester, excludedDay;
     if (swaprules::sameCode(code, QStringLiteral("CA"))) {
@@ -114,20 +134,31 @@ void App::App74ConfPB() {
         excludedDay = key.day1;
     } else {
         const bool swap = swaprules::sameCode(code, QStringLiteral("CB"));
+        // An answer that did not store is followed by the list as it is stored now; only one that could not reach
+        // the server leaves the window as it is, so that pressing again later answers.
         switch (swapsdb::answerRequest(swap, month, key, userid)) {
-            case swapsdb::Answer::Busy:
+            case swapsdb::Answer::Disconnected:
                 return;  // reported; nothing changed
+            case swapsdb::Answer::Busy:
+                listAnew(this);  // reported; nothing changed
+                return;
             case swapsdb::Answer::NoLongerValid:
-                notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig..."));
+                notify(refused);
+                listAnew(this);
+                return;
+            case swapsdb::Answer::TakerOnDuty:
+                notify(QStringLiteral("An diesem Tag hast du selbst einen Einsatz.") + lf +
+                       QStringLiteral("Diesen Abtauschwunsch kann nur jemand anders übernehmen..."));
+                listAnew(this);
                 return;
             case swapsdb::Answer::Removed:
                 // It could never be granted and is gone: the lists and the grid show the rest.
-                notify(QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig...") + lf +
-                       QStringLiteral("Er wurde deshalb gelöscht."));
+                notify(refused + lf + QStringLiteral("Er wurde deshalb gelöscht."));
                 if (existingWindowMain()) App22Listbox();
                 if (!existingWindowSwitching()) return;
                 platform::bringToFront(w);
-                break;
+                listAnew(this);
+                return;
             case swapsdb::Answer::Done:
                 if (existingWindowMain()) App22Listbox();
                 platform::bringToFront(w);
@@ -138,6 +169,7 @@ void App::App74ConfPB() {
 
     switch (swapsdb::remainingRequest(userid, excludedRequester, excludedDay)) {
         case swapsdb::Remaining::NoRows:
+        case swapsdb::Remaining::NotRead:
             break;  // the window stays as it is
         case swapsdb::Remaining::Found:
             App70Confirm();

@@ -48,6 +48,16 @@ bool waitsFor(const QString& requester, const QString& addressee, const QString&
     return !sameCode(requester, userid) && (sameCode(addressee, userid) || addressee == anyone());
 }
 
+bool takerOnDuty(const QString& addressee, const QString& day1, const QString& ownBidding) {
+    const int day = day1.toInt();
+    return addressee == anyone() && day >= 1 && day <= ownBidding.size() && isPlanMark(ownBidding.at(day - 1));
+}
+
+bool offeredTo(const QString& requester, const QString& addressee, const QString& day1, const QString& ownBidding,
+               const QString& userid) {
+    return waitsFor(requester, addressee, userid) && !takerOnDuty(addressee, day1, ownBidding);
+}
+
 QString putAt(QString bidding, int day, QChar c) {
     if (day < 1) return bidding;
     if (bidding.size() < day) bidding = bidding.leftJustified(day, QLatin1Char(' '));
@@ -86,6 +96,7 @@ Grant grant(const GrantCase& c) {
     // A swap names its one answerer; a give-away is open to everyone but the requester.
     if (c.swap && (!c.addresseeKnown || !c.answerer)) return Grant::Never;
     if (!c.answerer) return Grant::NotByAnswerer;
+    if (!c.swap && isPlanMark(dayOf(*c.answerer, c.d1))) return Grant::TakerOnDuty;
     return moveDuty(c.swap, *c.requester, *c.answerer, c.d1, c.d2, c.daysInMonth) ? Grant::Yes
                                                                                    : Grant::NotByAnswerer;
 }

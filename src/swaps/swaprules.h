@@ -54,6 +54,14 @@ RequestKey splitKey(const QString& key);
 // Whether a stored request waits for the user's answer: another operator made it, and it is addressed to
 // the user by ID or to anyone.
 bool waitsFor(const QString& requester, const QString& addressee, const QString& userid);
+// Whether a give-away (addressed to anyone) offers a day that the operator with this bidding string holds
+// himself: he cannot take it over, and cannot decline it either; it waits for the others.
+bool takerOnDuty(const QString& addressee, const QString& day1, const QString& ownBidding);
+// Whether a stored request is offered to the user for an answer: it waits for him (waitsFor) and is no
+// give-away of a day he holds himself (takerOnDuty; ownBidding is his string of the request's month, empty
+// when he has none).
+bool offeredTo(const QString& requester, const QString& addressee, const QString& day1, const QString& ownBidding,
+               const QString& userid);
 
 // Puts a character at day n (from 1) of a bidding string; a string shorter than the day is padded with
 // blanks first, so that the character lands on its own day. Other days and a longer string stay as they are.
@@ -75,6 +83,7 @@ std::optional<Answered> moveDuty(bool swap, const QString& requester, const QStr
 enum class Grant {
     Yes,            // moveDuty moves the duty
     NotByAnswerer,  // the answerer's own row stands in the way; another operator (or a later day) may still grant it
+    TakerOnDuty,    // a give-away of a day the answerer holds himself (takerOnDuty): it stays for the others
     Never,          // it can never be granted: the month is not published, a day is not in the month, the
                     // requester no longer holds the duty, or an operator named in it is gone or has no row
 };

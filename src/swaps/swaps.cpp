@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -20,19 +21,11 @@
 
 void App::App23Check() {
     if (!fConnect) return;
-    rsw = zorviDB.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable"));
-    if (zorviDB.errorCode() != 0) {
-        dbFatal(QStringLiteral("Error looking up Zorvi Switching data."));
-        return;
-    }
-    fConf = false;
-    for (; !rsw.eof(); rsw.next()) {
-        if (swaprules::waitsFor(rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")), userid)) {
-            fConf = true;
-            App70Confirm();
-            break;
-        }
-    }
+    // A server that cannot be reached again has been reported; the start goes on without the check.
+    const std::optional<QList<swapsdb::StoredRequest>> waiting = swapsdb::requestsFor(userid);
+    if (!waiting) return;
+    fConf = !waiting->isEmpty();
+    if (fConf) App70Confirm();
 }
 
 void App::App60Request() {
@@ -68,16 +61,23 @@ void App::App61ReqMt() {
     // no longer among them: such a request can only be withdrawn.
     QList<int> ownDays = days.duty;
     QList<int> wantedDays = days.other;
+    QMap<int, QString> storedWanted;  // a day of stored requests only: the wanted day of the first of them
     for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid)) {
         if (r.month != month) continue;
-        if (const int d = r.day1.toInt(); d >= 1 && !ownDays.contains(d)) ownDays << d;
+        if (const int d = r.day1.toInt(); d >= 1 && !days.duty.contains(d)) {
+            if (!ownDays.contains(d)) ownDays << d;
+            if (!storedWanted.contains(d)) storedWanted.insert(d, r.day2);
+        }
         if (const int d = r.day2.toInt(); d >= 1 && !wantedDays.contains(d)) wantedDays << d;
     }
     std::sort(ownDays.begin(), ownDays.end());
     std::sort(wantedDays.begin(), wantedDays.end());
     for (int d : ownDays) {
         WindowSwitching::addRow(w->PopupReqDay, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
-        w->PopupReqDay->setItemData(w->PopupReqDay->count() - 1, days.duty.contains(d), WindowSwitching::DutyRole);
+        const int row = w->PopupReqDay->count() - 1;
+        w->PopupReqDay->setItemData(row, days.duty.contains(d), WindowSwitching::DutyRole);
+        if (storedWanted.contains(d))
+            w->PopupReqDay->setItemData(row, storedWanted.value(d), WindowSwitching::WantedRole);
     }
     for (int d : wantedDays)
         WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
@@ -104,7 +104,14 @@ void App::App62ReqDay() {
     w->RadioReq1->setEnabled(duty);
     w->RadioReq2->setEnabled(duty);
     w->RadioReq3->setEnabled(dayChosen);
-    w->choose(duty || !dayChosen ? w->RadioReq1 : w->RadioReq3);
+    if (dayChosen && !duty) {
+        // Its first stored request is chosen with the wanted day that the withdrawal matches, ready to withdraw.
+        const QString wanted = w->PopupReqDay->currentData(WindowSwitching::WantedRole).toString();
+        w->choose(w->PopupReqDay1, wanted.isEmpty() ? 0 : std::max(w->PopupReqDay1->findData(wanted), 0));
+        w->choose(w->RadioReq3);
+        return;
+    }
+    w->choose(w->RadioReq1);
     w->PopupReqDay1->setEnabled(dayChosen);
     w->choose(w->PopupReqDay1, 0);
     w->PushReq->setEnabled(false);

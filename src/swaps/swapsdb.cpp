@@ -1,5 +1,8 @@
 #include "swaps/swapsdb.h"
 
+#include <QMap>
+#include <functional>
+
 #include "core/app.h"
 
 namespace swapsdb {
@@ -32,16 +35,61 @@ std::optional<Operator> lookUpOperator(const QString& id, const QString& what) {
 
 QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
 
+QList<StoredRequest> requestsIn(RecordSet& rs) {
+    QList<StoredRequest> list;
+    for (; !rs.eof(); rs.next())
+        list << StoredRequest{field(rs, "ZorviID1"), field(rs, "ZorviID2"), field(rs, "ZorviYearMonth"),
+                              field(rs, "ZorviDay1"), field(rs, "ZorviDay2")};
+    return list;
+}
+
 // The switching rows that the condition and order pick, read into rsw.
 QList<StoredRequest> requestRows(const QString& conditionAndOrder) {
     App* a = app();
     selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ") + conditionAndOrder,
                QStringLiteral("Error looking up Zorvi Switching data."));
-    QList<StoredRequest> list;
-    for (; !a->rsw.eof(); a->rsw.next())
-        list << StoredRequest{field(a->rsw, "ZorviID1"), field(a->rsw, "ZorviID2"), field(a->rsw, "ZorviYearMonth"),
-                              field(a->rsw, "ZorviDay1"), field(a->rsw, "ZorviDay2")};
-    return list;
+    return requestsIn(a->rsw);
+}
+
+// A select in the body of a transaction: false on a database error, which the body hands to Transaction::fail.
+bool selectIn(RecordSet& rs, const QString& sql) {
+    App* a = app();
+    rs = a->zorviDB.select(sql);
+    return a->zorviDB.errorCode() == 0;
+}
+
+// Reads on one consistent snapshot through the transaction guard. False when they did not end: a server that
+// could not be reached again has been reported with the plain message, a database error with the fatal one.
+bool readSnapshot(const std::function<TxStep(Transaction&)>& reads) {
+    App* a = app();
+    return !a->reportTx(runSnapshot(a->zorviDB, reads));
+}
+
+// The switching rows that the condition and order pick, with the user's bidding strings of their months (decoded;
+// the first row of a month counts, none: empty), read in the body of a transaction into rsw and rss.
+struct RequestsAndOwnDays {
+    QList<StoredRequest> requests;
+    QMap<QString, QString> own;
+    bool offered(const StoredRequest& r, const QString& userid) const {
+        return swaprules::offeredTo(r.requester, r.addressee, r.day1, own.value(r.month), userid);
+    }
+};
+TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid, const QString& failure,
+                    RequestsAndOwnDays& out) {
+    App* a = app();
+    out = {};
+    if (!selectIn(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ") + conditionAndOrder))
+        return tx.fail(failure);
+    out.requests = requestsIn(a->rsw);
+    if (!selectIn(a->rss,
+                  QStringLiteral("SELECT ZorviYearMonth, ZorviBidding FROM ZorviScheduleTable WHERE ZorviID = ") +
+                      a->q(userid)))
+        return tx.fail(QStringLiteral("Error looking up Zorvi Schedule data."));
+    for (; !a->rss.eof(); a->rss.next()) {
+        const QString month = field(a->rss, "ZorviYearMonth");
+        if (!out.own.contains(month)) out.own.insert(month, a->setSQLin(field(a->rss, "ZorviBidding")));
+    }
+    return TxStep::Commit;
 }
 
 }  // namespace
@@ -125,7 +173,8 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                             a->q(day2)))
                 return tx.fail(deleting);
             if (db.affectedRows() == 0) {
-                sent = Sent::NoSuchRequest;
+                // After a COMMIT lost on its way back, the rows this withdrawal deleted are gone already.
+                sent = tx.afterLostCommit() ? Sent::Stored : Sent::NoSuchRequest;
                 return TxStep::Rollback;
             }
             return TxStep::Commit;
@@ -154,7 +203,8 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                       a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
         if (db.errorCode() != 0) return tx.fail(checking);
         if (!a->rsw.eof()) {
-            sent = Sent::Duplicate;
+            // After a COMMIT lost on its way back, the row found is the one the try before stored.
+            sent = tx.afterLostCommit() ? Sent::Stored : Sent::Duplicate;
             return TxStep::Rollback;
         }
         if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
@@ -169,24 +219,36 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
     return sent;
 }
 
-QStringList monthsWithRequestsFor(const QString& userid) {
-    App* a = app();
-    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ORDER BY ZorviYearMonth"),
-               QStringLiteral("Error looking up Zorvi Switching data."));
-    QStringList months;
-    for (; !a->rsw.eof(); a->rsw.next()) {
-        const QString to = field(a->rsw, "ZorviID2");
-        const QString month = field(a->rsw, "ZorviYearMonth");
-        if ((swaprules::sameCode(to, userid) || to == swaprules::anyone()) &&
-            (months.isEmpty() || months.last() != month))
-            months << month;
-    }
-    return months;
+std::optional<QList<StoredRequest>> requestsFor(const QString& userid, const std::optional<QString>& month) {
+    RequestsAndOwnDays read;
+    const QString which =
+        month ? QStringLiteral("WHERE ZorviYearMonth = ") + app()->q(*month) + QStringLiteral(" ORDER BY ZorviDay1")
+              : QString();
+    if (!readSnapshot([&](Transaction& tx) {
+            return readRequests(tx, which, userid, QStringLiteral("Error looking up Zorvi Switching data."), read);
+        }))
+        return std::nullopt;
+    QList<StoredRequest> list;
+    for (const StoredRequest& r : read.requests)
+        if (read.offered(r, userid)) list << r;
+    return list;
 }
 
-QList<StoredRequest> requestsOf(const QString& month) {
-    return requestRows(QStringLiteral("WHERE ZorviYearMonth = ") + app()->q(month) +
-                       QStringLiteral(" ORDER BY ZorviDay1"));
+std::optional<QStringList> monthsWithRequestsFor(const QString& userid) {
+    RequestsAndOwnDays read;
+    if (!readSnapshot([&](Transaction& tx) {
+            return readRequests(tx, QStringLiteral("ORDER BY ZorviYearMonth"), userid,
+                                QStringLiteral("Error looking up Zorvi Switching data."), read);
+        }))
+        return std::nullopt;
+    QStringList months;
+    for (const StoredRequest& r : read.requests) {
+        // The user's own give-aways let their month appear too.
+        const bool ownGiveAway = swaprules::sameCode(r.requester, userid) && r.addressee == swaprules::anyone();
+        if ((ownGiveAway || read.offered(r, userid)) && (months.isEmpty() || months.last() != r.month))
+            months << r.month;
+    }
+    return months;
 }
 
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid) {
@@ -206,7 +268,19 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                         a->q(key.addressee) + QStringLiteral(" AND ZorviDay1 = ") + a->q(key.day1) +
                         QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2)))
             return tx.fail(QStringLiteral("Error deleting Zorvi Switching table."));
-        if (db.affectedRows() == 0) return TxStep::Rollback;
+        if (db.affectedRows() == 0) {
+            // After a COMMIT lost on its way back the request is gone; the try before stored the answer when the
+            // answerer now holds the offered day, which he did not before.
+            if (tx.afterLostCommit()) {
+                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(userid));
+                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+                const int d1 = key.day1.toInt();
+                if (d1 >= 1 && d1 <= own.size() && swaprules::isPlanMark(own.at(d1 - 1))) answer = Answer::Done;
+            }
+            return TxStep::Rollback;
+        }
 
         a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
                            QStringLiteral(" FOR UPDATE"));
@@ -245,6 +319,9 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                 return TxStep::Commit;
             case swaprules::Grant::NotByAnswerer:
                 return TxStep::Rollback;  // the request stays for the others
+            case swaprules::Grant::TakerOnDuty:
+                answer = Answer::TakerOnDuty;
+                return TxStep::Rollback;  // the give-away stays for the others
             case swaprules::Grant::Yes:
                 break;
         }
@@ -259,24 +336,25 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         answer = Answer::Done;
         return TxStep::Commit;
     });
-    if (a->reportTx(result)) return Answer::Busy;
+    if (a->reportTx(result)) return result.end == TxEnd::Disconnected ? Answer::Disconnected : Answer::Busy;
     return answer;
 }
 
 QList<StoredRequest> requestsBy(const QString& userid) {
     return requestRows(QStringLiteral("WHERE ZorviID1 = ") + app()->q(userid) +
-                       QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1"));
+                       QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1, ZorviDay2"));
 }
 
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1) {
-    App* a = app();
-    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable"),
-               QStringLiteral("Error checking all Zorvi Switching table."));
-    if (a->rsw.eof()) return Remaining::NoRows;
-    for (; !a->rsw.eof(); a->rsw.next()) {
-        const QString from = field(a->rsw, "ZorviID1");
-        if (swaprules::waitsFor(from, field(a->rsw, "ZorviID2"), userid) &&
-            !swaprules::sameCode(from, excludedRequester) && field(a->rsw, "ZorviDay1") != excludedDay1)
+    RequestsAndOwnDays read;
+    if (!readSnapshot([&](Transaction& tx) {
+            return readRequests(tx, QString(), userid, QStringLiteral("Error checking all Zorvi Switching table."),
+                                read);
+        }))
+        return Remaining::NotRead;
+    if (read.requests.isEmpty()) return Remaining::NoRows;
+    for (const StoredRequest& r : read.requests) {
+        if (read.offered(r, userid) && !swaprules::sameCode(r.requester, excludedRequester) && r.day1 != excludedDay1)
             return Remaining::Found;
     }
     return Remaining::NoneForUser;

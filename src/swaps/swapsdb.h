@@ -35,31 +35,42 @@ enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, Busy };
 // Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
 // the same requester, month, own day and wanted day, and one that could not be granted (the month is not
 // published or the own day is no duty day of the user: NotValid); or withdraws ("RA") every such request of
-// the user. Busy: nothing was stored, and the failure or the other copies' locks have been reported.
+// the user. Busy: nothing was stored, and the failure, the other copies' locks or a server that could not be
+// reached again have been reported. A COMMIT lost on its way back counts as Stored when the next try finds the
+// request stored (or, for a withdrawal, gone).
 Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
                  const QString& day1, const QString& day2);
 
 struct StoredRequest {
     QString requester, addressee, month, day1, day2;
 };
-// The user's own stored requests, by month and own day.
+// The user's own stored requests, by month, own day and wanted day.
 QList<StoredRequest> requestsBy(const QString& userid);
-// The months that hold a request addressed to the user or to anyone, ascending, each once.
-QStringList monthsWithRequestsFor(const QString& userid);
-// The requests of a month, by ascending ZorviDay1.
-QList<StoredRequest> requestsOf(const QString& month);
 
-enum class Answer { Done, NoLongerValid, Removed, Busy };
+// The reads for answering run with the user's bidding strings on one consistent snapshot, through the transaction
+// guard: a lost connection is made again and the reads run again. nullopt (or NotRead): the server could not be
+// reached, and the plain message has been shown. A database error is fatal.
+//
+// The requests offered to the user for an answer (swaprules::offeredTo): of every month in the server's order,
+// or of one month by ascending ZorviDay1.
+std::optional<QList<StoredRequest>> requestsFor(const QString& userid,
+                                                const std::optional<QString>& month = std::nullopt);
+// The months that hold a request offered to the user, or a give-away of his own, ascending, each once.
+std::optional<QStringList> monthsWithRequestsFor(const QString& userid);
+
+enum class Remaining { NoRows, NoneForUser, Found, NotRead };
+// Whether a request is still offered to the user, other than the one of the requester and day excluded (empty
+// texts exclude nothing). NoRows: the table holds no request at all.
+Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
+
+enum class Answer { Done, NoLongerValid, TakerOnDuty, Removed, Busy, Disconnected };
 // Agrees to a swap (swap true) or takes over a give-away, as one transaction: the request row is deleted
 // and both bidding strings of the month are rewritten. NoLongerValid: nothing changed (the request is gone,
-// or the answerer's own row stands in the way of a request that others may still grant). Removed: the
-// request can never be granted (see swaprules::grant) and was deleted. Busy: nothing changed, and the
-// failure or the other copies' locks have been reported.
+// or the answerer's own row stands in the way of a request that others may still grant). TakerOnDuty: nothing
+// changed, the give-away offers a day the answerer holds himself. Removed: the request can never be granted
+// (see swaprules::grant) and was deleted. Busy: nothing changed, and the failure or the other copies' locks have
+// been reported. Disconnected: the server could not be reached again; nothing changed, and it has been reported.
+// A COMMIT lost on its way back counts as Done when the next try finds the answer stored.
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
-
-enum class Remaining { NoRows, NoneForUser, Found };
-// Whether a stored request still waits for the user, other than the one of the requester and day excluded
-// (empty texts exclude nothing).
-Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
 
 }  // namespace swapsdb

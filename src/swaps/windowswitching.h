@@ -28,6 +28,8 @@ public:
     static constexpr int AddressRole = Qt::UserRole + 1;
     // An own-day row of the request group: true for a duty day, false for the day of a stored request only.
     static constexpr int DutyRole = Qt::UserRole + 2;
+    // An own-day row of a stored request only: the wanted day (tag) of the first stored request of that day.
+    static constexpr int WantedRole = Qt::UserRole + 3;
 
     // The content area below the menu bar; the controls' places are measured from its top-left corner.
     QWidget* Content = nullptr;

@@ -271,27 +271,40 @@ TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
 
 TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanGrantGoes) {
     REQUIRE_TEST_DB();
+    enum Outcome {
+        Refused,  // changes nothing; the request stays for a later answer or for others
+        Removed,  // the request can never be granted: it is deleted with the refusal
+        OnDuty,   // a give-away of a day the answerer now holds himself: it stays for the others
+    };
     struct Case {
         const char* what;
         const char* code;  // "CB" agrees to BB's swap, "CÜ" takes AA's give-away
         const char* meanwhile;
-        bool removed;  // the request can never be granted: it is deleted with the refusal
+        Outcome outcome;
+        bool stillOffered;  // the answered request is listed again afterwards (and chosen again)
     } cases[] = {
-        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", false},
+        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", Refused, false},
         {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'",
-         true},
-        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", true},
-        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", true},
-        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", true},
-        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", true},
-        {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", true},
-        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", true},
+         Removed, false},
+        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", Removed, false},
+        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", Removed, false},
+        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, false},
+        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, false},
+        {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, false},
+        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed, false},
         {"answerer no longer on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", false},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Refused, true},
         {"answerer already on the offered day", "CÜ",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'", false},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'", OnDuty, false},
         {"requester already on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'", false},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'", Refused, true},
+    };
+    const QString refused = QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...");
+    const QMap<Outcome, QString> messages{
+        {Refused, refused},
+        {Removed, refused + "\n" + QString::fromUtf8("Er wurde deshalb gelöscht.")},
+        {OnDuty, QString::fromUtf8("An diesem Tag hast du selbst einen Einsatz.\n"
+                                   "Diesen Abtauschwunsch kann nur jemand anders übernehmen...")},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(connect());
@@ -300,29 +313,67 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         addRequest("AA", "--", kMonth, "07");
         a->App70Confirm();
         const bool swap = QString(c.code) == "CB";
+        const QString answered = swap ? "BBCC0512" : "AA--07";
         pick(w()->PopupConfDay, swap ? "12." : "7.");
         t->exec(c.meanwhile);
         QStringList rows = requests();
-        if (c.removed) rows.removeAll(swap ? "202405 BB CC 05 12" : "202405 AA -- 07 ");
+        if (c.outcome == Removed) rows.removeAll(swap ? "202405 BB CC 05 12" : "202405 AA -- 07 ");
         const QMap<QString, QString> before = strings();
         w()->PushConf->click();
-        const QString refused = QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...");
-        EXPECT_EQ(scripted().messages,
-                  QStringList{c.removed ? refused + "\n" + QString::fromUtf8("Er wurde deshalb gelöscht.") : refused})
-            << c.what;
+        EXPECT_EQ(scripted().messages, QStringList{messages[c.outcome]}) << c.what;
         EXPECT_EQ(requests(), rows) << c.what;
         EXPECT_EQ(strings(), before) << c.what;
         EXPECT_TRUE(scripted().openedUrls.isEmpty()) << c.what;
-        // The other request still waits: the window stays, listing it.
+        // The window stays and lists what is offered now: the answered request only where it still stands.
         ASSERT_NE(w(), nullptr) << c.what;
-        if (c.removed) {
-            EXPECT_EQ(w()->PopupConfDay->count(), 2) << c.what;
+        const QStringList listed = tags(w()->PopupConfDay);
+        EXPECT_EQ(listed.contains(answered), c.stillOffered) << c.what << " " << listed.join(',').toStdString();
+        EXPECT_EQ(listed.size(), 1 + rows.size() - (c.outcome == OnDuty ? 1 : 0)) << c.what;
+        if (c.stillOffered) {
+            EXPECT_EQ(WindowSwitching::selectedTag(w()->PopupConfDay), answered) << c.what;
+            EXPECT_TRUE(w()->PushConf->isEnabled()) << c.what;
+        }
+        if (rows.isEmpty()) {
+            EXPECT_FALSE(w()->PushConf->isEnabled()) << c.what;
         }
         scripted().messages.clear();
         closeWindow();
         a->zorviDB.close();
         t.reset();
     }
+}
+
+// A give-away of a day the user holds himself: he can neither take it nor decline it, so it is not counted at
+// start and not listed for him; it stays for the others.
+TEST_F(SwapConfirm, AGiveAwayOfADayTheUserHoldsHimselfWaitsForTheOthers) {
+    CONNECT_OR_SKIP();
+    scenario();
+    t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC'")
+                .arg(t->db().quote(marked({{12, 'A'}, {20, '1'}}))));
+    addRequest("AA", "--", kMonth, "20");
+    addPeriod("202406");
+    addBidding("202406", "CC", marked({{3, 'g'}}));
+    addRequest("DD", "--", "202406", "03");
+    a->fConf = true;
+    check();
+    EXPECT_FALSE(a->fConf);
+    EXPECT_EQ(w(), nullptr);
+
+    // With a request he can answer, the window opens on it; the give-aways and their months are not offered.
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    EXPECT_TRUE(a->fConf);
+    ASSERT_NE(w(), nullptr);
+    EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "Mai 2024"}));
+    EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512"}));
+
+    // Once he no longer holds the day, it is offered to him.
+    t->exec(
+        QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC' AND ZorviYearMonth = %2")
+            .arg(t->db().quote(marked({{12, 'A'}})), t->db().quote(kMonth)));
+    a->App70Confirm();
+    EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512", "AA--20"}));
+    EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
 TEST_F(SwapConfirm, TwoCopiesTakingOneGiveAwayLeaveOneReceiver) {

@@ -396,6 +396,51 @@ TEST_F(SwapRequest, AWithdrawalWithoutAMatchSaysSoAndKeepsTheWindow) {
     EXPECT_TRUE(a->wSwitch);
 }
 
+// A day of his that holds a stored request but is no longer his duty can only be withdrawn: choosing it chooses
+// that request with its wanted day, so that "Annullieren" matches and withdraws it.
+TEST_F(SwapRequest, ADayOfAStoredRequestNoLongerOnDutyIsReadyToBeWithdrawn) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "AA", kMonth, "05", "10");  // the 5th: CC's wish "X" now
+    addRequest("CC", "--", kMonth, "25");        // the 25th: no duty of his
+    addRequest("CC", "--", kMonth, "25", "20");
+    struct Case {
+        const char *day, *wanted;
+        QStringList left;
+        const char* to;  // the withdrawal's mail: the partner on the wanted day
+    } cases[] = {
+        {"5.", "10.", {"202405 CC -- 25 ", "202405 CC -- 25 20"}, "anna@alt.ch"},
+        {"25.", " -", {"202405 CC -- 25 20"}, ""},
+        {"25.", "20.", {}, "bea@brun.ch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        scripted().openedUrls.clear();
+        open();
+        pick(w()->PopupReqDay, c.day);
+        EXPECT_TRUE(w()->RadioReq3->isChecked());
+        EXPECT_FALSE(w()->RadioReq1->isEnabled());
+        EXPECT_FALSE(w()->RadioReq2->isEnabled());
+        EXPECT_EQ(w()->PopupReqDay1->currentText(), c.wanted);
+        EXPECT_EQ(w()->PushReq->text(), "Annullieren");
+        EXPECT_TRUE(w()->PushReq->isEnabled());
+        EXPECT_EQ(w()->defaultButton(), w()->PushReq);
+        key(w(), Qt::Key_Return);
+        EXPECT_EQ(requests(), c.left);
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+        ASSERT_EQ(mails().size(), 1);
+        EXPECT_EQ(mails().first().to, c.to);
+        EXPECT_EQ(w(), nullptr);
+    }
+    // A duty day holding a stored request still starts with the swap.
+    addRequest("CC", "AA", kMonth, "17", "10");
+    open();
+    pick(w()->PopupReqDay, "17.");
+    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+}
+
 TEST_F(SwapRequest, SpecialCharactersAddNoRecipientOrHeader) {
     CONNECT_OR_SKIP();
     addOperator("CC", "Carla Conti Rossi");

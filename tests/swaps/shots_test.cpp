@@ -37,6 +37,11 @@ TEST_F(SwapShots, RequestMode) {
     s->grab().save(folder + "/request-giveaway.png");
     s->RadioReq3->click();
     s->grab().save(folder + "/request-withdrawal.png");
+    // A stored request of a day that is no longer a duty day: chosen with its wanted day, ready to withdraw.
+    addRequest("CC", "AA", "202405", "05", "10");
+    a->App60Request();
+    s->PopupReqDay->setCurrentIndex(s->PopupReqDay->findText("5."));
+    s->grab().save(folder + "/request-stored-withdrawal.png");
 }
 
 TEST_F(SwapShots, AnsweringMode) {
