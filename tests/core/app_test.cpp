@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QUrl>
 
+#include "support/configfile.h"
+
 namespace {
 
 TEST(App, ConstantsAndArrays) {
@@ -41,7 +43,7 @@ TEST(App, AdministratorModeFollowsTheConfiguredAccountIgnoringCase) {
     for (const auto& c : cases) {
         Config cfg;
         cfg.adminAccount = c.configured;
-        ASSERT_TRUE(cfg.save(path));
+        ASSERT_TRUE(writeConfigFile(path, cfg));
         a->fAdmin = false;
         a->App02Definitions();
         EXPECT_EQ(a->fAdmin, c.admin) << c.configured.toStdString();
@@ -71,7 +73,7 @@ TEST(App, TheFeedbackLinkTakesTheSupportAddressWithoutControlCharacters) {
     for (const Case& c : cases) {
         Config cfg;
         cfg.linkSupportMail = c.configured;
-        ASSERT_TRUE(cfg.save(path));
+        ASSERT_TRUE(writeConfigFile(path, cfg));
         a->App02Definitions();
         EXPECT_EQ(a->emailaddr, c.link);
         EXPECT_FALSE(QUrl(a->emailaddr).toEncoded().contains("%0")) << QUrl(a->emailaddr).toEncoded().constData();
