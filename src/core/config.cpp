@@ -98,7 +98,10 @@ Config Config::load(const QString& path) {
     c.password = taken.password.value_or(s.value("database/password").toString());
     c.adminUser = s.value("database/admin_user").toString();
     c.adminPassword = taken.adminPassword.value_or(s.value("database/admin_password").toString());
-    c.ssl = s.value("database/ssl", QStringLiteral("preferred")).toString().trimmed();
+    // "verify,required" reads as a list, whose text would be empty: "preferred". Kept as written, it is refused.
+    const QVariant ssl = s.value("database/ssl", QStringLiteral("preferred"));
+    c.ssl =
+        ssl.typeId() == QMetaType::QStringList ? ssl.toStringList().join(QLatin1Char(',')) : ssl.toString().trimmed();
     c.sslCa = s.value("database/ssl_ca").toString().trimmed();
     c.operatorId = s.value("operator/id").toString().trimmed();
     c.planner = s.value("operator/planner", false).toBool();

@@ -262,6 +262,8 @@ TEST(TablesOpen, AConfigurationThatCannotBeUsedIsRefusedWithAMessageAndTheDemons
          "database/admin_user fehlt: das Login für den Administrator-Modus."},
         {"an unknown TLS mode", "ssl", "bogus", false,
          "database/ssl = 'bogus' ist keiner der Werte preferred, required, verify."},
+        {"two TLS modes", "ssl", "verify,required", false,
+         "database/ssl = 'verify,required' ist keiner der Werte preferred, required, verify."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
