@@ -19,8 +19,7 @@ struct PasswordLines {
 // backslash escapes, and lets an unpaired quote or a closing backslash carry the value on over the next lines. A
 // password may hold any of these characters. So the lines of database/password and database/admin_password are
 // taken out before QSettings reads the rest: a password is everything after its line's first "=" up to the end of
-// the line, exactly as it stands there (blanks included). The last such line of a [database] section counts, as
-// it does for QSettings.
+// the line, exactly as it stands there (blanks included). Of several such lines in [database], the last counts.
 PasswordLines takePasswordLines(const QByteArray& text) {
     PasswordLines out;
     QByteArrayList lines = text.split('\n');
