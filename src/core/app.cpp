@@ -2,13 +2,14 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include "buildinfo.h"
 #include "core/mailaddress.h"
 #include "core/osname.h"
-#include <QPrinter>
 
 namespace {
 App* theApp = nullptr;
@@ -65,8 +66,11 @@ void App::App02Definitions() {
 
     longvers = QStringLiteral("Version 2023 Release 1");
     itsite = config.linkDownload;
-    emailaddr = QStringLiteral("mailto:") + mailaddress::recipient(config.linkSupportMail) +
-                QStringLiteral("?subject=Zorvix ") + longvers + QStringLiteral(" Feedback");
+    // Encoded as the swap mails are, so that the configured address stays one recipient.
+    emailaddr = QString::fromLatin1(
+        QByteArrayLiteral("mailto:") + mailaddress::mailtoRecipient(config.linkSupportMail) +
+        QByteArrayLiteral("?subject=") +
+        QUrl::toPercentEncoding(QStringLiteral("Zorvix ") + longvers + QStringLiteral(" Feedback")));
 
     bs = QChar(8);
     tb = QChar(9);

@@ -1,10 +1,65 @@
 #include "core/config.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <optional>
+
+namespace {
+
+// The lines of the two passwords, and the file's text without them.
+struct PasswordLines {
+    QByteArray rest;
+    std::optional<QString> password;
+    std::optional<QString> adminPassword;
+};
+
+// QSettings reads an INI value with a "," as a list, takes a ";" for the start of a comment, drops quotes, reads
+// backslash escapes, and lets an unpaired quote or a closing backslash carry the value on over the next lines. A
+// password may hold any of these characters. So the lines of database/password and database/admin_password are
+// taken out before QSettings reads the rest: a password is everything after its line's first "=" up to the end of
+// the line, exactly as it stands there (blanks included). Of several such lines in [database], the last counts.
+PasswordLines takePasswordLines(const QByteArray& text) {
+    PasswordLines out;
+    QByteArrayList lines = text.split('\n');
+    QByteArray section;
+    for (QByteArray& line : lines) {
+        const QByteArray content = line.endsWith('\r') ? line.chopped(1) : line;
+        const QByteArray trimmed = content.trimmed();
+        if (trimmed.startsWith('[')) {
+            const qsizetype end = trimmed.indexOf(']');
+            section = trimmed.mid(1, end < 0 ? -1 : end - 1).trimmed();
+            continue;
+        }
+        if (section != "database") continue;
+        const qsizetype eq = content.indexOf('=');
+        if (eq < 0) continue;
+        const QByteArray key = content.left(eq).trimmed();
+        std::optional<QString>* target = key == "password"         ? &out.password
+                                         : key == "admin_password" ? &out.adminPassword
+                                                                   : nullptr;
+        if (!target) continue;
+        *target = QString::fromUtf8(content.mid(eq + 1));
+        line.clear();
+    }
+    out.rest = lines.join('\n');
+    return out;
+}
+
+// database/port: 3306 when missing or empty; 0 (refused) when it is no whole number.
+int portOf(const QSettings& s) {
+    const QVariant value = s.value("database/port");
+    if (!value.isValid()) return 3306;
+    if (value.typeId() != QMetaType::QString) return 0;  // "1,2" reads as a list
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return 3306;
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    return ok ? port : 0;
+}
+
+}  // namespace
 
 QString Config::filePath() {
     const QString over = qEnvironmentVariable("ZORVIX_CONFIG");
@@ -16,17 +71,36 @@ QString Config::filePath() {
 Config Config::load() { return load(filePath()); }
 
 Config Config::load(const QString& path) {
-    QSettings s(path, QSettings::IniFormat);
     Config c;
+    c.file = path;
+    QFile in(path);
+    if (!in.exists()) {
+        c.fileState = FileState::Missing;
+        return c;
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        c.fileState = FileState::Unreadable;
+        return c;
+    }
+    const PasswordLines taken = takePasswordLines(in.readAll());
+    in.close();
+
+    // QSettings reads from a file only: the text without the password lines goes into a private temporary one.
+    QTemporaryFile rest;
+    const bool restWritten = rest.open() && rest.write(taken.rest) == taken.rest.size() && rest.flush();
+    QSettings s(restWritten ? rest.fileName() : path, QSettings::IniFormat);
+
     c.host = s.value("database/host").toString();
-    c.port = s.value("database/port", 3306).toInt();
-    if (c.port <= 0) c.port = 3306;
+    c.port = portOf(s);
     c.databaseName = s.value("database/name").toString();
     c.user = s.value("database/user").toString();
-    c.password = s.value("database/password").toString();
+    c.password = taken.password.value_or(s.value("database/password").toString());
     c.adminUser = s.value("database/admin_user").toString();
-    c.adminPassword = s.value("database/admin_password").toString();
-    c.ssl = s.value("database/ssl", QStringLiteral("preferred")).toString().trimmed();
+    c.adminPassword = taken.adminPassword.value_or(s.value("database/admin_password").toString());
+    // "verify,required" reads as a list, whose text would be empty: "preferred". Kept as written, it is refused.
+    const QVariant ssl = s.value("database/ssl", QStringLiteral("preferred"));
+    c.ssl =
+        ssl.typeId() == QMetaType::QStringList ? ssl.toStringList().join(QLatin1Char(',')) : ssl.toString().trimmed();
     c.sslCa = s.value("database/ssl_ca").toString().trimmed();
     c.operatorId = s.value("operator/id").toString().trimmed();
     c.planner = s.value("operator/planner", false).toBool();
@@ -35,35 +109,6 @@ Config Config::load(const QString& path) {
     c.linkSupportMail = s.value("links/support_mail").toString();
     c.linkBadge = s.value("links/badge").toString();
     return c;
-}
-
-bool Config::save(const QString& path) const {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-        // Create the file with owner-only rights before anything is written into it.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue("database/host", host);
-    s.setValue("database/port", port);
-    s.setValue("database/name", databaseName);
-    s.setValue("database/user", user);
-    s.setValue("database/password", password);
-    s.setValue("database/admin_user", adminUser);
-    s.setValue("database/admin_password", adminPassword);
-    s.setValue("database/ssl", ssl);
-    s.setValue("database/ssl_ca", sslCa);
-    s.setValue("operator/id", operatorId);
-    s.setValue("operator/planner", planner);
-    s.setValue("admin/account", adminAccount);
-    s.setValue("links/download", linkDownload);
-    s.setValue("links/support_mail", linkSupportMail);
-    s.setValue("links/badge", linkBadge);
-    s.sync();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return s.status() == QSettings::NoError;
 }
 
 ConnectionSettings Config::connection(bool admin) const {
@@ -90,4 +135,35 @@ bool Config::sslValid() const {
     for (const char* value : {"", "preferred", "required", "verify"})
         if (ssl.compare(QLatin1String(value), Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+QStringList Config::faults(bool admin) const {
+    QStringList lines;
+    // The client library would take the number modulo 65536, or 0 for its default port.
+    if (port < 1 || port > 65535) lines << QStringLiteral("database/port ist keine Portnummer von 1 bis 65535.");
+    // Without a database every statement fails; without a login the client logs in as the system's user.
+    if (databaseName.trimmed().isEmpty()) lines << QStringLiteral("database/name fehlt: der Name der Datenbank.");
+    if (admin && adminUser.trimmed().isEmpty())
+        lines << QStringLiteral("database/admin_user fehlt: das Login für den Administrator-Modus.");
+    if (!admin && user.trimmed().isEmpty())
+        lines << QStringLiteral("database/user fehlt: das Login für die Datenbank.");
+    if (!sslValid())
+        lines << QStringLiteral("database/ssl = '") + ssl +
+                     QStringLiteral("' ist keiner der Werte preferred, required, verify.");
+    return lines;
+}
+
+QString Config::refusal(bool admin) const {
+    switch (fileState) {
+        case FileState::Missing:
+            return QStringLiteral("Die Zorvix Konfiguration ") + file + QStringLiteral(" gibt es nicht.");
+        case FileState::Unreadable:
+            return QStringLiteral("Die Zorvix Konfiguration ") + file + QStringLiteral(" kann nicht gelesen werden.");
+        case FileState::Read:
+            break;
+    }
+    const QStringList wrong = faults(admin);
+    if (wrong.isEmpty()) return {};
+    return QStringLiteral("In der Zorvix Konfiguration ") + file + QStringLiteral(" stimmt etwas nicht:") +
+           QLatin1Char('\n') + wrong.join(QLatin1Char('\n'));
 }

@@ -1,14 +1,21 @@
 #pragma once
 // The installation's configuration: an INI file read with QSettings,
-// $XDG_CONFIG_HOME/zorvix/zorvix.conf or the file named by ZORVIX_CONFIG.
+// $XDG_CONFIG_HOME/zorvix/zorvix.conf or the file named by ZORVIX_CONFIG. The program only reads it; the set-up
+// of scripts/run writes it.
 
 #include <QString>
+#include <QStringList>
 
 #include "core/database.h"
 
 struct Config {
+    // Whether the file could be read.
+    enum class FileState { Read, Missing, Unreadable };
+
+    QString file;  // the file it was read from; empty for a configuration made in code
+    FileState fileState = FileState::Read;
     QString host;
-    int port = 3306;
+    int port = 3306;  // outside 1..65535 (or not a number in the file): refused by faults()
     QString databaseName;
     QString user;
     QString password;
@@ -26,12 +33,16 @@ struct Config {
     static QString filePath();
     static Config load();
     static Config load(const QString& path);
-    // Writes every key (mode 0600, since it holds passwords).
-    bool save(const QString& path) const;
 
     // Whether database/ssl holds one of its three values (any case).
     bool sslValid() const;
+    // What keeps the program from connecting with the administrator or the regular login: one line per key
+    // (database/port, database/name, database/user or database/admin_user, database/ssl). Empty when nothing.
+    QStringList faults(bool admin) const;
+    // One plain message naming the file and what is wrong with it (a file that is missing or cannot be read, or
+    // the faults above); empty when the login can be tried.
+    QString refusal(bool admin) const;
     // The settings of the administrator or the regular login. An unknown database/ssl value counts as the
-    // strictest ("verify"); TablesOpen refuses it with a message before it connects.
+    // strictest ("verify"); the callers refuse such a configuration (refusal()) before they connect.
     ConnectionSettings connection(bool admin) const;
 };

@@ -1,5 +1,7 @@
 #include "core/mailaddress.h"
 
+#include <QUrl>
+
 namespace mailaddress {
 
 namespace {
@@ -29,5 +31,7 @@ QString recipient(const QString& address) {
     }
     return kept;
 }
+
+QByteArray mailtoRecipient(const QString& address) { return QUrl::toPercentEncoding(recipient(address), "@"); }
 
 }  // namespace mailaddress

@@ -16,6 +16,8 @@ constexpr unsigned kNoSuchTable = 1146;
 
 constexpr qint64 kMaxOperators = 20;
 
+QString demonstrationNote() { return QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."); }
+
 }  // namespace
 
 bool App::selectOperators() {
@@ -27,10 +29,12 @@ bool App::selectOperators() {
 }
 
 void App::TablesOpen() {
-    if (!config.sslValid()) {
-        fatal(QStringLiteral("Error opening Zorvix database.") + lf + QStringLiteral("The setting database/ssl = '") +
-              config.ssl + QStringLiteral("' in ") + Config::filePath() +
-              QStringLiteral(" is none of preferred, required, verify!"));
+    // A configuration the program cannot use is a mistake in the file: a message naming it, then the
+    // demonstration mode, without trying to connect.
+    const QString refusal = config.refusal(fAdmin);
+    if (!refusal.isEmpty()) {
+        errorMsg(refusal + lf + QStringLiteral(" ") + lf + demonstrationNote());
+        startDemonstration();
         return;
     }
     if (!zorviDB.connect(config.connection(fAdmin))) {
@@ -39,10 +43,11 @@ void App::TablesOpen() {
             dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;
         }
-        errorMsg(QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank! Kein Internet, oder Port 3306 "
-                                "nicht offen?") +
-                 lf + QStringLiteral(" ") + lf +
-                 QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."));
+        // Names the server and port tried; an empty host is the client's "localhost".
+        const QString host = config.host.isEmpty() ? QStringLiteral("localhost") : config.host;
+        errorMsg(QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank auf ") + host +
+                 QStringLiteral("! Kein Internet, oder Port ") + QString::number(config.port) +
+                 QStringLiteral(" nicht offen?") + lf + QStringLiteral(" ") + lf + demonstrationNote());
         startDemonstration();
         return;
     }

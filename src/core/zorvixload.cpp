@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
 
     const Config config = Config::load(configPath);
     const bool admin = !config.adminUser.isEmpty();
+    if (const QString refusal = config.refusal(admin); !refusal.isEmpty()) {
+        say(refusal);
+        return 1;
+    }
     Database db;
     if (!db.connect(config.connection(admin))) {
         say(QStringLiteral("Cannot connect: %1 / %2").arg(db.errorCode()).arg(db.errorMessage()));

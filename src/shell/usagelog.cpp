@@ -25,6 +25,7 @@ const QString progName = QStringLiteral("Zorvix");
 struct LogContext {
     bool debug = false;
     ConnectionSettings connection;
+    bool connectionRefused = false;  // the configuration is one the program does not connect with
     QString version;  // the application's version text
     QString userid;
     QString ymt;
@@ -39,6 +40,7 @@ LogContext takeContext(const App& a) {
     c.debug = a.pDebug;
     c.connection = a.config.connection(false);
     c.connection.connectTimeoutSeconds = 5;
+    c.connectionRefused = !a.config.refusal(false).isEmpty();
     c.version = QCoreApplication::applicationVersion();
     c.userid = a.userid;
     c.ymt = a.ymt;
@@ -52,7 +54,8 @@ LogContext takeContext(const App& a) {
 // Opens the log connection and counts the start.
 void openLog(App& a, const LogContext& c) {
     a.setLogOK(QStringLiteral("X"));
-    if (c.debug) return;
+    // A configuration that the data load refuses (a port beyond 65535, no login, ...) is not tried here either.
+    if (c.debug || c.connectionRefused) return;
     Database& db = a.logDB;
     if (!db.connect(c.connection)) return;
     const unsigned code = db.errorCode();

@@ -146,9 +146,8 @@ Mail mailText(const QString& code, const MailPieces& p) {
 QByteArray mailtoLink(const QString& address, const QString& subject, const QString& body) {
     QString crlfBody = body;
     crlfBody.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return QByteArrayLiteral("mailto:") + QUrl::toPercentEncoding(mailaddress::recipient(address), "@") +
-           QByteArrayLiteral("?subject=") + QUrl::toPercentEncoding(subject) + QByteArrayLiteral("&body=") +
-           QUrl::toPercentEncoding(crlfBody);
+    return QByteArrayLiteral("mailto:") + mailaddress::mailtoRecipient(address) + QByteArrayLiteral("?subject=") +
+           QUrl::toPercentEncoding(subject) + QByteArrayLiteral("&body=") + QUrl::toPercentEncoding(crlfBody);
 }
 
 }  // namespace swaprules

@@ -122,7 +122,7 @@ Mail mailText(const QString& code, const MailPieces& pieces);
 
 // The mailto: link handed to the mail program: address, subject and body percent-encoded as UTF-8 (a
 // line feed as %0D%0A), so that no character of them can add a recipient or a header field. The address
-// goes in without control and format characters (mailaddress::recipient), whatever was stored.
+// goes in as mailaddress::mailtoRecipient gives it (without control and format characters), whatever was stored.
 QByteArray mailtoLink(const QString& address, const QString& subject, const QString& body);
 
 }  // namespace swaprules

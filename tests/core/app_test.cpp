@@ -4,6 +4,13 @@
 
 #include <QDir>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include "support/configfile.h"
+#include "support/scriptedseams.h"
+
+// Readable values in failure output.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -41,7 +48,7 @@ TEST(App, AdministratorModeFollowsTheConfiguredAccountIgnoringCase) {
     for (const auto& c : cases) {
         Config cfg;
         cfg.adminAccount = c.configured;
-        ASSERT_TRUE(cfg.save(path));
+        ASSERT_TRUE(writeConfigFile(path, cfg));
         a->fAdmin = false;
         a->App02Definitions();
         EXPECT_EQ(a->fAdmin, c.admin) << c.configured.toStdString();
@@ -52,30 +59,50 @@ TEST(App, AdministratorModeFollowsTheConfiguredAccountIgnoringCase) {
     a->fAdmin = false;
 }
 
-// The feedback mail goes to the configured support address, without the line breaks or other control
-// characters a configuration may hold.
-TEST(App, TheFeedbackLinkTakesTheSupportAddressWithoutControlCharacters) {
+// The feedback mail of the Help menu goes to the configured support address and to nobody else: the address is
+// one recipient, whatever the configuration holds (a "?cc=", "&body=", "#", ",", percent escapes, line breaks or
+// other control characters), and the link's only field is the subject.
+TEST(App, TheFeedbackLinkHasTheSupportAddressAsItsOneRecipient) {
     App* a = app();
     const QString path = qEnvironmentVariable("ZORVIX_CONFIG");
     struct Case {
         QString configured;
-        QString link;
+        QString recipient;
     } cases[] = {
-        {"support@example.org", "mailto:support@example.org?subject=Zorvix Version 2023 Release 1 Feedback"},
-        {"support@example.org\r\nBcc: eve@example.org",
-         "mailto:support@example.orgBcc: eve@example.org?subject=Zorvix Version 2023 Release 1 Feedback"},
-        {QString("\tsupport@example.org") + QChar(0x2028),
-         "mailto:support@example.org?subject=Zorvix Version 2023 "
-         "Release 1 Feedback"},
+        {"support@example.org", "support@example.org"},
+        {"support@example.org\r\nBcc: eve@example.org", "support@example.orgBcc: eve@example.org"},
+        {QString("\tsupport@example.org") + QChar(0x2028), "support@example.org"},
+        {"a@b.c?cc=x@y.z", "a@b.c?cc=x@y.z"},
+        {"a@b.c&body=Hallo&cc=x@y.z", "a@b.c&body=Hallo&cc=x@y.z"},
+        {"a@b.c%0D%0ABcc:%20e@x.ch", "a@b.c%0D%0ABcc:%20e@x.ch"},
+        {"a@b.c,x@y.z", "a@b.c,x@y.z"},
+        {"a@b.c#x@y.z", "a@b.c#x@y.z"},
+        {QString::fromUtf8("jörg+zorvix@zürich.ch"), QString::fromUtf8("jörg+zorvix@zürich.ch")},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.configured.toStdString());
         Config cfg;
         cfg.linkSupportMail = c.configured;
-        ASSERT_TRUE(cfg.save(path));
+        ASSERT_TRUE(writeConfigFile(path, cfg));
         a->App02Definitions();
-        EXPECT_EQ(a->emailaddr, c.link);
-        EXPECT_FALSE(QUrl(a->emailaddr).toEncoded().contains("%0")) << QUrl(a->emailaddr).toEncoded().constData();
+        scripted().openedUrls.clear();
+        EXPECT_FALSE(a->_MenuHelpFeedback_Action());
+        ASSERT_EQ(scripted().openedUrls.size(), 1);
+        const QUrl link = scripted().openedUrls[0];
+        const QByteArray encoded = link.toEncoded();
+        EXPECT_EQ(link.scheme(), "mailto") << encoded.constData();
+        EXPECT_EQ(link.path(), c.recipient) << encoded.constData();
+        EXPECT_FALSE(link.hasFragment()) << encoded.constData();
+        const auto fields = QUrlQuery(link).queryItems(QUrl::FullyDecoded);
+        ASSERT_EQ(fields.size(), 1) << encoded.constData();
+        EXPECT_EQ(fields[0].first, "subject");
+        EXPECT_EQ(fields[0].second, "Zorvix Version 2023 Release 1 Feedback");
+        EXPECT_FALSE(encoded.contains("%0")) << encoded.constData();  // no control character, encoded or not
     }
+    // Letters beyond ASCII and "+" are percent-encoded as UTF-8, as in the swap mails.
+    EXPECT_EQ(scripted().openedUrls[0].toEncoded(),
+              QByteArray("mailto:j%C3%B6rg%2Bzorvix@z%C3%BCrich.ch?subject=Zorvix%20Version%202023%20Release%201%20"
+                         "Feedback"));
     QFile::remove(path);
     a->App02Definitions();
 }

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/exchange.h"
 #include "core/exchangedb.h"
+#include "support/configfile.h"
 #include "support/scriptedseams.h"
 #include "support/testdb.h"
 
@@ -26,9 +27,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-const QString kDemoMessage = QStringLiteral(
-    "Ein Fehler beim Zugriff auf die Zorvix Datenbank! Kein Internet, oder Port 3306 nicht offen?\n \n"
-    "Wir machen Demo-mässig weiter mit 'Lena Vossberg'...");
+const QString kDemoNote = QStringLiteral("\n \nWir machen Demo-mässig weiter mit 'Lena Vossberg'...");
+// The message of a server that cannot be reached names the server and the port tried.
+QString demoMessage(const QString& host, int port) {
+    return QStringLiteral(
+               "Ein Fehler beim Zugriff auf die Zorvix Datenbank auf %1! Kein Internet, oder Port %2 nicht "
+               "offen?")
+               .arg(host)
+               .arg(port) +
+           kDemoNote;
+}
 const QString kNoImportMessage = QStringLiteral(
     "Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt werden!\n \n"
     "Wir simulieren Zorvix nun halt mit Lena Vossberg...");
@@ -212,7 +220,7 @@ TEST(TablesOpen, UnreachableServerGivesTheDemonstrationMode) {
         app()->pops[1] = 4;
         app()->TablesOpen();
         App* a = app();
-        EXPECT_EQ(scripted().messages, QStringList{kDemoMessage}) << c.what;
+        EXPECT_EQ(scripted().messages, QStringList{demoMessage(c.host, c.port)}) << c.what;
         EXPECT_FALSE(a->fConnect) << c.what;
         EXPECT_TRUE(a->fOpenDone) << c.what;
         EXPECT_EQ(a->userid, "LV") << c.what;
@@ -223,6 +231,93 @@ TEST(TablesOpen, UnreachableServerGivesTheDemonstrationMode) {
         qunsetenv("MYSQL_UNIX_PORT");
     else
         qputenv("MYSQL_UNIX_PORT", oldSocket);
+}
+
+// A configuration the program cannot connect with is a mistake in the file, not a fault of the program: one
+// message names the file and the key, and the program goes on in demonstration mode without connecting. Each
+// file is the test server's, written as scripts/run writes it, with one key changed or left out.
+TEST(TablesOpen, AConfigurationThatCannotBeUsedIsRefusedWithAMessageAndTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    const Config server = t.config();
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        const char* key;
+        QString value;  // null: the line is left out
+        bool admin;
+        QString line;  // what the message says of the key
+    } cases[] = {
+        {"a port beyond 65535, which once wrapped round to the server's", "port", QString::number(server.port + 65536),
+         false, "database/port ist keine Portnummer von 1 bis 65535."},
+        {"port 0, the client's default", "port", "0", false, "database/port ist keine Portnummer von 1 bis 65535."},
+        {"a negative port", "port", "-3306", false, "database/port ist keine Portnummer von 1 bis 65535."},
+        {"a port that is no number", "port", "33o6", false, "database/port ist keine Portnummer von 1 bis 65535."},
+        {"two ports", "port", "3306,3307", false, "database/port ist keine Portnummer von 1 bis 65535."},
+        {"no database name", "name", QString(), false, "database/name fehlt: der Name der Datenbank."},
+        {"an empty database name", "name", "", false, "database/name fehlt: der Name der Datenbank."},
+        {"no login", "user", QString(), false, "database/user fehlt: das Login für die Datenbank."},
+        {"a blank login", "user", "  ", false, "database/user fehlt: das Login für die Datenbank."},
+        {"no administrator login in administrator mode", "admin_user", QString(), true,
+         "database/admin_user fehlt: das Login für den Administrator-Modus."},
+        {"an unknown TLS mode", "ssl", "bogus", false,
+         "database/ssl = 'bogus' ist keiner der Werte preferred, required, verify."},
+        {"two TLS modes", "ssl", "verify,required", false,
+         "database/ssl = 'verify,required' ist keiner der Werte preferred, required, verify."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetScriptedSeams();
+        QList<QPair<QByteArray, QString>> lines = {
+            {"host", server.host},
+            {"port", QString::number(server.port)},
+            {"name", server.databaseName},
+            {"user", server.user},
+            {"password", server.password},
+            {"admin_user", server.adminUser},
+            {"admin_password", server.adminPassword},
+            {"ssl", "preferred"},
+        };
+        QByteArray text = "[database]\n";
+        for (const auto& [key, value] : lines) {
+            const QString v = key == c.key ? c.value : value;
+            if (!v.isNull()) text += key + "=" + v.toUtf8() + "\n";
+        }
+        const QString path = writeFile(dir, "zorvix.conf", text);
+        prepare(Config::load(path));
+        app()->fAdmin = c.admin;
+        EXPECT_NO_THROW(app()->TablesOpen());
+        EXPECT_EQ(scripted().messages,
+                  QStringList{"In der Zorvix Konfiguration " + path + " stimmt etwas nicht:\n" + c.line + kDemoNote});
+        App* a = app();
+        EXPECT_FALSE(a->zorviDB.isOpen());
+        EXPECT_FALSE(a->fConnect);
+        EXPECT_TRUE(a->fOpenDone);
+        EXPECT_EQ(a->userid, "LV");
+        EXPECT_EQ(a->convertTabData(1), a->datadef);
+    }
+
+    // Several mistakes, one message.
+    resetScriptedSeams();
+    const QString several = writeFile(dir, "several.conf", "[database]\nhost=127.0.0.1\nport=70000\nssl=on\n");
+    prepare(Config::load(several));
+    app()->TablesOpen();
+    EXPECT_EQ(scripted().messages, QStringList{"In der Zorvix Konfiguration " + several +
+                                               " stimmt etwas nicht:\n"
+                                               "database/port ist keine Portnummer von 1 bis 65535.\n"
+                                               "database/name fehlt: der Name der Datenbank.\n"
+                                               "database/user fehlt: das Login für die Datenbank.\n"
+                                               "database/ssl = 'on' ist keiner der Werte preferred, required, verify." +
+                                               kDemoNote});
+
+    // No file at all.
+    resetScriptedSeams();
+    const QString missing = dir.filePath("nowhere.conf");
+    prepare(Config::load(missing));
+    app()->TablesOpen();
+    EXPECT_EQ(scripted().messages, QStringList{"Die Zorvix Konfiguration " + missing + " gibt es nicht." + kDemoNote});
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_EQ(app()->userid, "LV");
 }
 
 TEST(TablesOpen, WrongPasswordIsFatal) {
@@ -891,7 +986,7 @@ TEST(Loader, StoresTheDemoExactlyAsTheImportCommand) {
     importBytes(demoFile().toUtf8());
     ASSERT_EQ(scripted().messages.size(), 1);
 
-    viaLoader.config().save(dir.filePath("zorvix.conf"));
+    ASSERT_TRUE(writeConfigFile(dir.filePath("zorvix.conf"), viaLoader.config()));
     QProcess p;
     p.start(QStringLiteral(ZORVIX_LOAD),
             {"--config", dir.filePath("zorvix.conf"), "--template", "--write", dir.filePath("demo.txt"),

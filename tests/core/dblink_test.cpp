@@ -31,6 +31,12 @@ public:
         t.exec(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY '%2' %3").arg(name_, password_, require));
     }
     ~Login() { t_.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(name_)); }
+    const QString& name() const { return name_; }
+    // Gives the login another password; it stays out of the output.
+    bool setPassword(const QString& password) {
+        return t_.db().execute(
+            QStringLiteral("ALTER USER '%1'@'127.0.0.1' IDENTIFIED BY %2").arg(name_, t_.db().quote(password)));
+    }
     ConnectionSettings settings(TlsMode tls, const QString& ca = QString()) const {
         ConnectionSettings s = TestDatabase::serverSettings();
         s.user = name_;
@@ -160,20 +166,96 @@ TEST(DatabaseLink, TheConfigurationNamesTheTlsModeAndTheTimeOuts) {
     }
 }
 
-TEST(DatabaseLink, AnUnknownTlsModeEndsTheStartWithAMessageBeforeAnyConnection) {
-    App* a = app();
-    a->App02Definitions();
-    a->config.host = QStringLiteral("127.0.0.1");
-    a->config.port = 9;  // nothing is asked of it
-    a->config.ssl = QStringLiteral("on");
-    EXPECT_THROW(a->TablesOpen(), FatalExit);
-    ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(
-        scripted().messages[0].startsWith(QStringLiteral("Error opening Zorvix database.\nThe setting "
-                                                         "database/ssl = 'on' in ")));
-    EXPECT_TRUE(scripted().messages[0].contains(QStringLiteral("is none of preferred, required, verify!")));
-    EXPECT_FALSE(a->zorviDB.isOpen());
-    EXPECT_FALSE(a->fConnect);
+// Passwords with the characters QSettings gives a meaning of its own in an INI file (a "," makes a list, a ";"
+// starts a comment, quotes and backslashes are taken out, an unpaired quote carries the value over the following
+// lines), in the file as scripts/run writes it: each password comes back whole, and so does every other key. The
+// passwords stay out of the output.
+const struct PasswordCase {
+    const char* what;
+    QString password;
+} kPasswords[] = {
+    {"letters and digits, as scripts/run makes them", "Zk3m9QpX2sLw8RtY4nVb6cHd"},
+    {"a comma", "abc,def"},
+    {"a semicolon", "abc;def"},
+    {"an equals sign", "abc=def=="},
+    {"a hash", "abc#def"},
+    {"a hash first", "#abcdef"},
+    {"a semicolon first", ";abcdef"},
+    {"in double quotes", "\"abcdef\""},
+    {"one double quote", "abc\"def"},
+    {"single quotes", "'abc'd'ef"},
+    {"blanks inside and around", "  abc def  "},
+    {"a closing backslash", "abcdef\\"},
+    {"backslash escapes", "a\\nb\\x41\\\\c"},
+    {"an at sign first", "@Variant(abc)"},
+    {"percent escapes", "%41%2C%3B"},
+    {"all of them", " a,b;c=d#e\"f'g\\h @%20 "},
+    {"letters beyond ASCII", "Grüezi-€-ß"},
+    {"empty", ""},
+};
+
+// The file as scripts/run writes it for its local server.
+QByteArray localSetupFile(const QString& password, const QString& adminPassword, const char* lineEnd = "\n") {
+    QByteArray text = "[database]\nhost=127.0.0.1\nport=3306\nname=zorvix\nuser=zorvix\npassword=" + password.toUtf8() +
+                      "\nadmin_user=zorvixadmin\nadmin_password=" + adminPassword.toUtf8() +
+                      "\nssl=verify\nssl_ca=/home/lena/.local/share/zorvix/mariadb/tls/ca.pem\n\n[operator]\nid=BM\n"
+                      "planner=true\n\n[admin]\naccount=\n\n[links]\ndownload=https://example.org/zorvix/download\n"
+                      "support_mail=support@example.org\nbadge=https://www.qt.io/\n";
+    return text.replace("\n", lineEnd);
+}
+
+TEST(Configuration, PasswordsAreReadWholeWhateverTheyHold) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorvix.conf"));
+    for (const char* lineEnd : {"\n", "\r\n"}) {
+        for (const PasswordCase& c : kPasswords) {
+            SCOPED_TRACE(std::string(c.what) + (lineEnd[0] == '\r' ? ", CR LF line ends" : ""));
+            const QString adminPassword = QStringLiteral("x") + c.password + QStringLiteral("y");
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(localSetupFile(c.password, adminPassword, lineEnd));
+            f.close();
+            const Config config = Config::load(path);
+            EXPECT_TRUE(config.password == c.password);
+            EXPECT_TRUE(config.adminPassword == adminPassword);
+            // The keys around them are read as before.
+            EXPECT_EQ(config.user, "zorvix");
+            EXPECT_EQ(config.adminUser, "zorvixadmin");
+            EXPECT_EQ(config.port, 3306);
+            EXPECT_EQ(config.ssl, "verify");
+            EXPECT_EQ(config.sslCa, "/home/lena/.local/share/zorvix/mariadb/tls/ca.pem");
+            EXPECT_EQ(config.operatorId, "BM");
+            EXPECT_TRUE(config.planner);
+            EXPECT_EQ(config.linkSupportMail, "support@example.org");
+            EXPECT_TRUE(config.faults(false).isEmpty());
+        }
+    }
+}
+
+// The password as read reaches the server whole: a login with such a password connects.
+TEST(Configuration, ALoginWithAnyOfThesePasswordsConnects) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    Login login(t, QString());
+    t.exec(QStringLiteral("GRANT SELECT ON %1.* TO '%2'@'127.0.0.1'").arg(t.name(), login.name()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorvix.conf"));
+    const ConnectionSettings server = TestDatabase::serverSettings();
+    for (const PasswordCase& c : kPasswords) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(login.setPassword(c.password));
+        QByteArray text = "[database]\nhost=" + server.host.toUtf8() + "\nport=" + QByteArray::number(server.port) +
+                          "\nname=" + t.name().toUtf8() + "\nuser=" + login.name().toUtf8() +
+                          "\npassword=" + c.password.toUtf8() + "\nssl=preferred\n";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        const Config config = Config::load(path);
+        ASSERT_TRUE(config.refusal(false).isEmpty()) << config.refusal(false).toStdString();
+        Database db;
+        EXPECT_TRUE(db.connect(config.connection(false))) << db.errorCode();
+    }
 }
 
 // A server that stops answering: the statement fails within the read time-out instead of hanging, and

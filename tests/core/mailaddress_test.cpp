@@ -43,4 +43,23 @@ TEST(MailAddress, TheRecipientKeepsNoControlOrFormatCharacter) {
     for (const Case& c : cases) EXPECT_EQ(mailaddress::recipient(c.stored), c.recipient) << shown(c.stored);
 }
 
+// In a mailto: link the recipient is percent-encoded whole, so that nothing of it becomes a part of the link.
+TEST(MailAddress, TheRecipientOfALinkIsEncodedWhole) {
+    struct Case {
+        QString stored;
+        QByteArray inLink;
+    } cases[] = {
+        {"anna@alt.ch", "anna@alt.ch"},
+        {"a@b.c?cc=x@y.z", "a@b.c%3Fcc%3Dx@y.z"},                    // no header field of its own
+        {"a@b.c&body=Hallo", "a@b.c%26body%3DHallo"},                // nor a second one
+        {"a@b.c,x@y.z", "a@b.c%2Cx@y.z"},                            // no second recipient
+        {"a@b.c#x", "a@b.c%23x"},                                    // no fragment
+        {"a@b.c%0D%0ABcc:x", "a@b.c%250D%250ABcc%3Ax"},              // a percent sign is one
+        {"anna@alt.ch\r\nBcc: x@y.z", "anna@alt.chBcc%3A%20x@y.z"},  // control characters left out
+        {QString::fromUtf8("jörg+z@zürich.ch"), "j%C3%B6rg%2Bz@z%C3%BCrich.ch"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mailaddress::mailtoRecipient(c.stored), c.inLink) << shown(c.stored);
+}
+
 }  // namespace

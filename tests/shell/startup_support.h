@@ -15,6 +15,7 @@
 #include "core/app.h"
 #include "grid/windowmain.h"
 #include "shell/windowintro.h"
+#include "support/configfile.h"
 #include "support/scriptedseams.h"
 
 namespace startuptest {
@@ -39,7 +40,7 @@ inline void writePrefs(const QByteArray& text) {
 inline void writeConfig(bool admin, const Config& base = Config()) {
     Config c = base;
     c.adminAccount = admin ? QDir(QDir::homePath()).dirName() : QString();
-    ASSERT_TRUE(c.save(qEnvironmentVariable("ZORVIX_CONFIG")));
+    ASSERT_TRUE(writeConfigFile(qEnvironmentVariable("ZORVIX_CONFIG"), c));
 }
 
 // Back to the state before the open event: no windows, no join, no quit, no preferences file.

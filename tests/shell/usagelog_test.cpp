@@ -115,6 +115,12 @@ TEST_F(UsageLog, NoLogWithoutAMessage) {
              f.unreachable();
          },
          true},
+        {"a configured port beyond 65535, which the client would take round to the server's",
+         [](UsageLog& f) {
+             f.t.createMakerTables("2023.02", 41);
+             f.a->config.port += 65536;
+         },
+         true},
         {"no row for the program",
          [](UsageLog& f) {
              f.t.createMakerTables("2023.02", 41);
