@@ -151,14 +151,14 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
 }
 
 namespace {
-// Polls until the check holds, on a connection of its own; false after two minutes without.
+// Polls until the check holds, on a connection of its own; false after two minutes without. A connection that a
+// busy server does not give at once is asked for again.
 bool pollUntil(const std::function<bool(Database&)>& holds) {
     Database watcher;
-    if (!watcher.connect(TestDatabase::serverSettings())) return false;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 120000) {
-        if (holds(watcher)) return true;
+        if ((watcher.isOpen() || watcher.connect(TestDatabase::serverSettings())) && holds(watcher)) return true;
         QThread::msleep(10);
     }
     return false;
@@ -169,6 +169,16 @@ bool TestDatabase::waitsForALock(const QString& id) {
     return pollUntil([&](Database& watcher) { return waitingConnections(watcher).contains(id); });
 }
 
-bool TestDatabase::someoneWaits() const {
-    return pollUntil([&](Database& watcher) { return !waitingConnections(watcher, name_).isEmpty(); });
+bool TestDatabase::connectionsWait(int count) const {
+    return pollUntil([&](Database& watcher) {
+        QStringList ids = waitingConnections(watcher, name_);
+        ids.removeDuplicates();
+        return ids.size() >= count;
+    });
+}
+
+ConnectionSettings TestDatabase::watchedSettings() const {
+    ConnectionSettings s = settings();
+    s.lockWaitSeconds = kWatchedLockWaitSeconds;
+    return s;
 }
