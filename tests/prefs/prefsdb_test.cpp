@@ -109,12 +109,23 @@ TEST_F(PrefsDb, ADeadlockOnAnEmptyTableStartsTheInsertAgain) {
             QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202405', 'Q%1', '')").arg(QChar(u'A' + i % 26))));
     other.select("SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'QQ' FOR UPDATE");
     ASSERT_EQ(other.errorCode(), 0u);
-    auto mine = onOwnConnection([this](Database& db) {
-        return prefsdb::insertOperator(db, "PP", "Petra Pan", "petra@example.org", "S2A1W5I1E1L1", counted());
+    // This copy's new try starts once the other copy's insert has gone through. Started before, its locking read
+    // could take the gap again before the other copy's insert, let in by the victim's rollback, has looked at it
+    // anew, and the two would deadlock once more.
+    std::promise<void> otherInserted;
+    TxRetry retry = counted();
+    retry.pause = [this, inserted = otherInserted.get_future().share()](int) {
+        ++restarts;
+        inserted.wait();
+    };
+    auto mine = onOwnConnection([retry](Database& db) {
+        return prefsdb::insertOperator(db, "PP", "Petra Pan", "petra@example.org", "S2A1W5I1E1L1", retry);
     });
     ASSERT_TRUE(t->someoneWaits()) << "this copy's insert waits for the other copy's gap";
-    ASSERT_TRUE(other.execute("INSERT INTO ZorviOperatorTable VALUES ('QQ', 'Quinn Quast', '', 'S2A1W5I1E1L1')"))
-        << "the other copy is not the victim: " << other.errorMessage().toStdString();
+    const bool inserted =
+        other.execute("INSERT INTO ZorviOperatorTable VALUES ('QQ', 'Quinn Quast', '', 'S2A1W5I1E1L1')");
+    otherInserted.set_value();
+    ASSERT_TRUE(inserted) << "the other copy is not the victim: " << other.errorMessage().toStdString();
     ASSERT_TRUE(t->someoneWaits()) << "started again, this copy waits for the other copy's transaction";
     ASSERT_TRUE(other.execute("COMMIT"));
     const prefsdb::Result r = mine.get();
