@@ -132,8 +132,9 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
         "lock', 'Waiting for table level lock')");
     if (!database.isEmpty()) sql += QStringLiteral(" AND DB = ") + watcher.quote(database);
     for (RecordSet rs = watcher.select(sql); !rs.eof(); rs.next()) ids << rs.field(QStringLiteral("v"));
-    // Row locks: each transaction of InnoDB's list that waits ("LOCK WAIT") names its connection ("thread id N,")
-    // and the table of the lock it waits for ("of table `db`.`table`").
+    // Row and table locks: each transaction of InnoDB's list that waits ("LOCK WAIT") names its connection
+    // ("thread id N,") and the table of the lock it waits for ("of table `db`.`table`" for a row, "TABLE LOCK
+    // table `db`.`table`" for the table).
     RecordSet status = watcher.select(QStringLiteral("SHOW ENGINE INNODB STATUS"));
     const QString text = status.field(QStringLiteral("Status"));
     const qsizetype from = text.indexOf(QStringLiteral("\nTRANSACTIONS\n"));
@@ -142,7 +143,7 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
     const QStringList blocks = text.mid(from).split(QStringLiteral("---TRANSACTION "));
     for (const QString& block : blocks) {
         if (!block.contains(QStringLiteral("\nLOCK WAIT "))) continue;
-        if (!database.isEmpty() && !block.contains(QStringLiteral("of table `") + database + QStringLiteral("`.")))
+        if (!database.isEmpty() && !block.contains(QStringLiteral("table `") + database + QStringLiteral("`.")))
             continue;
         const QRegularExpressionMatch m = thread.match(block);
         if (m.hasMatch()) ids << m.captured(1);
