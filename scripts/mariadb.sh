@@ -43,10 +43,13 @@ zorvix_db_start() {
     local dir=$1 port=$2 user tls=()
     local extra=("${@:3}")
     user=$(id -un)
-    mkdir -p "$dir"
+    # A folder of its own for temporary files: a server that starts removes every "#sql" file of its temporary
+    # folder, which in a shared /tmp would be the temporary tables of the other servers running meanwhile.
+    mkdir -p "$dir/tmp"
     if [[ ! -d $dir/data/mysql ]]; then
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$user" --auth-root-authentication-method=normal \
-            --skip-test-db "${extra[@]}" >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; return 1; }
+            --skip-test-db --tmpdir="$dir/tmp" "${extra[@]}" >"$dir/install.log" 2>&1 ||
+            { cat "$dir/install.log" >&2; return 1; }
     fi
     if zorvix_db_tls "$dir"; then
         tls=(--ssl-cert="$dir/tls/ca.pem" --ssl-key="$dir/tls/key.pem" --ssl-ca="$dir/tls/ca.pem")
@@ -54,9 +57,12 @@ zorvix_db_start() {
     "$(zorvix_mariadbd)" --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --port="$port" \
         --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" --user="$user" --skip-name-resolve \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --log-error="$dir/error.log" \
-        --innodb-buffer-pool-size=64M --skip-log-bin "${tls[@]}" "${extra[@]}" >/dev/null 2>&1 &
-    for _ in $(seq 1 60); do
+        --innodb-buffer-pool-size=64M --skip-log-bin --tmpdir="$dir/tmp" "${tls[@]}" "${extra[@]}" >/dev/null 2>&1 &
+    local server=$!
+    # Until it answers, however long a busy machine takes, or until it has ended (two minutes at most).
+    for _ in $(seq 1 240); do
         mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e "SELECT 1" >/dev/null 2>&1 && return 0
+        kill -0 "$server" 2>/dev/null || break
         sleep 0.5
     done
     echo "The database server did not start:" >&2
@@ -70,6 +76,8 @@ zorvix_db_stop() {
     local pid
     pid=$(cat "$dir/mysqld.pid")
     kill "$pid" 2>/dev/null
-    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.25; done
+    # Until it has ended; one that has not after two minutes is ended at once.
+    for _ in $(seq 1 480); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.25; done
     kill -9 "$pid" 2>/dev/null || true
+    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.25; done
 }

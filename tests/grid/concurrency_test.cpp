@@ -1,6 +1,7 @@
 // Many copies on one server: a second connection (or other processes) plays the other copies of the program.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,7 +58,8 @@ TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) 
     ASSERT_TRUE(other.execute(
         QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'")));
 
-    // The other copy commits once this one's save waits for it.
+    // The other copy commits once this one's save waits for it (with a lock wait that lasts until then).
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
     const QString saver = connectionId(a->zorviDB);
     std::atomic<bool> sawTheWait{false};
     std::thread publisher([&] {
@@ -76,11 +78,11 @@ TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) 
     EXPECT_FALSE(a->fBidding);  // the grid shows the published month
 }
 
-// Another copy holds the shown month's period row for 40 s, longer than the connection's read time-out (its
-// network went away in the middle of a change). This copy's save waits, tries again, and ends with the plain
-// message before the read time-out: the program goes on, the typed wishes stay in the grid, and a save once the
-// other copy has let go stores them.
-TEST_F(Concurrency, APeriodRowHeldLongerThanTheReadTimeOutEndsInAMessageAndTheWishStays) {
+// Another copy holds the shown month's period row through the whole save, as one whose network went away in the
+// middle of a change would. This copy's save waits for the row until its lock wait runs out, which is shorter than
+// the connection's read time-out, and ends with the plain message: the program goes on, the typed wishes stay in
+// the grid, and a save once the other copy has let go stores them.
+TEST_F(Concurrency, APeriodRowHeldThroughTheSaveEndsInAMessageBeforeTheReadTimeOutAndTheWishStays) {
     CONNECT_OR_SKIP();
     typeWishes();
     ASSERT_EQ(a->userrow, 3);
@@ -89,19 +91,13 @@ TEST_F(Concurrency, APeriodRowHeldLongerThanTheReadTimeOutEndsInAMessageAndTheWi
     ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
     other.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402' FOR UPDATE"));
     ASSERT_EQ(other.errorCode(), 0u);
-    std::thread holder([&] {
-        QThread::sleep(40);
-        other.execute(QStringLiteral("ROLLBACK"));
-    });
     EXPECT_NO_THROW(a->App30Save());
-    holder.join();
-    // Either stored after the wait, or the message; never the fatal one, and the grid keeps the wishes.
-    const QString stored = t->scalar(
-        QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviYearMonth = "
-                       "'202402'"));
-    if (!stored.startsWith(QLatin1String("XW"))) {
-        EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
-    }
+    ASSERT_TRUE(other.execute(QStringLiteral("ROLLBACK")));
+    // The plain message, never the fatal one nor the lost connection's, and nothing stored.
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+    EXPECT_FALSE(t->scalar(QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE ZorviID = 'CC' AND "
+                                          "ZorviYearMonth = '202402'"))
+                     .startsWith(QLatin1String("XW")));
     EXPECT_EQ(grid()->cell(3, 1), QStringLiteral("X"));
     EXPECT_EQ(grid()->cell(3, 2), QStringLiteral("W"));
     EXPECT_TRUE(a->zorviDB.connectAgain());
@@ -289,7 +285,9 @@ TEST(ConcurrentStartChild, BuildsTheMainWindow) {
     QFile ready(barrier.filePath(QStringLiteral("ready.%1").arg(QCoreApplication::applicationPid())));
     ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
     ready.close();
-    for (int i = 0; i < 150000 && !barrier.exists(QStringLiteral("go")); ++i) QThread::usleep(200);
+    QElapsedTimer waited;  // a bound only for a test that went away without the word
+    waited.start();
+    while (!barrier.exists(QStringLiteral("go")) && waited.elapsed() < 600000) QThread::usleep(200);
     a->App21Popup();
     a->App22Listbox();
     EXPECT_EQ(a->ymt, QStringLiteral("202402"));
@@ -322,15 +320,22 @@ TEST_F(Concurrency, CopiesStartingAtOnceCreateEachMonthAndEachRowOnce) {
         ASSERT_TRUE(p->waitForStarted(30000));
         processes.push_back(std::move(p));
     }
-    // Go once every copy is ready (or a minute has passed).
-    for (int i = 0; i < 600 && QDir(dir.path()).entryList({QStringLiteral("ready.*")}, QDir::Files).size() < copies;
-         ++i)
-        QThread::msleep(100);
+    // Go once every copy is ready, however long a busy machine takes to start them (or once one of them has ended
+    // without getting ready, so that the others are not left waiting).
+    const auto waiting = [&] {
+        if (QDir(dir.path()).entryList({QStringLiteral("ready.*")}, QDir::Files).size() >= copies) return false;
+        for (auto& p : processes)
+            if (p->state() == QProcess::NotRunning || p->waitForFinished(0)) return false;
+        return true;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (waiting() && waited.elapsed() < 600000) QThread::msleep(50);
     QFile go(dir.filePath(QStringLiteral("go")));
     ASSERT_TRUE(go.open(QIODevice::WriteOnly));
     go.close();
     for (auto& p : processes) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_TRUE(p->waitForFinished(600000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
     }
 

@@ -40,12 +40,14 @@ protected:
         addPeriod("202403", "Y");
         build();
     }
-    // Lets the pending window-system events and paints run for a while. An event loop of its own would not
-    // do: once a test has quit the application (closing the main window does), a new loop ends at once.
+    // Lets the pending window-system events and paints run: a number of passes of the event loop, each of which
+    // takes in what the one before left (a busy machine may let 100 ms pass during the first), and 100 ms for the
+    // timers of deferred updates. An event loop of its own would not do: once a test has quit the application
+    // (closing the main window does), a new loop ends at once.
     static void settle() {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 100) {
+        for (int pass = 0; pass < 20 || clock.elapsed() < 100; ++pass) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(2);
         }

@@ -83,11 +83,12 @@ protected:
         setToday(2024, 2, 14);
     }
 
-    // Lets the event loop take in what is pending (a signal's wake-up) until the condition holds.
+    // Lets the event loop take in what is pending (a signal's wake-up) until the condition holds; the limit of two
+    // minutes only ends a test whose condition never comes.
     static void settleUntil(const std::function<bool()>& condition) {
         QElapsedTimer timer;
         timer.start();
-        while (!condition() && timer.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!condition() && timer.elapsed() < 120000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
 

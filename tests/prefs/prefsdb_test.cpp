@@ -6,11 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 #include <atomic>
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "core/sqltext.h"
 #include "support/testdb.h"
@@ -27,9 +24,10 @@ protected:
         t->exec("INSERT INTO ZorviOperatorTable VALUES ('AB', 'Anna Berger', 'anna@example%46org', 'S0A2W1I2E5L3')");
         t->exec("INSERT INTO ZorviOperatorTable VALUES ('CC', 'Chris Carter', 'chris@example%46org', 'S0A3W5I1E2L5')");
     }
-    // A connection of this copy, run on a thread of its own while the other copy holds its lock.
+    // A connection of this copy, run on a thread of its own while the other copy holds its lock. Its lock wait
+    // lasts until the other copy lets go, which it does once the watcher has seen the wait.
     template <class F>
-    auto onOwnConnection(F work, int lockWaitSeconds = 10) {
+    auto onOwnConnection(F work, int lockWaitSeconds = TestDatabase::kWatchedLockWaitSeconds) {
         return std::async(std::launch::async, [this, work, lockWaitSeconds] {
             Database db;
             ConnectionSettings s = t->settings();
@@ -49,23 +47,6 @@ protected:
     }
     int count(const char* where) {
         return t->scalar(QStringLiteral("SELECT COUNT(*) AS v FROM ZorviOperatorTable WHERE ") + where).toInt();
-    }
-    // Waits (at most a few seconds) until the server counts a row of the query, seen from a third connection.
-    // The server refreshes its table of transactions only when nobody has read it for 0.1 s: a slower pace.
-    bool serverShows(const char* countQuery) {
-        Database watcher;
-        if (!watcher.connect(t->settings())) return false;
-        for (int i = 0; i < 40; ++i) {
-            if (watcher.select(countQuery).fieldInt("n") > 0) return true;
-            QThread::msleep(150);
-        }
-        return false;
-    }
-    // A transaction on this test's database waits for another's row lock (other tests may wait on theirs).
-    bool someoneWaits() {
-        return serverShows(
-            "SELECT COUNT(*) AS n FROM information_schema.INNODB_TRX x JOIN information_schema.PROCESSLIST p "
-            "ON p.ID = x.trx_mysql_thread_id WHERE x.trx_state = 'LOCK WAIT' AND p.DB = DATABASE()");
     }
     // Tries again at once, counting the restarts.
     std::atomic<int> restarts{0};
@@ -92,7 +73,7 @@ TEST_F(PrefsDb, ANewOperatorWaitsForAnotherCopysInsert) {
     auto mine = onOwnConnection([](Database& db) {
         return prefsdb::insertOperator(db, "PP", "Paul Peter", "paul@example.org", "S2A1W5I1E1L1");
     });
-    ASSERT_TRUE(someoneWaits()) << "it waits";
+    ASSERT_TRUE(t->someoneWaits()) << "it waits";
     ASSERT_TRUE(other.execute("COMMIT"));
     const prefsdb::Result r = mine.get();
     EXPECT_EQ(r.outcome, prefsdb::Outcome::IdExists);
@@ -128,13 +109,24 @@ TEST_F(PrefsDb, ADeadlockOnAnEmptyTableStartsTheInsertAgain) {
             QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202405', 'Q%1', '')").arg(QChar(u'A' + i % 26))));
     other.select("SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'QQ' FOR UPDATE");
     ASSERT_EQ(other.errorCode(), 0u);
-    auto mine = onOwnConnection([this](Database& db) {
-        return prefsdb::insertOperator(db, "PP", "Petra Pan", "petra@example.org", "S2A1W5I1E1L1", counted());
+    // This copy's new try starts once the other copy's insert has gone through. Started before, its locking read
+    // could take the gap again before the other copy's insert, let in by the victim's rollback, has looked at it
+    // anew, and the two would deadlock once more.
+    std::promise<void> otherInserted;
+    TxRetry retry = counted();
+    retry.pause = [this, inserted = otherInserted.get_future().share()](int) {
+        ++restarts;
+        inserted.wait();
+    };
+    auto mine = onOwnConnection([retry](Database& db) {
+        return prefsdb::insertOperator(db, "PP", "Petra Pan", "petra@example.org", "S2A1W5I1E1L1", retry);
     });
-    ASSERT_TRUE(someoneWaits()) << "this copy's insert waits for the other copy's gap";
-    ASSERT_TRUE(other.execute("INSERT INTO ZorviOperatorTable VALUES ('QQ', 'Quinn Quast', '', 'S2A1W5I1E1L1')"))
-        << "the other copy is not the victim: " << other.errorMessage().toStdString();
-    ASSERT_TRUE(someoneWaits()) << "started again, this copy waits for the other copy's transaction";
+    ASSERT_TRUE(t->someoneWaits()) << "this copy's insert waits for the other copy's gap";
+    const bool inserted =
+        other.execute("INSERT INTO ZorviOperatorTable VALUES ('QQ', 'Quinn Quast', '', 'S2A1W5I1E1L1')");
+    otherInserted.set_value();
+    ASSERT_TRUE(inserted) << "the other copy is not the victim: " << other.errorMessage().toStdString();
+    ASSERT_TRUE(t->someoneWaits()) << "started again, this copy waits for the other copy's transaction";
     ASSERT_TRUE(other.execute("COMMIT"));
     const prefsdb::Result r = mine.get();
     EXPECT_EQ(r.outcome, prefsdb::Outcome::Stored) << r.tx.failureText.toStdString();
@@ -158,9 +150,7 @@ TEST_F(PrefsDb, TwoCopiesAddingTheSameIdTakeTurns) {
     };
     auto first = add("Petra Pan");
     auto second = add("Paul Peter");
-    ASSERT_TRUE(serverShows(
-        "SELECT COUNT(*) > 1 AS n FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND DB = DATABASE()"))
-        << "both wait for the lock";
+    ASSERT_TRUE(t->connectionsWait(2)) << "both wait for the lock";
     ASSERT_TRUE(t->db().execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))"));
     const prefsdb::Result a = first.get();
     const prefsdb::Result b = second.get();
@@ -278,7 +268,7 @@ TEST_F(PrefsDb, ASaveWaitsForAnotherCopysChangeAndKeepsIt) {
         own.amount = 5;
         return prefsdb::saveOperators(db, {ab}, own);
     });
-    ASSERT_TRUE(someoneWaits()) << "it waits";
+    ASSERT_TRUE(t->someoneWaits()) << "it waits";
     ASSERT_TRUE(other.execute("COMMIT"));
     EXPECT_EQ(mine.get().outcome, prefsdb::Outcome::Stored);
     EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Alt");

@@ -284,7 +284,7 @@ TEST_F(Menus, ShortcutsFollowTheRules) {
     auto main = makeWindow(QStringLiteral("Zorvix"));
     main->show();
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get(), 120000));  // the limit only for a window that never comes
     App* a = app();
     a->wMain = true;
     a->mainWin_ = main.get();

@@ -75,8 +75,9 @@ inline void resetStart() {
                 m->menuAction()->setVisible(false);
 }
 
-// Runs the event loop until the condition holds or a generous limit has passed.
-inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000) {
+// Runs the event loop until the condition holds; the limit, two minutes, only ends a test whose condition never
+// comes, however busy the machine.
+inline bool waitFor(const std::function<bool()>& condition, int limitMs = 120000) {
     QElapsedTimer t;
     t.start();
     while (!condition()) {

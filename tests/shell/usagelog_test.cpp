@@ -15,6 +15,9 @@
 namespace {
 
 const QString downloadPage = QStringLiteral("https://example.org/zorvix/download");
+// How long a test waits for a pass of the log thread: only a pass that never ends takes that long, however busy
+// the machine.
+constexpr int kPassLimitMs = 120000;
 
 class UsageLog : public ::testing::Test {
 public:
@@ -42,7 +45,7 @@ public:
 
     void TearDown() override {
         if (!a) return;
-        EXPECT_TRUE(a->waitForLogPass());
+        EXPECT_TRUE(a->waitForLogPass(kPassLimitMs));
         a->logDB.close();
         delete a->logTimer;
         a->logTimer = nullptr;
@@ -53,7 +56,7 @@ public:
     // One pass of the log thread, waited for.
     void pass() {
         a->ThreadLogRun();
-        ASSERT_TRUE(a->waitForLogPass());
+        ASSERT_TRUE(a->waitForLogPass(kPassLimitMs));
     }
 
     // The start counter of the table's one row.

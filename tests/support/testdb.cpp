@@ -132,8 +132,9 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
         "lock', 'Waiting for table level lock')");
     if (!database.isEmpty()) sql += QStringLiteral(" AND DB = ") + watcher.quote(database);
     for (RecordSet rs = watcher.select(sql); !rs.eof(); rs.next()) ids << rs.field(QStringLiteral("v"));
-    // Row locks: each transaction of InnoDB's list that waits ("LOCK WAIT") names its connection ("thread id N,")
-    // and the table of the lock it waits for ("of table `db`.`table`").
+    // Row and table locks: each transaction of InnoDB's list that waits ("LOCK WAIT") names its connection
+    // ("thread id N,") and the table of the lock it waits for ("of table `db`.`table`" for a row, "TABLE LOCK
+    // table `db`.`table`" for the table).
     RecordSet status = watcher.select(QStringLiteral("SHOW ENGINE INNODB STATUS"));
     const QString text = status.field(QStringLiteral("Status"));
     const qsizetype from = text.indexOf(QStringLiteral("\nTRANSACTIONS\n"));
@@ -142,7 +143,7 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
     const QStringList blocks = text.mid(from).split(QStringLiteral("---TRANSACTION "));
     for (const QString& block : blocks) {
         if (!block.contains(QStringLiteral("\nLOCK WAIT "))) continue;
-        if (!database.isEmpty() && !block.contains(QStringLiteral("of table `") + database + QStringLiteral("`.")))
+        if (!database.isEmpty() && !block.contains(QStringLiteral("table `") + database + QStringLiteral("`.")))
             continue;
         const QRegularExpressionMatch m = thread.match(block);
         if (m.hasMatch()) ids << m.captured(1);
@@ -151,14 +152,14 @@ QStringList TestDatabase::waitingConnections(Database& watcher, const QString& d
 }
 
 namespace {
-// Polls until the check holds, on a connection of its own; false after two minutes without.
+// Polls until the check holds, on a connection of its own; false after two minutes without. A connection that a
+// busy server does not give at once is asked for again.
 bool pollUntil(const std::function<bool(Database&)>& holds) {
     Database watcher;
-    if (!watcher.connect(TestDatabase::serverSettings())) return false;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 120000) {
-        if (holds(watcher)) return true;
+        if ((watcher.isOpen() || watcher.connect(TestDatabase::serverSettings())) && holds(watcher)) return true;
         QThread::msleep(10);
     }
     return false;
@@ -169,6 +170,16 @@ bool TestDatabase::waitsForALock(const QString& id) {
     return pollUntil([&](Database& watcher) { return waitingConnections(watcher).contains(id); });
 }
 
-bool TestDatabase::someoneWaits() const {
-    return pollUntil([&](Database& watcher) { return !waitingConnections(watcher, name_).isEmpty(); });
+bool TestDatabase::connectionsWait(int count) const {
+    return pollUntil([&](Database& watcher) {
+        QStringList ids = waitingConnections(watcher, name_);
+        ids.removeDuplicates();
+        return ids.size() >= count;
+    });
+}
+
+ConnectionSettings TestDatabase::watchedSettings() const {
+    ConnectionSettings s = settings();
+    s.lockWaitSeconds = kWatchedLockWaitSeconds;
+    return s;
 }

@@ -50,7 +50,16 @@ public:
     // within a generous two minutes. A test that holds the lock until this has seen the wait depends on no time.
     static bool waitsForALock(const QString& connectionId);
     // The same for any connection waiting on this test's database (other tests wait on theirs).
-    bool someoneWaits() const;
+    bool someoneWaits() const { return connectionsWait(1); }
+    // The same for at least that many connections waiting on this test's database at once.
+    bool connectionsWait(int count) const;
+    // A lock wait long enough for a watcher on a busy machine to see the wait long before it runs out (the
+    // longest the read time-out allows): for a connection of this copy that waits until the other copy lets go,
+    // which the other copy does once the watcher has seen the wait. A test that needs a wait to run out instead
+    // gives the connection a short lock wait and holds the lock without a watcher.
+    static constexpr int kWatchedLockWaitSeconds = 25;
+    // settings() with that lock wait.
+    ConnectionSettings watchedSettings() const;
 
     // A database with the planning tables and the App's main connection open on it (fConnect set, the
     // configuration pointing at it); nullptr when no test server is configured or the connection fails.

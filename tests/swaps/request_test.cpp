@@ -337,7 +337,9 @@ TEST_F(SwapRequest, TwoCopiesRequestingAtOnceOnAnEmptyTableStoreEachRequestOnceA
         "AND ZorviDay2 = '' FOR UPDATE");
     ASSERT_EQ(other.errorCode(), 0u);
     ASSERT_TRUE(other.execute("INSERT INTO OtherWork VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10)"));
-    // Once this copy's insert waits for that gap, the other copy inserts its own request and commits.
+    // Once this copy's insert waits for that gap, the other copy inserts its own request and commits (this copy's
+    // lock wait lasts until then).
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
     const QString requester = TestDatabase::connectionId(a->zorviDB);
     std::atomic<bool> sawTheWait{false};
     std::atomic<unsigned> otherInsert{1};
