@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,12 +14,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include "core/app.h"
 #include "core/errors.h"
 #include "core/exchange.h"
 #include "core/exchangedb.h"
+#include "support/ownserver.h"
 #include "support/scriptedseams.h"
+#include "support/stallproxy.h"
 #include "support/testdb.h"
 
 // Readable values in failure output.
@@ -756,18 +762,134 @@ TEST_F(Import, ExportOfEmptyTablesAndTheSilentCases) {
     EXPECT_FALSE(QFile::exists(dir.filePath("never")));
 }
 
-TEST_F(Import, ExportReadFailureIsFatalAndLeavesAFileWithoutEndLine) {
+// A read that fails is fatal, after the snapshot's rollback; the file chosen, an earlier export, is as it was.
+TEST_F(Import, ExportReadFailureIsFatalAndLeavesTheChosenFileAsItWas) {
     t.exec("DROP TABLE ZorviScheduleTable");
     QTemporaryDir dir;
-    scripted().fileNames.push_back(dir.filePath("partial"));
+    const QString path = writeFile(dir, "Zorvix Data", "* Zorvix Data\nan earlier export\n/*\n");
+    scripted().fileNames.push_back(path);
     EXPECT_THROW(app()->App32Export(), FatalExit);
     ASSERT_EQ(scripted().messages.size(), 1);
     EXPECT_TRUE(scripted().messages[0].startsWith("DB error reading all Zorvix Schedule records for export.\n1146: "));
-    const QByteArray partial = readFile(dir.filePath("partial"));
-    EXPECT_TRUE(partial.contains("P\t202301\tY\t"));
-    EXPECT_FALSE(partial.endsWith("\n/*\n"));
+    EXPECT_EQ(readFile(path), "* Zorvix Data\nan earlier export\n/*\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
     // The snapshot was rolled back before the message.
     EXPECT_EQ(app()->zorviDB.select("SELECT @@in_transaction AS v").field("v"), "0");
+}
+
+// The file is written beside the chosen one and renamed over it only when complete: when it cannot be written (a
+// full disk, a folder that is not there or not writable) the user gets a plain message naming the file, an earlier
+// export of that name is as it was, nothing is left beside it, and the program goes on.
+TEST_F(Import, AnExportThatCannotBeWrittenIsAPlainMessageAndLeavesAnEarlierFileAsItWas) {
+    const QByteArray earlier = "* Zorvix Data\nan earlier export\n/*\n";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Zorvix Data", earlier);
+    const auto expectPlainMessageNaming = [&](const QString& file) {
+        ASSERT_EQ(scripted().messages.size(), 1);
+        const QString m = scripted().messages[0];
+        EXPECT_TRUE(m.startsWith("Der Export konnte nicht in die Datei\n" + file + "\ngeschrieben werden: "))
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith("\nEine Datei dieses Namens bleibt, wie sie war.")) << m.toStdString();
+        EXPECT_EQ(scripted().beeps, 0);
+    };
+
+    // A full disk: the process may write no file longer than 100 bytes (the signal that would end it ignored).
+    {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        scripted().fileNames.push_back(path);
+        EXPECT_NO_THROW(app()->App32Export());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+    }
+    expectPlainMessageNaming(path);
+    EXPECT_EQ(readFile(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+
+    // A folder that is not there.
+    resetScriptedSeams();
+    const QString nowhere = dir.filePath("gone/Zorvix Data");
+    scripted().fileNames.push_back(nowhere);
+    EXPECT_NO_THROW(app()->App32Export());
+    expectPlainMessageNaming(nowhere);
+
+    // A folder the user may not write to (the superuser may write anywhere).
+    if (::geteuid() != 0) {
+        resetScriptedSeams();
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        scripted().fileNames.push_back(path);
+        EXPECT_NO_THROW(app()->App32Export());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        expectPlainMessageNaming(path);
+        EXPECT_EQ(readFile(path), earlier);
+    }
+
+    // Written in full, the export takes the earlier file's place.
+    resetScriptedSeams();
+    scripted().fileNames.push_back(path);
+    app()->App32Export();
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
+    EXPECT_TRUE(readFile(path).endsWith("W\t202301\tZZ--\t05\n/*\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+}
+
+// The export's connection is lost between two reads (the server ended it): it is made again and the reads start
+// over on one new snapshot, so the file is whole. A server that stays away is the plain message; the file chosen is
+// as it was and the program goes on.
+TEST_F(Import, AnExportLosingItsConnectionReadsAgainAndAServerThatStaysAwayLeavesTheFile) {
+    scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+    const QString whole = exportToString();
+    ASSERT_TRUE(whole.endsWith("\n/*\n"));
+
+    for (const exchange::Table after : {exchange::Table::Operator, exchange::Table::Schedule}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        resetScriptedSeams();
+        scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+        const quint64 generation = app()->zorviDB.generation();
+        int kills = 0;
+        app()->exportWatch = [&](exchange::Table table) {
+            if (table != after || kills > 0) return;
+            ++kills;
+            t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(app()->zorviDB));
+        };
+        EXPECT_EQ(exportToString(), whole);
+        app()->exportWatch = nullptr;
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(app()->zorviDB.generation(), generation + 1);
+        EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
+    }
+
+    // The server goes away in the middle and does not come back at once.
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    resetScriptedSeams();
+    app()->exportWatch = [&](exchange::Table table) {
+        if (table == exchange::Table::Period) proxy.refuse();
+    };
+    QTemporaryDir dir;
+    const QByteArray earlier = "* Zorvix Data\nan earlier export\n/*\n";
+    const QString path = writeFile(dir, "Zorvix Data", earlier);
+    scripted().fileNames.push_back(path);
+    EXPECT_NO_THROW(app()->App32Export());
+    app()->exportWatch = nullptr;
+    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(readFile(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+
+    // Back again: the next export is whole.
+    proxy.admit();
+    resetScriptedSeams();
+    scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+    EXPECT_EQ(exportToString(), whole);
+    app()->zorviDB.close();
 }
 
 // The export reads the four tables as one moment of the database. Another copy publishes a month in one
