@@ -496,6 +496,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "O\tIJ\tBack\\slash Ivo\t\tS2A1W5I1E1L1\n"
         "O\t'; DROP TABLE ZorviOperatorTable; --\tX Y\t\tS2A1W5I1E1L1\n"
         "O\tK'\tKim O\t\tS2'); DROP TABLE ZorviPeriodTable; --\n"
+        "O\tL'\tLea O\t\tS2A1W5I1E1L1\n"
         "O\tLM\tL M\n"
         "\n"
         "P\t202301\ty\t05E12 \n"
@@ -522,6 +523,8 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "Operator Name without spacing." + ignored,
         "Operator Name without spacing." + ignored,
         "Operator ID length not 2." + ignored,
+        "Invalid data string length received for user K': 'S2'); DROP TABLE ZorviPeriodTable; --'!\n"
+        "Record in line 8 ignored.",
         "Import record has too few fields." + ignored,
         "Published flag length not 1." + ignored,
         "Schedule Bidding days less than 28.\nRecord ignored.\n''",
@@ -539,7 +542,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "ZorviOperatorTable: AB|Anna Beispiel||S2A1W5I1E1L1",
         "ZorviOperatorTable: CD|O%39Brien Carl|c%46o%39brien@example%46org|S0A2W1I1E1L0",
         "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
-        "ZorviOperatorTable: K'|Kim O||S2'); DROP TABLE ZorviPeriodTable; --",
+        "ZorviOperatorTable: L'|Lea O||S2A1W5I1E1L1",
         "ZorviPeriodTable: 202301|Y|05E12 ",
         "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
         "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
