@@ -412,10 +412,51 @@ LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters)
     return checkSettings(fitColumns(reader(f, lineNumber), wideCharacters));
 }
 
+QStringList uniqueColumns(Table table) {
+    switch (table) {
+        case Table::Operator:
+            return {QStringLiteral("ZorviID")};
+        case Table::Period:
+            return {QStringLiteral("ZorviYearMonth")};
+        case Table::Schedule:
+            return {QStringLiteral("ZorviYearMonth"), QStringLiteral("ZorviID")};
+        case Table::Switching:
+            break;
+    }
+    return {};
+}
+
 QString columnValue(const Insert& insert, const QString& column) {
     for (const auto& [name, value] : insert.columns)
         if (name == column) return value;
     return {};
+}
+
+QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& earlier, int earlierLine) {
+    const auto quoted = [](const Insert& row, const char* column) {
+        return QLatin1Char('\'') + shownValue(columnValue(row, QString::fromLatin1(column))) + QLatin1Char('\'');
+    };
+    QString reason;
+    switch (refused.table) {
+        case Table::Operator:
+            reason = QStringLiteral("Operator ID %1 is the same as %2 in line %3.")
+                         .arg(quoted(refused, "ZorviID"), quoted(earlier, "ZorviID"))
+                         .arg(earlierLine);
+            break;
+        case Table::Period:
+            reason = QStringLiteral("Period %1 already read in line %2.")
+                         .arg(quoted(refused, "ZorviYearMonth"))
+                         .arg(earlierLine);
+            break;
+        case Table::Schedule:
+            reason = QStringLiteral("Schedule of %1 for %2 already read in line %3.")
+                         .arg(quoted(refused, "ZorviID"), quoted(refused, "ZorviYearMonth"))
+                         .arg(earlierLine);
+            break;
+        case Table::Switching:
+            break;
+    }
+    return reason + kLf + ignoredInLine(lineNumber);
 }
 
 std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {

@@ -22,6 +22,15 @@ QString desktopFolder() {
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
+// The import of a login that lacks a right it needs (CREATE, DROP, ALTER): the regular login has none of them.
+QString rightRefusedText(const exchange::StoreFailure& failure) {
+    return QStringLiteral(
+               "Der Import braucht das Login des Administrators: dem Login dieser Kopie fehlt ein Recht "
+               "dafür.\n%1: %2\nEs wurde nichts verändert.")
+        .arg(failure.code)
+        .arg(failure.message);
+}
+
 // An export file that could not be written (a read-only folder, a full disk): the file of that name, if there was
 // one, is as it was.
 QString exportNotWrittenText(const QString& path, const QString& reason) {
@@ -70,16 +79,33 @@ void App::App31Import() {
         case exchange::FileCheck::Ok:
             break;
     }
+    // A read the server does not answer even on a new connection changes nothing: a plain message.
+    const auto readFailed = [this](unsigned code, const QString& what) {
+        if (isConnectionLost(code) || isServerUnreachable(code))
+            notify(disconnectedText());
+        else
+            dbFatal(what);
+    };
     // A database created with utf8mb3 text cannot store characters beyond U+FFFF (new tables take its default).
     RecordSet charset = zorviDB.select(QStringLiteral("SELECT @@character_set_database AS v"));
     if (zorviDB.errorCode() != 0) {
-        dbFatal(QStringLiteral("Error getting Zorvi database data."));
+        readFailed(zorviDB.errorCode(), QStringLiteral("Error getting Zorvi database data."));
         return;
     }
     const QString set = charset.field(QStringLiteral("v")).toLower();
     const bool wideCharacters = !(set == QLatin1String("utf8") || set == QLatin1String("utf8mb3"));
+    std::vector<exchange::LineOutcome> records = exchange::readRecords(text.lines, wideCharacters);
+    // Records that every copy would take for one (the same operator ID as the server compares it, a month or a
+    // month's operator read twice) are refused, so that what is stored names each thing once.
+    if (const auto failure = exchange::refuseDuplicates(zorviDB, records)) {
+        if (exchange::storeEnd(*failure) == exchange::StoreEnd::Disconnected)
+            notify(disconnectedText());
+        else
+            fatal(exchange::failureText(*failure));
+        return;
+    }
     std::vector<exchange::Insert> rows;
-    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines, wideCharacters)) {
+    for (const exchange::LineOutcome& record : records) {
         if (record.insert)
             rows.push_back(*record.insert);
         else
@@ -95,8 +121,21 @@ void App::App31Import() {
     if (!askDropTables()) return;
     qint64 imported = 0;
     if (const auto failure = exchange::replaceTables(zorviDB, rows, imported, importWatch)) {
-        fatal(exchange::failureText(*failure));
-        return;
+        // Whatever ended it, the tables hold their previous rows.
+        switch (exchange::storeEnd(*failure)) {
+            case exchange::StoreEnd::Busy:
+                notify(busyText());
+                return;
+            case exchange::StoreEnd::Disconnected:
+                notify(disconnectedText());
+                return;
+            case exchange::StoreEnd::RightRefused:
+                notify(rightRefusedText(*failure));
+                return;
+            case exchange::StoreEnd::Failed:
+                fatal(exchange::failureText(*failure));
+                return;
+        }
     }
     notify(exchange::importedMessage(imported));
 }
