@@ -221,7 +221,7 @@ public:
     void startDemonstration();
     // The question before the database is emptied (TablesDrop's); true for Yes.
     bool askDropTables();
-    // Whether all four planning tables exist in the database.
+    // Whether all four planning tables exist in the database (false when the server cannot be reached).
     bool planningTablesExist();
     // Puts an operator's settings string into slot n of the per-operator arrays and his ID into opids; a string
     // that does not decode is reported naming that operator. Slots beyond 20 are not kept.

@@ -47,6 +47,12 @@ inline bool isLockConflict(unsigned code) { return code == kLockWaitTimeout || c
 // in progress" (1053), and MySQL's "disconnected for inactivity" (4031). Connecting again may mend it; the
 // statement's outcome is unknown.
 bool isConnectionLost(unsigned code);
+// Whether the server refused a right the login lacks: a table's (1142, "CREATE command denied ..."), a column's
+// (1143), the database's (1044), a right of the server (1227) or of a stored routine (1370). Connecting with
+// another login may mend it; nothing was done.
+inline bool isRightRefused(unsigned code) {
+    return code == 1044 || code == 1142 || code == 1143 || code == 1227 || code == 1370;
+}
 // The client errors of a server that cannot be reached at all (no local socket, no answer on the port, unknown
 // host), as connecting reports them.
 inline bool isServerUnreachable(unsigned code) { return code == 2002 || code == 2003 || code == 2005; }

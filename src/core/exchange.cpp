@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/settingsstring.h"
 #include "core/sqltext.h"
 
 namespace exchange {
@@ -138,6 +139,24 @@ LineOutcome fitColumns(LineOutcome o, bool wideCharacters) {
                                             kLf + kIgnored);
     }
     return o;
+}
+
+// The end of a refusal that this program adds to the rules of the file: it names the record's line.
+QString ignoredInLine(int lineNumber) { return QStringLiteral("Record in line %1 ignored.").arg(lineNumber); }
+
+// Refuses an operator whose settings string the start-up load would refuse, with the load's own message (a long
+// string quoted by its start only). The load reads the stored string back through the SQL text decoding.
+LineOutcome checkSettings(LineOutcome o) {
+    if (!o.insert || o.insert->table != Table::Operator) return o;
+    const QString loaded = sqltext::decode(columnValue(*o.insert, QStringLiteral("ZorviData")));
+    OperatorSettings scratch;
+    const auto failure = settingsstring::decode(loaded, columnValue(*o.insert, QStringLiteral("ZorviID")), scratch);
+    if (!failure) return o;
+    QString message = *failure;
+    const QString shown = shownValue(loaded);
+    if (shown != loaded)
+        message.replace(QLatin1Char('\'') + loaded + QLatin1Char('\''), QLatin1Char('\'') + shown + QLatin1Char('\''));
+    return refuse(o.lineNumber, message + kLf + ignoredInLine(o.lineNumber));
 }
 
 // The length of a valid UTF-8 sequence starting at i (1 for an ASCII byte), 0 when none starts there.
@@ -390,7 +409,54 @@ LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters)
     }
     if (f.size() < needed)
         return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
-    return fitColumns(reader(f, lineNumber), wideCharacters);
+    return checkSettings(fitColumns(reader(f, lineNumber), wideCharacters));
+}
+
+QStringList uniqueColumns(Table table) {
+    switch (table) {
+        case Table::Operator:
+            return {QStringLiteral("ZorviID")};
+        case Table::Period:
+            return {QStringLiteral("ZorviYearMonth")};
+        case Table::Schedule:
+            return {QStringLiteral("ZorviYearMonth"), QStringLiteral("ZorviID")};
+        case Table::Switching:
+            break;
+    }
+    return {};
+}
+
+QString columnValue(const Insert& insert, const QString& column) {
+    for (const auto& [name, value] : insert.columns)
+        if (name == column) return value;
+    return {};
+}
+
+QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& earlier, int earlierLine) {
+    const auto quoted = [](const Insert& row, const char* column) {
+        return QLatin1Char('\'') + shownValue(columnValue(row, QString::fromLatin1(column))) + QLatin1Char('\'');
+    };
+    QString reason;
+    switch (refused.table) {
+        case Table::Operator:
+            reason = QStringLiteral("Operator ID %1 is the same as %2 in line %3.")
+                         .arg(quoted(refused, "ZorviID"), quoted(earlier, "ZorviID"))
+                         .arg(earlierLine);
+            break;
+        case Table::Period:
+            reason = QStringLiteral("Period %1 already read in line %2.")
+                         .arg(quoted(refused, "ZorviYearMonth"))
+                         .arg(earlierLine);
+            break;
+        case Table::Schedule:
+            reason = QStringLiteral("Schedule of %1 for %2 already read in line %3.")
+                         .arg(quoted(refused, "ZorviID"), quoted(refused, "ZorviYearMonth"))
+                         .arg(earlierLine);
+            break;
+        case Table::Switching:
+            break;
+    }
+    return reason + kLf + ignoredInLine(lineNumber);
 }
 
 std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {

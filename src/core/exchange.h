@@ -107,8 +107,20 @@ struct LineOutcome {
 // Without wideCharacters (a database whose text holds at most three UTF-8 bytes a character, utf8mb3), a
 // value with a character beyond U+FFFF is refused as well.
 std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters = true);
-// Tests one record line by the rules of its kind, and whether its values fit their columns.
+// Tests one record line by the rules of its kind, and whether its values fit their columns. An operator's
+// settings string must also pass the decoder of the start-up load (settingsstring::decode) as the load will read
+// it back: a string the load refuses would end every copy at its start.
 LineOutcome readRecord(const QString& line, int lineNumber = 0, bool wideCharacters = true);
+
+// The columns whose values the database must not take for those of an earlier record of the same kind: an
+// operator's ID, a period's month, a schedule row's month and ID (one row per month and operator is what every
+// reader expects). Empty for a swap request.
+QStringList uniqueColumns(Table table);
+// The value of a column of a row to insert; empty when the row has no such column.
+QString columnValue(const Insert& insert, const QString& column);
+// The message that refuses the record of a line whose unique values the database takes for those of the record
+// of an earlier line.
+QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& earlier, int earlierLine);
 
 // The INSERT statement of a row; every value goes through quote, which adds the quotes itself. The row goes
 // into the table of its kind, or into the table named by intoTable.

@@ -24,6 +24,21 @@ struct StoreFailure {
 // The report of a failure: databaseErrorText() of its parts; ends in "!".
 QString failureText(const StoreFailure& failure);
 
+// How a failed store ended, for the message: a failure of the program (fatal), other copies that kept the tables
+// locked (or an import of another copy that did not end in time), a connection that could not be made again, or
+// a login that lacks a right the import needs (CREATE, DROP, ALTER). In all of them nothing was replaced.
+enum class StoreEnd { Failed, Busy, Disconnected, RightRefused };
+StoreEnd storeEnd(const StoreFailure& failure);
+
+// Refuses every accepted record whose unique values (exchange::uniqueColumns) the database takes for those of an
+// earlier accepted record of its kind, as the columns of the new tables will compare them: by the database's
+// default collation ('ÉM' = 'EM' = 'em' under a case- and accent-insensitive one). The server compares; nothing is
+// written. A refused record's outcome becomes its rejection.
+std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutcome>& records);
+
+// The name of the named lock (NamedLock) that an import holds while it stores.
+QString importLockName();
+
 // The names of the tables an import on the connection with the given id builds and retires:
 // "ZorviPeriodTable_new42" and "ZorviPeriodTable_old42".
 QString newTableName(Table table, qint64 connectionId);
@@ -34,6 +49,11 @@ QString oldTableName(Table table, qint64 connectionId);
 // RENAME TABLE puts the new tables in the place of the old ones (tables that do not exist yet are simply
 // created), and the old tables are dropped. Until the rename every other connection reads the old rows; after
 // a failure of any step it still does, and the new tables are dropped again. stored counts the inserted rows.
+// The whole store runs under a named lock, so that imports of several copies run one after the other; holding it,
+// the store first drops what imports that were cut off (a killed program or server) left behind, whichever
+// connection made it. A connection lost on the way is made again once and the store starts over on it: it
+// replaces the tables by the same rows, so what the lost connection got done is done again or cleared away.
+// Table names read from the server are compared as the server compares them (lower_case_table_names).
 // watch, when set, sees every step as it is reached (tests act there as another copy of the program would).
 std::optional<StoreFailure> replaceTables(Database& db, const std::vector<Insert>& rows, qint64& stored,
                                           const std::function<void(StoreStep)>& watch = {});

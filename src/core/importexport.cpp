@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <ios>
 
 #include "buildinfo.h"
 #include "core/app.h"
@@ -22,11 +22,22 @@ QString desktopFolder() {
     return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
 }
 
-// Writes one line and its line feed, or raises the input/output error that the crash report names.
-void writeLine(QFile& file, const QString& line) {
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    if (file.write(bytes) != bytes.size())
-        throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
+// The import of a login that lacks a right it needs (CREATE, DROP, ALTER): the regular login has none of them.
+QString rightRefusedText(const exchange::StoreFailure& failure) {
+    return QStringLiteral(
+               "Der Import braucht das Login des Administrators: dem Login dieser Kopie fehlt ein Recht "
+               "dafür.\n%1: %2\nEs wurde nichts verändert.")
+        .arg(failure.code)
+        .arg(failure.message);
+}
+
+// An export file that could not be written (a read-only folder, a full disk): the file of that name, if there was
+// one, is as it was.
+QString exportNotWrittenText(const QString& path, const QString& reason) {
+    return QStringLiteral(
+               "Der Export konnte nicht in die Datei\n%1\ngeschrieben werden: %2\nEine Datei dieses "
+               "Namens bleibt, wie sie war.")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace
@@ -68,16 +79,33 @@ void App::App31Import() {
         case exchange::FileCheck::Ok:
             break;
     }
+    // A read the server does not answer even on a new connection changes nothing: a plain message.
+    const auto readFailed = [this](unsigned code, const QString& what) {
+        if (isConnectionLost(code) || isServerUnreachable(code))
+            notify(disconnectedText());
+        else
+            dbFatal(what);
+    };
     // A database created with utf8mb3 text cannot store characters beyond U+FFFF (new tables take its default).
     RecordSet charset = zorviDB.select(QStringLiteral("SELECT @@character_set_database AS v"));
     if (zorviDB.errorCode() != 0) {
-        dbFatal(QStringLiteral("Error getting Zorvi database data."));
+        readFailed(zorviDB.errorCode(), QStringLiteral("Error getting Zorvi database data."));
         return;
     }
     const QString set = charset.field(QStringLiteral("v")).toLower();
     const bool wideCharacters = !(set == QLatin1String("utf8") || set == QLatin1String("utf8mb3"));
+    std::vector<exchange::LineOutcome> records = exchange::readRecords(text.lines, wideCharacters);
+    // Records that every copy would take for one (the same operator ID as the server compares it, a month or a
+    // month's operator read twice) are refused, so that what is stored names each thing once.
+    if (const auto failure = exchange::refuseDuplicates(zorviDB, records)) {
+        if (exchange::storeEnd(*failure) == exchange::StoreEnd::Disconnected)
+            notify(disconnectedText());
+        else
+            fatal(exchange::failureText(*failure));
+        return;
+    }
     std::vector<exchange::Insert> rows;
-    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines, wideCharacters)) {
+    for (const exchange::LineOutcome& record : records) {
         if (record.insert)
             rows.push_back(*record.insert);
         else
@@ -93,8 +121,21 @@ void App::App31Import() {
     if (!askDropTables()) return;
     qint64 imported = 0;
     if (const auto failure = exchange::replaceTables(zorviDB, rows, imported, importWatch)) {
-        fatal(exchange::failureText(*failure));
-        return;
+        // Whatever ended it, the tables hold their previous rows.
+        switch (exchange::storeEnd(*failure)) {
+            case exchange::StoreEnd::Busy:
+                notify(busyText());
+                return;
+            case exchange::StoreEnd::Disconnected:
+                notify(disconnectedText());
+                return;
+            case exchange::StoreEnd::RightRefused:
+                notify(rightRefusedText(*failure));
+                return;
+            case exchange::StoreEnd::Failed:
+                fatal(exchange::failureText(*failure));
+                return;
+        }
     }
     notify(exchange::importedMessage(imported));
 }
@@ -111,84 +152,89 @@ void App::App32Export() {
                            desktopFolder(), QStringLiteral("Zorvix Data"));
     if (path.isEmpty()) return;
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::ios_base::failure("cannot create the export file: " + file.errorString().toStdString());
-
-    for (const QString& line : exchange::headerLines(exported, QString::fromUtf8(ZORVIX_NOTICE))) writeLine(file, line);
-
     // The four tables are read as one moment of the database: a publish, a swap answer or a new operator
-    // that another copy commits meanwhile is in the file whole or not at all.
-    Transaction snapshot(zorviDB);
-    // A failure keeps the lines written so far, rolls the snapshot back and ends the program.
-    const auto failed = [&](const QString& what) {
-        const unsigned code = zorviDB.errorCode();
-        const QString message = zorviDB.errorMessage();
-        file.flush();
-        snapshot.rollback();
-        errorMsg(databaseErrorText(what, code, message, QStringLiteral(": ")));
-    };
-    const QString allRecords = QStringLiteral("DB error reading all Zorvix records for export.");
-    if (!snapshot.beginSnapshot()) failed(allRecords);
-    // Reads one table.
-    const auto readAll = [&](RecordSet& rs, const QString& sql, const QString& word) {
-        rs = zorviDB.select(sql);
-        if (zorviDB.errorCode() != 0)
-            failed(QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export."));
-        writeLine(file, QString());
-    };
+    // that another copy commits meanwhile is in the file whole or not at all. A connection lost on the way is made
+    // again and the reads start over.
+    exchange::Contents contents;
     const auto watch = [this](exchange::Table table) {
         if (exportWatch) exportWatch(table);
     };
-    qint64 count = 0;
-    const auto written = [&](const QString& line) {
-        writeLine(file, line);
-        ++count;
-        QThread::yieldCurrentThread();
-    };
+    const TxResult read = runSnapshot(zorviDB, [&](Transaction& tx) {
+        contents = {};
+        tx.setCommitFailure(QStringLiteral("DB error reading all Zorvix records for export."), QStringLiteral(": "));
+        // Reads one table; false when the read failed.
+        const auto readAll = [&](RecordSet& rs, const QString& sql) {
+            rs = zorviDB.select(sql);
+            return zorviDB.errorCode() == 0;
+        };
+        const auto failed = [&tx](const QString& word) {
+            return tx.fail(
+                QStringLiteral("DB error reading all Zorvix ") + word + QStringLiteral(" records for export."),
+                QStringLiteral(": "));
+        };
 
-    readAll(rso, QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"), QStringLiteral("Operator"));
-    for (; !rso.eof(); rso.next())
-        written(exchange::operatorLine(
-            {rso.field(QStringLiteral("ZorviID")), convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
-             setSQLin(rso.field(QStringLiteral("ZorviEmail"))), setSQLin(rso.field(QStringLiteral("ZorviData")))}));
-    watch(exchange::Table::Operator);
+        if (!readAll(rso, QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID")))
+            return failed(QStringLiteral("Operator"));
+        for (; !rso.eof(); rso.next()) {
+            contents.operators.push_back({rso.field(QStringLiteral("ZorviID")),
+                                          convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
+                                          setSQLin(rso.field(QStringLiteral("ZorviEmail"))),
+                                          setSQLin(rso.field(QStringLiteral("ZorviData")))});
+            QThread::yieldCurrentThread();
+        }
+        watch(exchange::Table::Operator);
 
-    readAll(rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviYearMonth"), QStringLiteral("Period"));
-    for (; !rsp.eof(); rsp.next())
-        written(exchange::periodLine({rsp.field(QStringLiteral("ZorviYearMonth")),
-                                      rsp.field(QStringLiteral("ZorviPublished")),
-                                      setSQLin(rsp.field(QStringLiteral("ZorviSpecials")))}));
-    watch(exchange::Table::Period);
+        if (!readAll(rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable ORDER BY ZorviYearMonth")))
+            return failed(QStringLiteral("Period"));
+        for (; !rsp.eof(); rsp.next()) {
+            contents.periods.push_back({rsp.field(QStringLiteral("ZorviYearMonth")),
+                                        rsp.field(QStringLiteral("ZorviPublished")),
+                                        setSQLin(rsp.field(QStringLiteral("ZorviSpecials")))});
+            QThread::yieldCurrentThread();
+        }
+        watch(exchange::Table::Period);
 
-    readAll(rss, QStringLiteral("SELECT * FROM ZorviScheduleTable ORDER BY ZorviYearMonth, ZorviID"),
-            QStringLiteral("Schedule"));
-    QString previous;
-    for (; !rss.eof(); rss.next()) {
-        const QString month = rss.field(QStringLiteral("ZorviYearMonth"));
-        if (!previous.isEmpty() && previous != month) writeLine(file, QString());
-        written(exchange::scheduleLine(
-            {month, rss.field(QStringLiteral("ZorviID")), setSQLin(rss.field(QStringLiteral("ZorviBidding")))}));
-        previous = month;
+        if (!readAll(rss, QStringLiteral("SELECT * FROM ZorviScheduleTable ORDER BY ZorviYearMonth, ZorviID")))
+            return failed(QStringLiteral("Schedule"));
+        for (; !rss.eof(); rss.next()) {
+            contents.schedules.push_back({rss.field(QStringLiteral("ZorviYearMonth")),
+                                          rss.field(QStringLiteral("ZorviID")),
+                                          setSQLin(rss.field(QStringLiteral("ZorviBidding")))});
+            QThread::yieldCurrentThread();
+        }
+        watch(exchange::Table::Schedule);
+
+        // Requests of one month and requester keep a fixed order, so that an export of an import is the same file.
+        if (!readAll(rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ORDER BY ZorviYearMonth, ZorviID1, "
+                                         "ZorviID2, ZorviDay1, ZorviDay2")))
+            return failed(QStringLiteral("Switching"));
+        for (; !rsw.eof(); rsw.next()) {
+            contents.switches.push_back({rsw.field(QStringLiteral("ZorviYearMonth")),
+                                         rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")),
+                                         rsw.field(QStringLiteral("ZorviDay1")),
+                                         rsw.field(QStringLiteral("ZorviDay2"))});
+            QThread::yieldCurrentThread();
+        }
+        watch(exchange::Table::Switching);
+        return TxStep::Commit;
+    });
+    // A failed read is fatal; a server that stays away is a plain message. The file is not touched in either case.
+    if (reportTx(read)) return;
+
+    // The file is written beside the chosen one and takes its place only when complete: a failure (a read-only
+    // folder, a full disk) leaves a file of that name as it was.
+    const QByteArray bytes = exchange::write(exported, QString::fromUtf8(ZORVIX_NOTICE), contents).toUtf8();
+    // Unbuffered: a write that fails (a full disk) is seen at once; QSaveFile overlooks a failure of the last
+    // flush when it commits, and would put a cut file in the earlier one's place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
+        !file.commit()) {
+        // The file written beside it is removed with the object.
+        notify(exportNotWrittenText(path, file.errorString()));
+        return;
     }
-    watch(exchange::Table::Schedule);
-
-    // Requests of one month and requester keep a fixed order, so that an export of an import is the same file.
-    readAll(rsw,
-            QStringLiteral("SELECT * FROM ZorviSwitchingTable ORDER BY ZorviYearMonth, ZorviID1, ZorviID2, ZorviDay1, "
-                           "ZorviDay2"),
-            QStringLiteral("Switching"));
-    for (; !rsw.eof(); rsw.next())
-        written(exchange::switchLine({rsw.field(QStringLiteral("ZorviYearMonth")),
-                                      rsw.field(QStringLiteral("ZorviID1")), rsw.field(QStringLiteral("ZorviID2")),
-                                      rsw.field(QStringLiteral("ZorviDay1")), rsw.field(QStringLiteral("ZorviDay2"))}));
-    watch(exchange::Table::Switching);
-    if (!snapshot.commit()) failed(allRecords);
-
-    writeLine(file, QStringLiteral("/*"));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw std::ios_base::failure("cannot write the export file: " + file.errorString().toStdString());
     // Exported files get no custom icon on this platform.
-    errorMsg(exchange::exportedMessage(count));
+    const auto count = static_cast<qint64>(contents.operators.size() + contents.periods.size() +
+                                           contents.schedules.size() + contents.switches.size());
+    notify(exchange::exportedMessage(count));
 }

@@ -93,6 +93,8 @@ void App::TablesOpen() {
 
 void App::startDemonstration() {
     TablesClose();
+    // A connection that went away during the offered import cannot be closed: the run is not connected all the same.
+    fConnect = false;
     userid = QStringLiteral("LV");
     usernr = 1;
     data = datadef;
@@ -132,7 +134,11 @@ bool App::planningTablesExist() {
         QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
                        "TABLE_NAME IN (%1)")
             .arg(names.join(QStringLiteral(", "))));
-    if (zorviDB.errorCode() != 0) dbFatal(QStringLiteral("Error getting Zorvi table data."));
+    if (const unsigned code = zorviDB.errorCode(); code != 0) {
+        // A server that went away during the import (which said so) leaves nothing to show either.
+        if (isConnectionLost(code) || isServerUnreachable(code)) return false;
+        dbFatal(QStringLiteral("Error getting Zorvi table data."));
+    }
     return rs.fieldInt(QStringLiteral("n")) == exchange::tableNames().size();
 }
 

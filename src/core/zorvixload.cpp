@@ -82,21 +82,7 @@ int main(int argc, char** argv) {
             break;
     }
 
-    std::vector<exchange::Insert> rows;
-    qint64 refused = 0;
-    for (const exchange::LineOutcome& record : exchange::readRecords(text.lines)) {
-        if (record.insert) {
-            rows.push_back(*record.insert);
-        } else {
-            ++refused;
-            say(record.rejection);
-        }
-    }
-    if (rows.empty()) {
-        say(exchange::nothingToImportMessage());
-        return 2;
-    }
-
+    std::vector<exchange::LineOutcome> records = exchange::readRecords(text.lines);
     const Config config = Config::load(configPath);
     const bool admin = !config.adminUser.isEmpty();
     if (const QString refusal = config.refusal(admin); !refusal.isEmpty()) {
@@ -114,6 +100,26 @@ int main(int argc, char** argv) {
             say(QStringLiteral("The database holds operators already; nothing was loaded (--replace replaces them)."));
             return 3;
         }
+    }
+
+    // Records the database takes for an earlier one are refused as the import command refuses them.
+    if (const auto failure = exchange::refuseDuplicates(db, records)) {
+        say(exchange::failureText(*failure));
+        return 1;
+    }
+    std::vector<exchange::Insert> rows;
+    qint64 refused = 0;
+    for (const exchange::LineOutcome& record : records) {
+        if (record.insert) {
+            rows.push_back(*record.insert);
+        } else {
+            ++refused;
+            say(record.rejection);
+        }
+    }
+    if (rows.empty()) {
+        say(exchange::nothingToImportMessage());
+        return 2;
     }
 
     qint64 imported = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,13 +14,18 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include "core/app.h"
 #include "core/errors.h"
 #include "core/exchange.h"
 #include "core/exchangedb.h"
 #include "support/configfile.h"
+#include "support/ownserver.h"
 #include "support/scriptedseams.h"
+#include "support/stallproxy.h"
 #include "support/testdb.h"
 
 // Readable values in failure output.
@@ -412,6 +418,31 @@ TEST(TablesOpen, AnOfferedImportThatCreatesNoTablesGivesTheDemonstrationMode) {
     }
 }
 
+// The server goes away while the offered import stores: the plain message, then the demonstration mode.
+TEST(TablesOpen, AnOfferedImportWhoseServerGoesAwayGivesTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;  // a database without any table
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    Config config = t.config();
+    config.host = QStringLiteral("127.0.0.1");
+    config.port = proxy.port();
+    prepare(config);
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
+    scripted().answers.push_back(true);
+    app()->importWatch = [&](exchange::StoreStep step) {
+        if (step == exchange::StoreStep::Created) proxy.refuse();
+    };
+    EXPECT_NO_THROW(app()->TablesOpen());
+    app()->importWatch = nullptr;
+    EXPECT_EQ(scripted().messages, (QStringList{App::disconnectedText(), kNoImportMessage}));
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_EQ(app()->userid, "LV");
+    EXPECT_TRUE(app()->fOpenDone);
+    app()->zorviDB.close();
+}
+
 TEST(TablesOpen, ImportAnsweredNoLeavesTheRunConnectedWithoutOperators) {
     REQUIRE_TEST_DB();
     TestDatabase t;
@@ -585,6 +616,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "O\tIJ\tBack\\slash Ivo\t\tS2A1W5I1E1L1\n"
         "O\t'; DROP TABLE ZorviOperatorTable; --\tX Y\t\tS2A1W5I1E1L1\n"
         "O\tK'\tKim O\t\tS2'); DROP TABLE ZorviPeriodTable; --\n"
+        "O\tL'\tLea O\t\tS2A1W5I1E1L1\n"
         "O\tLM\tL M\n"
         "\n"
         "P\t202301\ty\t05E12 \n"
@@ -611,6 +643,8 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "Operator Name without spacing." + ignored,
         "Operator Name without spacing." + ignored,
         "Operator ID length not 2." + ignored,
+        "Invalid data string length received for user K': 'S2'); DROP TABLE ZorviPeriodTable; --'!\n"
+        "Record in line 8 ignored.",
         "Import record has too few fields." + ignored,
         "Published flag length not 1." + ignored,
         "Schedule Bidding days less than 28.\nRecord ignored.\n''",
@@ -628,7 +662,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "ZorviOperatorTable: AB|Anna Beispiel||S2A1W5I1E1L1",
         "ZorviOperatorTable: CD|O%39Brien Carl|c%46o%39brien@example%46org|S0A2W1I1E1L0",
         "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
-        "ZorviOperatorTable: K'|Kim O||S2'); DROP TABLE ZorviPeriodTable; --",
+        "ZorviOperatorTable: L'|Lea O||S2A1W5I1E1L1",
         "ZorviPeriodTable: 202301|Y|05E12 ",
         "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
         "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
@@ -702,7 +736,8 @@ TEST_F(Import, AFourByteCharacterOnAUtf8mb3DatabaseIsRefusedBeforeTheQuestion) {
 }
 
 // Each step of storing an import can fail: the import then ends with the fatal database message, and the
-// rows stored before stay, readable by another copy of the program throughout.
+// rows stored before stay, readable by another copy of the program throughout. (A lost connection is no such
+// failure: see ALostConnectionStartsTheStoreOver...)
 TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
     const QByteArray file =
         "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nP\t202302\tN\t\nS\t202301\tAB\t"
@@ -719,10 +754,6 @@ TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
          "CREATE TRIGGER refuse BEFORE INSERT ON ZorviPeriodTable_new%1 FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'not today'",
          "DB error importing record into Zorvi Period table.\n1644: not today!"},
-        {"the connection killed mid-import", exchange::StoreStep::RowStored, 2, "KILL CONNECTION %1",
-         "DB error importing record into Zorvi Period table.\n"},
-        {"the connection killed before the commit", exchange::StoreStep::Commit, 0, "KILL CONNECTION %1",
-         "DB error storing the imported Zorvix records.\n"},
         {"a failing rename", exchange::StoreStep::Rename, 0, "CREATE TABLE ZorviPeriodTable_old%1 (x TEXT)",
          "DB error replacing the Zorvix tables by the imported records.\n1050: "},
     };
@@ -769,6 +800,306 @@ TEST_F(Import, AFailingStepLeavesThePreviousRowsAndIsFatal) {
                 "0");
         }
     }
+}
+
+// Records that every copy would take for one are refused, naming their line: an operator ID the database takes
+// for an earlier one ('ÉM' = 'EM' = 'em' by its collation), a month read twice, a month's operator read twice; so is
+// an operator whose settings the start-up load would refuse. The rest is stored, one operator per ID, and every copy
+// starts on it.
+TEST_F(Import, RecordsThatWouldBreakTheRegistryOrTheStartAreRefusedNamingTheirLine) {
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tAB\tAnna Berg\t\tS2A1W5I1E1L1\n"
+                                "O\tEM\tEmil Meier\temil@example.org\tS0A2W1I1E1L0\n"
+                                "O\tAB\tAnnette Baum\t\tS0A1W5I1E1L1\n"
+                                "O\tÉM\tÉmile Marchand\t\tS2A1W5I1E1L1\n"
+                                "O\tem\tElla Moser\t\tS2A1W5I1E1L1\n"
+                                "O\tCD\tCarl Dorn\t\tS9A1W5I1E1L1\n"
+                                "P\t202301\tN\t\n"
+                                "P\t202301\tY\t05E\n"
+                                "S\t202301\tAB\t%1<\n"
+                                "S\t202301\tEM\t%1<\n"
+                                "S\t202301\tÉM\t%1<\n"
+                                "S\t202301\tab\t%1<\n"
+                                "S\t202302\tAB\t%1<\n"
+                                "W\t202301\tABEM\t0512\n"
+                                "W\t202301\tABEM\t0512\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    importBytes(file);
+    const QStringList expected = {
+        "Operator ID 'AB' is the same as 'AB' in line 2.\nRecord in line 4 ignored.",
+        QStringLiteral("Operator ID 'ÉM' is the same as 'EM' in line 3.\nRecord in line 5 ignored."),
+        "Operator ID 'em' is the same as 'EM' in line 3.\nRecord in line 6 ignored.",
+        "Wrong status value imported: 'S9'!\nRecord in line 7 ignored.",
+        "Period '202301' already read in line 8.\nRecord in line 9 ignored.",
+        QStringLiteral("Schedule of 'ÉM' for '202301' already read in line 11.\nRecord in line 12 ignored."),
+        "Schedule of 'ab' for '202301' already read in line 10.\nRecord in line 13 ignored.",
+        "Successfully imported 8 Zorvix records...",
+    };
+    EXPECT_EQ(scripted().messages, expected);
+    EXPECT_EQ(scripted().beeps, 0);
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviID ORDER BY ZorviID) AS v FROM ZorviOperatorTable"), "AB,EM");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM ZorviOperatorTable WHERE ZorviID = 'ÉM'")), "1");
+    EXPECT_EQ(t.scalar("SELECT CONCAT(ZorviPublished, '[', ZorviSpecials, ']') AS v FROM ZorviPeriodTable"), "N[]");
+    EXPECT_EQ(rowCount(t, "ZorviScheduleTable"), 3);
+    EXPECT_EQ(rowCount(t, "ZorviSwitchingTable"), 2);  // requests may be there twice
+
+    // Every copy starts on what was stored.
+    resetScriptedSeams();
+    prepare(t.config());
+    EXPECT_NO_THROW(app()->TablesOpen());
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_EQ(app()->pops[2], 0);  // EM
+    EXPECT_EQ(app()->radioAmt[2], 2);
+}
+
+// The tables of an import that was cut off (the program or the server killed) are dropped by the next import,
+// whichever connection made them; an import that another copy runs at the same moment holds the import's named
+// lock: the import waits for it to end (or gives up with the plain busy message) and leaves its tables to it.
+TEST_F(Import, LeftoversOfACutOffImportGoButNotTheTablesOfAnImportRunningInAnotherCopy) {
+    // A copy's import cut off long ago, on a connection that is gone: the new tables of one and the retired table of
+    // another, spelt as the server may give them back; besides them a table that only looks like one.
+    t.exec("CREATE TABLE ZorviOperatorTable_new987654 (ZorviID TEXT(2))");
+    t.exec("CREATE TABLE ZorviScheduleTable_new987654 (ZorviID TEXT(2))");
+    t.exec("CREATE TABLE ZorviPeriodTable_old4 (ZorviID TEXT(2))");
+    t.exec("CREATE TABLE ZorviPeriodTable_newest (x TEXT)");
+
+    // Another copy is importing: it holds the lock and has filled its new tables.
+    Database other;
+    ASSERT_TRUE(other.connect(t.settings()));
+    const QString otherId = TestDatabase::connectionId(other);
+    NamedLock otherLock(other);
+    ASSERT_TRUE(otherLock.acquire(exchange::importLockName(), 5));
+    const QStringList names = exchange::tableNames();
+    for (int i = 0; i < 4; ++i) {
+        const exchange::Table table = static_cast<exchange::Table>(i);
+        ASSERT_TRUE(other.execute(QString(exchange::createStatements()[i])
+                                      .replace(names[i], exchange::newTableName(table, otherId.toLongLong()))));
+    }
+    ASSERT_TRUE(other.execute("INSERT INTO " + exchange::newTableName(exchange::Table::Operator, otherId.toLongLong()) +
+                              " VALUES ('OC', 'Otto C', '', 'S2A1W5I1E1L1')"));
+
+    const QString tablesNow =
+        "SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) AS v FROM information_schema.TABLES "
+        "WHERE TABLE_SCHEMA = DATABASE()";
+    const QString allTables = t.scalar(tablesNow);
+    const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\n/*\n";
+
+    // An import that waits for the other copy's longer than its lock wait gives up with the plain message; it
+    // touched nothing, neither the other copy's tables nor the leftovers.
+    ConnectionSettings s = t.settings();
+    s.lockWaitSeconds = 1;
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    EXPECT_NO_THROW(importBytes(file));
+    EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+    EXPECT_EQ(dump(t), before);
+    EXPECT_EQ(t.scalar(tablesNow), allTables);
+
+    // This copy's import waits for the lock (long enough for a busy machine); once it waits, the other copy's
+    // tables are all there, and the other copy swaps them in and ends its import.
+    resetScriptedSeams();
+    s.lockWaitSeconds = 25;
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    const QString importer = TestDatabase::connectionId(app()->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::atomic<int> otherTables{0};
+    std::atomic<unsigned> otherRename{1};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(importer);
+        RecordSet rs = other.select(
+            "SELECT COUNT(*) AS n FROM information_schema.TABLES WHERE TABLE_SCHEMA = "
+            "DATABASE() AND TABLE_NAME LIKE '%\\_new" +
+            otherId + "'");
+        otherTables = static_cast<int>(rs.fieldInt("n"));
+        QStringList pairs;
+        for (int i = 0; i < 4; ++i) {
+            const exchange::Table table = static_cast<exchange::Table>(i);
+            pairs << names[i] + " TO " + exchange::oldTableName(table, otherId.toLongLong());
+            pairs << exchange::newTableName(table, otherId.toLongLong()) + " TO " + names[i];
+        }
+        other.execute("RENAME TABLE " + pairs.join(", "));
+        otherRename = other.errorCode();
+        for (int i = 0; i < 4; ++i)
+            other.execute("DROP TABLE " +
+                          exchange::oldTableName(static_cast<exchange::Table>(i), otherId.toLongLong()));
+        otherLock.release();
+    });
+    importBytes(file);
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(otherTables, 4);
+    EXPECT_EQ(otherRename, 0u) << other.errorMessage().toStdString();
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 2 Zorvix records..."});
+    EXPECT_EQ(dump(t), (QStringList{"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|"}));
+    // What is left are the four tables and the one that only looked like a leftover.
+    EXPECT_EQ(t.scalar(tablesNow),
+              "ZorviOperatorTable,ZorviPeriodTable,ZorviPeriodTable_newest,ZorviScheduleTable,ZorviSwitchingTable");
+}
+
+// The store's connection is lost (the server ended it) at any step: the store starts over once on a new connection
+// and replaces the tables by the file's rows, exactly once, leaving nothing behind. A server that stays away is a
+// plain message, and the tables keep their rows.
+TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAwayChangesNothing) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nP\t202302\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    const QStringList imported = {"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|",
+                                  "ZorviPeriodTable: 202302|N|",
+                                  "ZorviScheduleTable: 202301|AB|1111111111111111111111111111111"};
+    const QString leftovers =
+        "SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND (TABLE_NAME LIKE "
+        "'%\\_new%' OR TABLE_NAME LIKE '%\\_old%')";
+    const struct {
+        exchange::StoreStep step;
+        int atRow;  // for RowStored: the row after which the connection is ended
+    } cases[] = {
+        {exchange::StoreStep::Created, 0},
+        {exchange::StoreStep::RowStored, 2},
+        {exchange::StoreStep::Commit, 0},
+        {exchange::StoreStep::Rename, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        connectTo(t);
+        resetScriptedSeams();
+        t.exec("DELETE FROM ZorviOperatorTable");
+        t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+        int rows = 0, kills = 0;
+        app()->importWatch = [&](exchange::StoreStep step) {
+            if (step == exchange::StoreStep::RowStored) ++rows;
+            if (step != c.step || kills > 0 || (step == exchange::StoreStep::RowStored && rows != c.atRow)) return;
+            ++kills;
+            t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(app()->zorviDB));
+        };
+        EXPECT_NO_THROW(importBytes(file));
+        app()->importWatch = nullptr;
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 4 Zorvix records..."});
+        EXPECT_EQ(dump(t), imported);
+        EXPECT_EQ(t.scalar(leftovers), "0");
+    }
+
+    // The server goes away while the rows are stored and does not come back at once.
+    t.exec("DELETE FROM ZorviOperatorTable");
+    t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+    const QStringList previous = dump(t);
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    resetScriptedSeams();
+    app()->importWatch = [&](exchange::StoreStep step) {
+        if (step == exchange::StoreStep::RowStored) proxy.refuse();
+    };
+    EXPECT_NO_THROW(importBytes(file));
+    app()->importWatch = nullptr;
+    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(dump(t), previous);
+
+    // Back again: the import stores, and the new tables the lost connection left are gone.
+    proxy.admit();
+    resetScriptedSeams();
+    importBytes(file);
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 4 Zorvix records..."});
+    EXPECT_EQ(dump(t), imported);
+    EXPECT_EQ(t.scalar(leftovers), "0");
+    app()->zorviDB.close();
+}
+
+// A login without the right to create tables (the regular login, as the README sets it up): the import says that
+// it needs the administrator's login, nothing changes and the program goes on; at the start on a database without
+// tables it goes on in demonstration mode, as after a declined import.
+TEST(ImportRights, ALoginWithoutTheRightToCreateTablesGetsAPlainMessageAndNothingChanges) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    const QString user = QStringLiteral("zr_") + t.name().mid(3, 12);
+    const QString password = QStringLiteral("p") + t.name().mid(3);
+    t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
+    struct DropUser {
+        TestDatabase& t;
+        QString user;
+        ~DropUser() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
+    } dropUser{t, user};
+    if (!t.db().execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user)))
+        GTEST_SKIP() << "the test login may not grant rights (scripts/test gives it GRANT OPTION): "
+                     << t.db().errorMessage().toStdString();
+    Config config = t.config();
+    config.user = config.adminUser = user;
+    config.password = config.adminPassword = password;
+    const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\n/*\n";
+    const auto isRightMessage = [](const QString& m) {
+        return m.startsWith(QStringLiteral("Der Import braucht das Login des Administrators: dem Login dieser Kopie "
+                                           "fehlt ein Recht dafür.\n1142: ")) &&
+               m.endsWith(QStringLiteral("\nEs wurde nichts verändert."));
+    };
+
+    // At the start, on a database without tables.
+    prepare(config);
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "f", file));
+    scripted().answers.push_back(true);
+    EXPECT_NO_THROW(app()->TablesOpen());
+    ASSERT_EQ(scripted().messages.size(), 2) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(isRightMessage(scripted().messages[0])) << scripted().messages[0].toStdString();
+    EXPECT_EQ(scripted().messages[1], kNoImportMessage);
+    EXPECT_EQ(scripted().beeps, 0);
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_EQ(app()->userid, "LV");
+    EXPECT_TRUE(app()->fOpenDone);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
+
+    // On a database with its rows (the import from the menu).
+    t.createPlanningTables();
+    t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+    const QStringList before = dump(t);
+    prepare(config);
+    ASSERT_TRUE(app()->zorviDB.connect(config.connection(false)));
+    app()->fConnect = true;
+    resetScriptedSeams();
+    EXPECT_NO_THROW(importBytes(file));
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(isRightMessage(scripted().messages[0])) << scripted().messages[0].toStdString();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_EQ(dump(t), before);
+    app()->zorviDB.close();
+}
+
+// On a server with lower_case_table_names 1 the server gives the table names back in lower case: the import
+// finds the tables it replaces and the leftovers it drops all the same.
+TEST(ImportOnServer, TableNamesInLowerCaseAreTheTablesOfTheImport) {
+    REQUIRE_OWN_SERVER();
+    OwnServer server({"--lower-case-table-names=1"});
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    Database other;
+    ASSERT_TRUE(other.connect(server.settings())) << other.errorMessage().toStdString();
+    ASSERT_EQ(other.select("SELECT @@lower_case_table_names AS v").field("v"), "1");
+    for (const QString& sql : exchange::createStatements()) ASSERT_TRUE(other.execute(sql));
+    ASSERT_TRUE(other.execute("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')"));
+    ASSERT_TRUE(other.execute("CREATE TABLE ZorviPeriodTable_new777 (x TEXT)"));  // an import's leftover
+
+    prepare(Config{});
+    ASSERT_TRUE(app()->zorviDB.connect(server.settings()));
+    app()->fConnect = true;
+    for (const char* name : {"Anna B", "Berta C"}) {
+        resetScriptedSeams();
+        EXPECT_NO_THROW(importBytes(QStringLiteral("* Zorvix Data\nO\tAB\t%1\t\tS2A1W5I1E1L1\nP\t202301\tN\t\n/*\n")
+                                        .arg(QString::fromLatin1(name))
+                                        .toUtf8()));
+        EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 2 Zorvix records..."});
+        EXPECT_EQ(other.select("SELECT GROUP_CONCAT(ZorviName) AS v FROM ZorviOperatorTable").field("v"), name);
+    }
+    EXPECT_EQ(other
+                  .select("SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) AS v FROM information_schema.TABLES "
+                          "WHERE TABLE_SCHEMA = DATABASE()")
+                  .field("v"),
+              "zorvioperatortable,zorviperiodtable,zorvischeduletable,zorviswitchingtable");
+    app()->zorviDB.close();
 }
 
 // ---- Export ----
@@ -851,18 +1182,134 @@ TEST_F(Import, ExportOfEmptyTablesAndTheSilentCases) {
     EXPECT_FALSE(QFile::exists(dir.filePath("never")));
 }
 
-TEST_F(Import, ExportReadFailureIsFatalAndLeavesAFileWithoutEndLine) {
+// A read that fails is fatal, after the snapshot's rollback; the file chosen, an earlier export, is as it was.
+TEST_F(Import, ExportReadFailureIsFatalAndLeavesTheChosenFileAsItWas) {
     t.exec("DROP TABLE ZorviScheduleTable");
     QTemporaryDir dir;
-    scripted().fileNames.push_back(dir.filePath("partial"));
+    const QString path = writeFile(dir, "Zorvix Data", "* Zorvix Data\nan earlier export\n/*\n");
+    scripted().fileNames.push_back(path);
     EXPECT_THROW(app()->App32Export(), FatalExit);
     ASSERT_EQ(scripted().messages.size(), 1);
     EXPECT_TRUE(scripted().messages[0].startsWith("DB error reading all Zorvix Schedule records for export.\n1146: "));
-    const QByteArray partial = readFile(dir.filePath("partial"));
-    EXPECT_TRUE(partial.contains("P\t202301\tY\t"));
-    EXPECT_FALSE(partial.endsWith("\n/*\n"));
+    EXPECT_EQ(readFile(path), "* Zorvix Data\nan earlier export\n/*\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
     // The snapshot was rolled back before the message.
     EXPECT_EQ(app()->zorviDB.select("SELECT @@in_transaction AS v").field("v"), "0");
+}
+
+// The file is written beside the chosen one and renamed over it only when complete: when it cannot be written (a
+// full disk, a folder that is not there or not writable) the user gets a plain message naming the file, an earlier
+// export of that name is as it was, nothing is left beside it, and the program goes on.
+TEST_F(Import, AnExportThatCannotBeWrittenIsAPlainMessageAndLeavesAnEarlierFileAsItWas) {
+    const QByteArray earlier = "* Zorvix Data\nan earlier export\n/*\n";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "Zorvix Data", earlier);
+    const auto expectPlainMessageNaming = [&](const QString& file) {
+        ASSERT_EQ(scripted().messages.size(), 1);
+        const QString m = scripted().messages[0];
+        EXPECT_TRUE(m.startsWith("Der Export konnte nicht in die Datei\n" + file + "\ngeschrieben werden: "))
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith("\nEine Datei dieses Namens bleibt, wie sie war.")) << m.toStdString();
+        EXPECT_EQ(scripted().beeps, 0);
+    };
+
+    // A full disk: the process may write no file longer than 100 bytes (the signal that would end it ignored).
+    {
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        scripted().fileNames.push_back(path);
+        EXPECT_NO_THROW(app()->App32Export());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+    }
+    expectPlainMessageNaming(path);
+    EXPECT_EQ(readFile(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+
+    // A folder that is not there.
+    resetScriptedSeams();
+    const QString nowhere = dir.filePath("gone/Zorvix Data");
+    scripted().fileNames.push_back(nowhere);
+    EXPECT_NO_THROW(app()->App32Export());
+    expectPlainMessageNaming(nowhere);
+
+    // A folder the user may not write to (the superuser may write anywhere).
+    if (::geteuid() != 0) {
+        resetScriptedSeams();
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        scripted().fileNames.push_back(path);
+        EXPECT_NO_THROW(app()->App32Export());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        expectPlainMessageNaming(path);
+        EXPECT_EQ(readFile(path), earlier);
+    }
+
+    // Written in full, the export takes the earlier file's place.
+    resetScriptedSeams();
+    scripted().fileNames.push_back(path);
+    app()->App32Export();
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
+    EXPECT_TRUE(readFile(path).endsWith("W\t202301\tZZ--\t05\n/*\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+}
+
+// The export's connection is lost between two reads (the server ended it): it is made again and the reads start
+// over on one new snapshot, so the file is whole. A server that stays away is the plain message; the file chosen is
+// as it was and the program goes on.
+TEST_F(Import, AnExportLosingItsConnectionReadsAgainAndAServerThatStaysAwayLeavesTheFile) {
+    scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+    const QString whole = exportToString();
+    ASSERT_TRUE(whole.endsWith("\n/*\n"));
+
+    for (const exchange::Table after : {exchange::Table::Operator, exchange::Table::Schedule}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        resetScriptedSeams();
+        scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+        const quint64 generation = app()->zorviDB.generation();
+        int kills = 0;
+        app()->exportWatch = [&](exchange::Table table) {
+            if (table != after || kills > 0) return;
+            ++kills;
+            t.exec(QStringLiteral("KILL ") + TestDatabase::connectionId(app()->zorviDB));
+        };
+        EXPECT_EQ(exportToString(), whole);
+        app()->exportWatch = nullptr;
+        EXPECT_EQ(kills, 1);
+        EXPECT_EQ(app()->zorviDB.generation(), generation + 1);
+        EXPECT_EQ(scripted().messages, QStringList{"Successfully exported 4 Zorvix records..."});
+    }
+
+    // The server goes away in the middle and does not come back at once.
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    resetScriptedSeams();
+    app()->exportWatch = [&](exchange::Table table) {
+        if (table == exchange::Table::Period) proxy.refuse();
+    };
+    QTemporaryDir dir;
+    const QByteArray earlier = "* Zorvix Data\nan earlier export\n/*\n";
+    const QString path = writeFile(dir, "Zorvix Data", earlier);
+    scripted().fileNames.push_back(path);
+    EXPECT_NO_THROW(app()->App32Export());
+    app()->exportWatch = nullptr;
+    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(readFile(path), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
+
+    // Back again: the next export is whole.
+    proxy.admit();
+    resetScriptedSeams();
+    scripted().clock = QDateTime(QDate(2023, 3, 5), QTime(9, 7));
+    EXPECT_EQ(exportToString(), whole);
+    app()->zorviDB.close();
 }
 
 // The export reads the four tables as one moment of the database. Another copy publishes a month in one

@@ -175,7 +175,8 @@ TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
     const QString wide = "O\tAB\tAnna B" + QString::fromUtf8("\xF0\x9F\x98\x80") + "\t\tS2A1W5I1E1L1";
     EXPECT_TRUE(readRecord(wide).insert.has_value());
     EXPECT_EQ(readRecord(wide, 3, false).rejection, "ZorviName holds a character the database cannot store." + ignored);
-    EXPECT_TRUE(readRecord(QString::fromUtf8("O\tAB\tJ\xC3\xBCrg M\xE2\x82\xAC\t\tS2"), 3, false).insert.has_value());
+    EXPECT_TRUE(
+        readRecord(QString::fromUtf8("O\tAB\tJ\xC3\xBCrg M\xE2\x82\xAC\t\tS2A1W5I1E1L1"), 3, false).insert.has_value());
 
     // A refused bidding string is quoted with its first 100 characters only.
     const QString bidding = QString(100, 'X') + QString(2000000, '/');
@@ -267,6 +268,45 @@ TEST(ExchangeRead, RecordRules) {
         // The bidding-length messages carry their own "Record ignored." before the string.
         EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("Record ignored.")) ? expected : expected + ignored)
             << c.line;
+    }
+}
+
+// An operator's settings string passes the decoder that the start-up load applies to it, as the load reads it
+// back: a string the load refuses is refused with the load's own message, naming the line, and no copy could
+// start on it otherwise.
+TEST(ExchangeRead, OperatorSettingsPassTheDecoderOfTheStartUpLoad) {
+    const struct {
+        QString settings;
+        QString rejection;  // empty: accepted
+    } cases[] = {
+        {"S2A1W5I1E1L1", {}},
+        {"s4a3w2i5e5l7", {}},
+        {"S5A1W5I1E1L1", {}},  // the decoder takes status 5
+        {"S2X1W5I1E1L1", {}},  // a field with another letter is skipped by the load as well
+        {"S9A1W5I1E1L1", "Wrong status value imported: 'S9'!"},
+        {"S2A0W5I1E1L1", "Wrong amount value imported: 'A0'!"},
+        {"S2AxW5I1E1L1", "Wrong amount value imported: 'A0'!"},
+        {"S2A1W3I1E1L1", "Wrong weekend value imported: 'W3'!"},
+        {"S2A1W5I4E1L1", "Wrong interval value imported: 'I4'!"},
+        {"S2A1W5I1E3L1", "Wrong evening value imported: 'E3'!"},
+        {"S2A1W5I1E1L8", "Wrong languages value imported: 'L8'!"},
+        {"S2A1W5I1E1L", "Invalid data string length received for user CD: 'S2A1W5I1E1L'!"},
+        {"S2A1W5I1E1L1 ", "Invalid data string length received for user CD: 'S2A1W5I1E1L1 '!"},
+        {"S2A1W5I1E1L%4", "Invalid data string length received for user CD: 'S2A1W5I1E1L%4'!"},
+        // Twelve characters as stored, but the load reads back "S2A1W5I1E." through the SQL text decoding.
+        {"S2A1W5I1E%46", "Invalid data string length received for user CD: 'S2A1W5I1E.'!"},
+        // A long string is quoted by its start only.
+        {"S" + QString(300, '1'),
+         "Invalid data string length received for user CD: 'S" + QString(99, '1') + QChar(0x2026) + "'!"},
+    };
+    for (const auto& c : cases) {
+        const LineOutcome o = readRecord("O\tCD\tCarl Dorn\t\t" + c.settings, 12);
+        if (c.rejection.isEmpty()) {
+            EXPECT_TRUE(o.insert.has_value()) << c.settings.toStdString() << " -> " << o.rejection.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(o.insert.has_value()) << c.settings.toStdString();
+        EXPECT_EQ(o.rejection, c.rejection + "\nRecord in line 12 ignored.") << c.settings.toStdString();
     }
 }
 
