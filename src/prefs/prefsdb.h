@@ -17,7 +17,7 @@ enum class Outcome {
     Missing,       // the operator's record no longer exists
     NameExists,    // a new operator: a record has the same name
     IdExists,      // a new operator: the server takes a stored ID for the new one
-    Busy,          // other copies kept the rows locked through every try; nothing stored
+    Busy,          // another copy kept the rows locked past the lock wait; nothing stored
     Disconnected,  // the connection was lost and could not be made again; nothing stored
     Failed,        // a statement failed; nothing stored; tx.failureText is the fatal text
     Unstorable,    // checkCharacterSets: a value holds a character its column's character set has no place for

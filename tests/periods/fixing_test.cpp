@@ -220,7 +220,7 @@ TEST_F(Fixing, AnotherCopyHoldingTheRecordGivesThePlainMessageAndTheChoiceStays)
     const auto before = allBiddings();
     for (bool unfix : {true, false}) {
         SCOPED_TRACE(unfix ? "unfix" : "fix");
-        // The other copy reads the record with a lock and keeps its transaction open through every try.
+        // The other copy reads the record with a lock and keeps its transaction open past the lock wait.
         t->exec("START TRANSACTION");
         t->exec("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth IN ('202401', '202403') FOR UPDATE");
         QComboBox* popup = unfix ? page->PopupPeriodUnfix : page->PopupPeriodFix;

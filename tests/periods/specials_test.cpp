@@ -271,7 +271,7 @@ TEST_F(Specials, AFailedUpdateRollsBackAndEndsTheProgram) {
 TEST_F(Specials, AnotherCopyHoldingTheRecordGivesThePlainMessageAndAPressLaterStores) {
     setSpecials(kB, "05E");
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
-    // The other copy reads the record with a lock and keeps its transaction open through every try.
+    // The other copy reads the record with a lock and keeps its transaction open past the lock wait.
     t->exec("START TRANSACTION");
     t->exec("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403' FOR UPDATE");
     chooseSpecials(kB, "05E", 9, 2);

@@ -1,6 +1,6 @@
 // The registry's database changes against another copy that holds its rows: the locking read waits for the
 // other copy's transaction and then sees what it stored; a deadlock starts the transaction again; rows held
-// through every try end in Busy with nothing stored.
+// past the lock wait end in Busy with nothing stored.
 
 #include "prefs/prefsdb.h"
 
@@ -160,7 +160,7 @@ TEST_F(PrefsDb, TwoCopiesAddingTheSameIdTakeTurns) {
     EXPECT_EQ(count("ZorviID = 'PP'"), 1);
 }
 
-// Another copy holds what a change needs through every try: Busy, nothing stored, and the next try after it
+// Another copy holds what a change needs past the lock wait: Busy, nothing stored, and the next try after it
 // let go stores the change.
 TEST_F(PrefsDb, RowsHeldPastTheLockWaitEndInBusyAfterOneTry) {
     struct Case {

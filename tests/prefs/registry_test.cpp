@@ -1320,7 +1320,7 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
     EXPECT_EQ(stored("CC", "ZorviData"), "S0A5W5I1E2L5");
 }
 
-// Another copy holds the rows (or the new operators' lock) through every try: "Sichern", "Löschen",
+// Another copy holds the rows (or the new operators' lock) past the lock wait: "Sichern", "Löschen",
 // "Abspeichern" and a new operator end in the plain busy message, not the fatal one; the window keeps what was
 // typed and its mode, and the same button stores it once the other copy has let go.
 TEST_F(Registry, OtherCopiesBusyLeaveTheWindowAsItWas) {

@@ -418,8 +418,8 @@ TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {
     scenario();
     addRequest("AA", "--", kMonth, "07");
     check();
-    // The other copy has deleted the request in its open transaction: this copy's delete waits for it, tries
-    // again a few times, then changes nothing and says that another copy is busy, without ending.
+    // The other copy has deleted the request in its open transaction: this copy's delete waits for it until
+    // the lock wait runs out, then changes nothing and says that another copy is busy, without ending.
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
     Database& other = t->db();
     ASSERT_TRUE(other.execute("START TRANSACTION"));

@@ -297,8 +297,8 @@ TEST_F(SwapRequest, TwoCopiesStoringTheSameWishLeaveOneRow) {
         "SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = '202405' AND ZorviID1 = 'CC' AND ZorviDay1 = '03' "
         "AND ZorviDay2 = '' FOR UPDATE");
 
-    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it, tries
-    // again a few times, then stores nothing and says that another copy is busy; the window keeps its choices.
+    // The other copy has checked (with its locking read) and not yet stored: this copy waits for it until the lock
+    // wait runs out, then stores nothing and says that another copy is busy; the window keeps its choices.
     ASSERT_TRUE(a->zorviDB.execute("SET SESSION innodb_lock_wait_timeout = 1"));
     ASSERT_TRUE(other.execute("START TRANSACTION"));
     other.select(wish);
