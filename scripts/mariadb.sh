@@ -6,6 +6,8 @@ import socket, sys
 prefer = int(sys.argv[1]) if len(sys.argv) > 1 else 0
 for port in ([prefer] if prefer else []) + [0]:
     s = socket.socket()
+    # As the server binds it: connections of a server that just ended (TIME_WAIT) do not count as taking the port.
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     try:
         s.bind(("127.0.0.1", port)); print(s.getsockname()[1]); break
     except OSError:
