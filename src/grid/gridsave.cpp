@@ -91,6 +91,8 @@ bool App::App30Save() {
     errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
              QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
     w->ownRowEdited = false;
+    // Stored now: a plan computed on this grid from here on starts from this row.
+    shownBiddings.insert(g->cellTag(static_cast<int>(userrow), 0).toString(), data);
     w->PushSave->setDefault(false);
     w->PushQuit->setDefault(true);
     return true;

@@ -94,9 +94,7 @@ void App::App40Planning() {
         op.wishes = wishesOf(op.tag);
         input.operators.push_back(op);
         planNames << grid.cell(r, 0);
-        QString wishes;
-        for (int d = 1; d <= days; ++d) wishes += planner::wishDay(tab[k][d]);
-        planWishes << wishes;
+        planWishes << shownBiddings.value(op.tag);
     }
     for (int d = 1; d <= days; ++d) input.dayTags[d] = grid.cellTag(0, d);
 

@@ -81,10 +81,10 @@ void App::App41Store() {
             }
         }
 
-        // The plan stands only on the wishes it was computed from.
+        // The plan stands only on the wishes it was computed from: those stored when the grid was built.
         for (int k = 1; k <= operators; ++k) {
             const QString planned = k - 1 < planWishes.size() ? planWishes.at(k - 1) : QString();
-            if (planner::wishDays(bidStrings[k], days) != planned)
+            if (planner::wishDays(bidStrings[k], days) != planner::wishDays(planned, days))
                 changed << (k - 1 < planNames.size() && !planNames.at(k - 1).isEmpty() ? planNames.at(k - 1)
                                                                                         : tab[k][0]);
         }
