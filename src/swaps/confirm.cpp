@@ -114,6 +114,8 @@ void App::App74ConfPB() {
         excludedDay = key.day1;
     } else {
         const bool swap = swaprules::sameCode(code, QStringLiteral("CB"));
+        // The grid is loaded again: input of the own row not stored is asked about before anything is stored.
+        if (!mayRebuildGrid()) return;
         switch (swapsdb::answerRequest(swap, month, key, userid)) {
             case swapsdb::Answer::Busy:
                 return;  // reported; nothing changed

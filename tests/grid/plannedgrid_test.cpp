@@ -248,6 +248,8 @@ TEST_F(PlannedGrid, APlanIsPublishedOnTheStoredWishesItWasComputedFrom) {
         {"two runs", wishes, std::nullopt, 2, false},
         {"an own row stored in lower case and with a dot", QStringLiteral("x w.") + QString(25, QLatin1Char(' ')),
          std::nullopt, 1, false},
+        {"typed, Sichern at the run", wishes, SaveAnswer::Save, 1, true},
+        {"typed, Verwerfen at the run", wishes, SaveAnswer::Discard, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +298,31 @@ TEST_F(PlannedGrid, ARefusalNamesOnlyTheOperatorsWhoseStoredWishesChanged) {
     EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
     EXPECT_EQ(grid()->cell(1, 1), "X");
     EXPECT_FALSE(a->fSolution);
+}
+
+// Another copy published the month since the run: the publish is refused, and the grid shows the month published.
+TEST_F(PlannedGrid, APublishRefusedBecauseTheMonthWasPublishedMeanwhileShowsItPublished) {
+    CONNECT_OR_SKIP();
+    month();
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    ASSERT_EQ(a->planYmt, "202402");
+    key(Qt::Key_X, QStringLiteral("x"));
+    t->exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'");
+    scripted().answers.push_back(true);
+    scripted().saveAnswers.push_back(SaveAnswer::Discard);
+    o->PushSave->click();
+    EXPECT_EQ(scripted().messages, QStringList{"The month 202402 is published already."});
+    EXPECT_EQ(scripted().questions.size(), 2);  // the publish, then the typed "X"
+    EXPECT_EQ(a->ymt, "202402");
+    EXPECT_FALSE(a->fBidding);
+    EXPECT_FALSE(a->fSolution);
+    EXPECT_TRUE(w()->PushSwitch->isEnabled());
+    EXPECT_FALSE(w()->PushPlanner->isEnabled());
+    EXPECT_FALSE(a->ownRowUnsaved());
+    EXPECT_EQ(row(5), bidding) << "the grid shows the rows as stored";
+    EXPECT_FALSE(o->PushRun->isEnabled());
+    EXPECT_FALSE(o->PushSave->isEnabled());
 }
 
 TEST_F(PlannedGrid, ARebuiltGridLooksLikeAFreshlyLoadedMonth) {
