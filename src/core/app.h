@@ -178,7 +178,8 @@ public:
     // ---- Bidding grid ----
     void App21Popup();
     // Loads the month chosen in the pop-up into the grid; false when the database could not be read (the user
-    // was told, and the grid goes on showing the month it showed).
+    // was told, and the grid goes on showing the month it showed), or when the user chose to stay with input of
+    // the own row not stored (asked here only when the caller has not asked: mayRebuildGrid).
     bool App22Listbox();
     // Checks and stores the own row of the shown month; true when it was stored.
     bool App30Save();
@@ -271,6 +272,13 @@ public:
     // whether to save it, discard it or stay. True when the caller may go on: nothing was unsaved, the row was
     // stored, or the input was discarded; false to stay (also when the save was refused or failed).
     bool settleOwnRow();
+    // The guard of every action that loads the grid again (saving the preferences, a special show added or
+    // removed, fixing and unfixing a month, a swap answered, an import, a publish and its refusals, a plan run
+    // on input not stored): asks as settleOwnRow does, before the action changes anything. False: the action is
+    // not done, and everything typed (in the grid and in the action's window) stays. Input given up is dropped
+    // by the action's load without another question; an action that ends without a load leaves it in place,
+    // still not stored.
+    bool mayRebuildGrid();
     // (end of grid)
 
     // ---- More state and operations: planning ----

@@ -58,15 +58,16 @@ struct AppState {
     QStringList optLines;
     // The month the plan in st and se was computed for; empty when there is none to publish.
     QString planYmt;
-    // What the plan was computed from: per planned operator (grid number k - 1) his name and his wishes as
-    // the grid held them (one character a day, plan marks as blanks), and the month's special shows as stored
-    // when the grid was built. Publishing compares them with what is stored then.
+    // What the plan was computed from: per planned operator (grid number k - 1) his name and his bidding string
+    // as stored when the grid was built (or as this copy stored it since), and the month's special shows as
+    // stored when the grid was built. Publishing compares them with what is stored then; runs, their marks and
+    // the grid's display of a row never count as a change.
     QStringList planNames, planWishes;
     QString planSpecials;
     // The stored special shows of the month the grid shows, as the grid was built with them.
     QString shownSpecials;
-    // The stored bidding string of each operator shown (by his ID as stored), as the grid was built with it;
-    // an operator without a record of the month has none.
+    // The stored bidding string of each operator shown (by his ID as stored), as the grid was built with it
+    // (the own row: as this copy stored it since); an operator without a record of the month has none.
     QHash<QString, QString> shownBiddings;
 
     QStringList wintab;  // the Window menu's list of open windows

@@ -229,6 +229,17 @@ TxResult createBlankRows(const QString& month, const QStringList& ids) {
 }  // namespace
 
 bool App::App22Listbox() {
+    // Input of the own row not stored is asked about before the rows go. The actions that load the grid again ask
+    // before they change anything (mayRebuildGrid), so nothing is left to ask here; this is for a caller that
+    // did not. To stay keeps the month shown, with the input, and the pop-up names it again.
+    if (const WindowMain* shown = existingWindowMain(); shown && !shown->ownRowGivenUp && !mayRebuildGrid()) {
+        if (const int row = shown->rowOfMonth(ymt); row >= 0 && row != shown->PopupMtYear->currentIndex()) {
+            fFIll = true;
+            shown->PopupMtYear->setCurrentIndex(row);
+            fFIll = false;
+        }
+        return false;
+    }
     fFIll = true;
     const QDate today = seams().now().date();
     WindowMain* w = windowMain();
@@ -271,6 +282,7 @@ bool App::App22Listbox() {
     // A plan shown in the grid goes with its rows: nothing painted from here on may wear its colours.
     g->removeAllRows();
     w->ownRowEdited = false;  // whatever was typed and not stored is gone with the rows
+    w->ownRowGivenUp = false;
     fSolution = false;
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);

@@ -76,9 +76,11 @@ bool App::App30Save() {
     });
     rows.release();
     if (published) {
-        // The load that follows reads the month's record again and shows it published.
+        // The load that follows reads the month's record again and shows it published. The message has told the
+        // user that his input is not stored: the load asks nothing more.
         errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
                  QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
+        w->ownRowGivenUp = true;
         App22Listbox();
         return false;
     }
@@ -91,6 +93,9 @@ bool App::App30Save() {
     errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
              QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
     w->ownRowEdited = false;
+    w->ownRowGivenUp = false;
+    // Stored now: a plan computed on this grid from here on starts from this row.
+    shownBiddings.insert(g->cellTag(static_cast<int>(userrow), 0).toString(), data);
     w->PushSave->setDefault(false);
     w->PushQuit->setDefault(true);
     return true;
@@ -101,25 +106,62 @@ bool App::ownRowUnsaved() const {
     return w && w->ownRowEdited && fConnect && fBidding && userrow > 0;
 }
 
-bool App::settleOwnRow() {
-    if (!ownRowUnsaved()) return true;
-    WindowMain* w = existingWindowMain();
-    if (w->askingAboutOwnRow) return false;
+namespace {
+// The question about input of the own row not stored: "Sichern" stores it (false when the save is refused or
+// fails), "Verwerfen" gives it up, "Abbrechen" stays. Nothing: the row holds no such input.
+enum class Settled { Nothing, Stored, GivenUp, Stay };
+
+Settled askAboutOwnRow() {
+    App* a = app();
+    if (!a->ownRowUnsaved()) return Settled::Nothing;
+    WindowMain* w = a->existingWindowMain();
+    if (w->askingAboutOwnRow) return Settled::Stay;
+    w->ownRowGivenUp = false;  // asked again: only this answer counts
     w->askingAboutOwnRow = true;
     const SaveAnswer answer =
-        seams().saveQuestion(convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + monthName(ymt) +
-                                               QStringLiteral(" sind noch nicht abgespeichert.") + lf +
-                                               QStringLiteral("Willst du sie sichern oder verwerfen?")));
+        seams().saveQuestion(a->convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + monthName(a->ymt) +
+                                                  QStringLiteral(" sind noch nicht abgespeichert.") + a->lf +
+                                                  QStringLiteral("Willst du sie sichern oder verwerfen?")));
     w->askingAboutOwnRow = false;
     switch (answer) {
         case SaveAnswer::Save:
-            return App30Save();
+            return a->App30Save() ? Settled::Stored : Settled::Stay;
         case SaveAnswer::Discard:
-            // Given up: what goes on (the quit, the other month's load) asks no more.
-            w->ownRowEdited = false;
-            return true;
+            return Settled::GivenUp;
         case SaveAnswer::Cancel:
             break;
     }
-    return false;
+    return Settled::Stay;
+}
+}  // namespace
+
+bool App::settleOwnRow() {
+    switch (askAboutOwnRow()) {
+        case Settled::GivenUp:
+            // Given up: what goes on (the quit, the other month's load) asks no more.
+            existingWindowMain()->ownRowEdited = false;
+            return true;
+        case Settled::Stay:
+            return false;
+        case Settled::Nothing:
+        case Settled::Stored:
+            break;
+    }
+    return true;
+}
+
+bool App::mayRebuildGrid() {
+    switch (askAboutOwnRow()) {
+        case Settled::GivenUp:
+            // The load that the action ends with drops the input without asking again. Until then it stays in the
+            // grid as not stored: an action that ends without a load (refused, or the server busy) loses nothing.
+            existingWindowMain()->ownRowGivenUp = true;
+            return true;
+        case Settled::Stay:
+            return false;
+        case Settled::Nothing:
+        case Settled::Stored:
+            break;
+    }
+    return true;
 }

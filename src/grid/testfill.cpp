@@ -47,7 +47,7 @@ void fillOwnRow(const std::function<QStringList(const QStringList&, int)>& fill)
     for (int d = 1; d <= days; ++d) cells << g->cell(row, d);
     const QStringList filled = fill(cells, days);
     for (int d = 1; d <= days; ++d) g->setCell(row, d, filled.value(d - 1));
-    w->ownRowEdited = true;
+    w->markOwnRowEdited();
     w->PushQuit->setDefault(false);
     w->PushSave->setEnabled(true);
     w->PushSave->setDefault(true);

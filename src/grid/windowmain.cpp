@@ -324,7 +324,7 @@ void WindowMain::ListBidding_CellGotFocus(int row, int col) { ListBidding->centr
 void WindowMain::ListBidding_CellTextChange(int, int) {
     App* a = app();
     if (a->fFIll) return;
-    ownRowEdited = true;
+    markOwnRowEdited();
     PushQuit->setDefault(false);
     if (a->fConnect) {
         PushSave->setEnabled(true);

@@ -52,6 +52,14 @@ public:
 
     // A day of the own row was typed or test-filled since the last load or save (App::ownRowUnsaved).
     bool ownRowEdited = false;
+    // The user gave that input up ("Verwerfen") for a load of the grid that is to follow: the load drops it without
+    // asking again. Until the load it still counts as not stored (an action may end without loading), and new
+    // input is asked about anew.
+    bool ownRowGivenUp = false;
+    void markOwnRowEdited() {
+        ownRowEdited = true;
+        ownRowGivenUp = false;
+    }
     // The question about the own row's input is open: a quit that arrives meanwhile (a signal) is not asked
     // again and stays.
     bool askingAboutOwnRow = false;

@@ -186,6 +186,8 @@ void App::App50Add(const PeriodControls& c) {
     QChar letter = QLatin1Char(' ');
     if (c.PopupXLang->currentIndex() > 0 && !c.PopupXLang->currentText().isEmpty())
         letter = c.PopupXLang->currentText().at(0);
+    // The grid is loaded again: input of the own row not stored is asked about before anything is stored.
+    if (!mayRebuildGrid()) return;
 
     const periodsdb::SpecialsChange change = periodsdb::addSpecial(month, day, letter);
     if (!specialsStored(c, month, change)) return;
@@ -198,6 +200,7 @@ void App::App51Remove(const PeriodControls& c) {
     const QString month = chosenMonth(c.PopupXMtYear);
     const int day = chosenDay(c.PopupXDay);
     if (month.isEmpty() || day < 1 || day > 31) return;
+    if (!mayRebuildGrid()) return;
 
     const periodsdb::SpecialsChange change = periodsdb::removeSpecial(month, day);
     if (!specialsStored(c, month, change)) return;
@@ -210,6 +213,8 @@ void App::App52Unfix(const PeriodControls& c) {
     if (month.isEmpty()) return;
     const QString text = c.PopupPeriodUnfix->currentText();
     if (!confirmed(c, text, QStringLiteral(" wieder frei geben?"))) return;
+    // The main window is built again: input of the own row not stored is asked about before anything changes.
+    if (!mayRebuildGrid()) return;
 
     const periodsdb::FlagChange unfixed = periodsdb::unfixMonth(month);
     if (unfixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
@@ -229,6 +234,7 @@ void App::App53Fix(const PeriodControls& c) {
     if (month.isEmpty()) return;
     const QString text = c.PopupPeriodFix->currentText();
     if (!confirmed(c, text, QStringLiteral(" blockieren?"))) return;
+    if (!mayRebuildGrid()) return;
 
     const periodsdb::FlagChange fixed = periodsdb::fixMonth(month);
     if (fixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays

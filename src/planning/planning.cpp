@@ -49,6 +49,12 @@ int operatorRows(const GridAccess& grid) {
 void App::App40Planning() {
     QTableWidget* table = plannerGrid();
     if (!table) return;
+    // A plan is computed on the wishes as stored: input of the own row not stored yet is stored first, or given
+    // up and the grid loaded again without it; or nothing is planned.
+    if (ownRowUnsaved()) {
+        if (!mayRebuildGrid()) return;
+        if (ownRowUnsaved() && (!App22Listbox() || !fBidding)) return;
+    }
     TableGridAccess grid(table);
     const int days = static_cast<int>(std::clamp<qint64>(daynbrs, 0, planner::maxDays));
 
@@ -94,9 +100,7 @@ void App::App40Planning() {
         op.wishes = wishesOf(op.tag);
         input.operators.push_back(op);
         planNames << grid.cell(r, 0);
-        QString wishes;
-        for (int d = 1; d <= days; ++d) wishes += planner::wishDay(tab[k][d]);
-        planWishes << wishes;
+        planWishes << shownBiddings.value(op.tag);
     }
     for (int d = 1; d <= days; ++d) input.dayTags[d] = grid.cellTag(0, d);
 

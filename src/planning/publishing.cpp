@@ -42,6 +42,10 @@ void App::App41Store() {
         return;
     }
 
+    // A publish loads the grid again, also when it is refused: input of the own row not stored is asked about
+    // first. Stored now, it counts as a change since the plan was computed.
+    if (!mayRebuildGrid()) return;
+
     // Everything below happens in one transaction, with the period record locked: a save of another copy
     // waits for it, and every message comes after the rollback.
     enum class Refusal { None, Published, Changed };
@@ -81,10 +85,10 @@ void App::App41Store() {
             }
         }
 
-        // The plan stands only on the wishes it was computed from.
+        // The plan stands only on the wishes it was computed from: those stored when the grid was built.
         for (int k = 1; k <= operators; ++k) {
             const QString planned = k - 1 < planWishes.size() ? planWishes.at(k - 1) : QString();
-            if (planner::wishDays(bidStrings[k], days) != planned)
+            if (planner::wishDays(bidStrings[k], days) != planner::wishDays(planned, days))
                 changed << (k - 1 < planNames.size() && !planNames.at(k - 1).isEmpty() ? planNames.at(k - 1)
                                                                                         : tab[k][0]);
         }
@@ -121,8 +125,11 @@ void App::App41Store() {
 
     switch (refusal) {
         case Refusal::Published:
+            // The grid shows the month as it is now: published.
             planYmt.clear();
             refuse(QStringLiteral("The month %1 is published already.").arg(month));
+            App21Popup();
+            App22Listbox();
             return;
         case Refusal::Changed:
             // The grid is loaded again with the stored wishes: the planner can run on them.

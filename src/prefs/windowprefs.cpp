@@ -768,6 +768,9 @@ void WindowPrefs::keyPressEvent(QKeyEvent* e) {
 
 void WindowPrefs::PushSave_Action() {
     App* a = app();
+    // The grid is loaded again after the store: input of the own row not stored is asked about before anything
+    // is stored; to stay keeps this window as it is, too.
+    if (!a->mayRebuildGrid()) return;
     if (!a->PrefsSave()) return;
     a->PrefsWrite();
     if (a->mainWin_) a->App22Listbox();  // the grid is rebuilt where there is one; none is made for it

@@ -77,7 +77,9 @@ bool App::_MenuFilePlanning_Action() {
 }
 
 bool App::_MenuFileImport_Action() {
-    if (fConnect) {
+    // The main window is built again, also after a cancelled import: input of the own row not stored is asked
+    // about first.
+    if (fConnect && mayRebuildGrid()) {
         App31Import();
         App20Window();
     }

@@ -134,6 +134,8 @@ void App::App74ConfPB() {
         excludedDay = key.day1;
     } else {
         const bool swap = swaprules::sameCode(code, QStringLiteral("CB"));
+        // The grid is loaded again: input of the own row not stored is asked about before anything is stored.
+        if (!mayRebuildGrid()) return;
         // An answer that did not store is followed by the list as it is stored now; only one that could not reach
         // the server leaves the window as it is, so that pressing again later answers.
         switch (swapsdb::answerRequest(swap, month, key, userid)) {

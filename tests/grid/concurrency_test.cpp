@@ -416,7 +416,9 @@ TEST_F(Concurrency, AServerThatStopsAnsweringEndsInAPlainMessageAndTheQuitStillE
     a->windowMain()->ownRowEdited = true;
 
     proxy.stall();
-    EXPECT_FALSE(a->App22Listbox());  // the month loaded again
+    // The month loaded again, the typed wish given up for it.
+    scripted().saveAnswers.push_back(SaveAnswer::Discard);
+    EXPECT_FALSE(a->App22Listbox());
     ASSERT_EQ(scripted().messages.size(), 1);
     EXPECT_EQ(scripted().messages[0], App::disconnectedText());
     EXPECT_EQ(a->ymt, "202402");

@@ -72,6 +72,8 @@ TEST_F(EditingDb, TypedCodesAreUpperCasedAndArmTheSaveButton) {
         {Qt::Key_Q, "q", "Q", true},  {Qt::Key_1, "1", "1", true},       {Qt::Key_Question, "?", "?", true},
     };
     for (const Case& c : cases) {
+        // Each key on a freshly loaded row: the code typed before is given up.
+        if (a->ownRowUnsaved()) scripted().saveAnswers.push_back(SaveAnswer::Discard);
         a->App22Listbox();
         ASSERT_FALSE(m->PushSave->isEnabled());
         ASSERT_TRUE(m->PushQuit->isDefault());

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QThread>
 #include <functional>
+#include <optional>
 
 #include "gridtest.h"
 #include "planning/windowoptimizer.h"
@@ -66,6 +67,18 @@ protected:
         const QImage atOnce = shownGrid();
         settle();
         return {atOnce, shownGrid()};
+    }
+    // February with wishes that a plan grants: important days ("W") and days "if necessary" ("/"); CC's row as given.
+    const QString wishes = QStringLiteral("WW/") + QString(26, QLatin1Char(' '));
+    void wishingMonth(const QString& own) {
+        addOperator("AA", "Anna");
+        addOperator("BB", "Bea");
+        addOperator("CC", "Chris");
+        addBidding("202402", "AA", wishes);
+        addBidding("202402", "BB", QStringLiteral("/WW") + QString(26, QLatin1Char(' ')));
+        addBidding("202402", "CC", own);
+        addPeriod("202402", "N", QStringLiteral("06 "));
+        build();
     }
     // A row as saving would store it: an empty day cell counts as a blank.
     QString row(int r) {
@@ -217,6 +230,101 @@ TEST_F(PlannedGrid, AfterAPublishThePlannerWindowNamesTheMonthNowShown) {
         delete a->mainWin_.data();
         t.reset();
     }
+}
+
+// A publish compares the wishes stored when the grid was built with those stored now: what runs and the grid's
+// display did to the cells counts for nothing. Input of the own row not stored is stored or given up before a
+// run, so that the plan is computed on stored wishes.
+TEST_F(PlannedGrid, APlanIsPublishedOnTheStoredWishesItWasComputedFrom) {
+    REQUIRE_TEST_DB();
+    const QString kAsked = QStringLiteral(
+        "Deine Eingaben für den Februar 2024 sind noch nicht abgespeichert.\nWillst du sie sichern oder verwerfen?");
+    struct Case {
+        const char* name;
+        QString ownStored;                 // CC's February
+        std::optional<SaveAnswer> answer;  // X typed on the 1st before the run, and this answer at "Run"
+        int runs;
+        bool typedStored;
+    };
+    const Case cases[] = {
+        {"two runs", wishes, std::nullopt, 2, false},
+        {"an own row stored in lower case and with a dot", QStringLiteral("x w.") + QString(25, QLatin1Char(' ')),
+         std::nullopt, 1, false},
+        {"typed, Sichern at the run", wishes, SaveAnswer::Save, 1, true},
+        {"typed, Verwerfen at the run", wishes, SaveAnswer::Discard, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        wishingMonth(c.ownStored);
+        scripted().questions.clear();
+        scripted().messages.clear();
+        WindowOptimizer* o = a->windowOptimizer();
+        if (c.answer) {
+            key(Qt::Key_X, QStringLiteral("x"));
+            scripted().saveAnswers.push_back(*c.answer);
+        }
+        for (int i = 0; i < c.runs; ++i) o->PushRun->click();
+        ASSERT_EQ(a->planYmt, "202402");
+        EXPECT_EQ(scripted().questions, c.answer ? QStringList{kAsked} : QStringList{});
+        scripted().answers.push_back(true);
+        o->PushSave->click();
+
+        EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "Y");
+        EXPECT_TRUE(scripted().messages.filter("Since the plan was computed").isEmpty())
+            << scripted().messages.join("\n").toStdString();
+        // The 1st: an "X" stored is never planned; else a wish or a mark.
+        EXPECT_EQ(storedBidding("202402", "CC").startsWith("X"), c.typedStored);
+        delete o;
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+// After two runs another copy stores a wish of Anna's: the refusal names her alone (not Bea, whose wished days
+// the runs marked and cleared in the grid), and the grid shows the wish.
+TEST_F(PlannedGrid, ARefusalNamesOnlyTheOperatorsWhoseStoredWishesChanged) {
+    CONNECT_OR_SKIP();
+    wishingMonth(wishes);
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    o->PushRun->click();
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'AA'");
+    scripted().answers.push_back(true);
+    o->PushSave->click();
+    EXPECT_EQ(scripted().messages,
+              QStringList{"Since the plan was computed, these changed: Anna.\nNothing was published: run the planner "
+                          "again on the wishes as they are stored now."});
+    EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+    EXPECT_EQ(grid()->cell(1, 1), "X");
+    EXPECT_FALSE(a->fSolution);
+}
+
+// Another copy published the month since the run: the publish is refused, and the grid shows the month published.
+TEST_F(PlannedGrid, APublishRefusedBecauseTheMonthWasPublishedMeanwhileShowsItPublished) {
+    CONNECT_OR_SKIP();
+    month();
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    ASSERT_EQ(a->planYmt, "202402");
+    key(Qt::Key_X, QStringLiteral("x"));
+    t->exec("UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'");
+    scripted().answers.push_back(true);
+    scripted().saveAnswers.push_back(SaveAnswer::Discard);
+    o->PushSave->click();
+    EXPECT_EQ(scripted().messages, QStringList{"The month 202402 is published already."});
+    EXPECT_EQ(scripted().questions.size(), 2);  // the publish, then the typed "X"
+    EXPECT_EQ(a->ymt, "202402");
+    EXPECT_FALSE(a->fBidding);
+    EXPECT_FALSE(a->fSolution);
+    EXPECT_TRUE(w()->PushSwitch->isEnabled());
+    EXPECT_FALSE(w()->PushPlanner->isEnabled());
+    EXPECT_FALSE(a->ownRowUnsaved());
+    EXPECT_EQ(row(5), bidding) << "the grid shows the rows as stored";
+    EXPECT_FALSE(o->PushRun->isEnabled());
+    EXPECT_FALSE(o->PushSave->isEnabled());
 }
 
 TEST_F(PlannedGrid, ARebuiltGridLooksLikeAFreshlyLoadedMonth) {

@@ -154,6 +154,7 @@ TEST_F(SaveTest, TestFillsOfTheOwnRow) {
     EXPECT_EQ(ownRow(), QString(31, ' '));
     // A grid without an own row: nothing changes.
     a->userid = "ZZ";
+    scripted().saveAnswers.push_back(SaveAnswer::Discard);  // the blank fill is given up
     a->App22Listbox();
     ASSERT_FALSE(m->PushSave->isEnabled());
     const QString before = grid()->cell(3, 1) + grid()->cell(3, 2);

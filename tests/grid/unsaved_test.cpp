@@ -2,11 +2,17 @@
 // (save, discard or stay), and ask nothing when there is nothing to lose.
 
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <csignal>
 #include <functional>
 #include <optional>
 
 #include "gridtest.h"
+#include "planning/windowoptimizer.h"
+#include "prefs/windowprefs.h"
+#include "swaps/windowswitching.h"
 
 namespace {
 
@@ -205,6 +211,200 @@ TEST_F(Unsaved, ChoosingAnotherMonthAsksAboutTypedWishes) {
             EXPECT_FALSE(a->ownRowUnsaved());
         }
         again();
+    }
+}
+
+// Every action that builds the grid anew asks the same question first, before it changes anything: "Sichern"
+// stores the row and acts (a refused save leaves the action undone), "Verwerfen" acts and the grid drops the
+// input, "Abbrechen" leaves the action undone, the input in the grid and what was chosen in the action's window.
+// The grid load itself asks too, for a caller that did not.
+TEST_F(Unsaved, EveryActionThatBuildsTheGridAnewAsksAboutTypedWishes) {
+    REQUIRE_TEST_DB();
+    a->pDebug = true;  // no box after a planner run
+    a->fPlanner = true;
+    auto prefs = [this] { return a->windowPrefs(); };
+    auto scalar = [this](const QString& sql) { return t->scalar(sql); };
+    auto flagOf = [scalar](const char* month) {
+        return scalar(
+            QStringLiteral("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '%1'").arg(month));
+    };
+    auto specialsOf = [scalar](const char* month) {
+        return scalar(
+            QStringLiteral("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '%1'").arg(month));
+    };
+    auto chooseRow = [](QComboBox* p, const QString& startsWith) {
+        p->setCurrentIndex(p->findData(startsWith, Qt::UserRole, Qt::MatchStartsWith));
+        ASSERT_GT(p->currentIndex(), 0) << startsWith.toStdString();
+    };
+    auto chooseDay = [](QComboBox* p, int day) {
+        p->setCurrentIndex(p->findText(QString::number(day) + QStringLiteral(".")));
+        ASSERT_GT(p->currentIndex(), 0) << day;
+    };
+    // March's special shows on the page "Änderungen", a day chosen.
+    auto specialsPage = [=, this](int day) {
+        WindowPrefs* p = prefs();
+        p->PanelPrefs->setCurrentIndex(3);
+        chooseRow(p->PopupXMtYear, QStringLiteral("202403"));
+        chooseDay(p->PopupXDay, day);
+    };
+    auto planner = [this] { return a->windowOptimizer(); };
+    auto publish = [=, this] {
+        scripted().answers.push_back(true);
+        planner()->PushSave->click();
+    };
+    bool loaded = false;
+    struct Action {
+        const char* name;
+        std::function<void()> before;  // before the user types
+        std::function<void()> act;
+        std::function<bool()> acted;
+        std::function<bool()> kept;  // what was chosen in the action's window is still there
+        // The plan's marks stand in the own row: a save refuses them, as it refuses any day that holds no wish.
+        bool marked = false;
+    };
+    const Action actions[] = {
+        {"Abspeichern in the preferences", nullptr,
+         [=, this] {
+             prefs()->PanelPrefs->setCurrentIndex(2);
+             prefs()->RadioAmt3->setChecked(true);
+             prefs()->PushSave->click();
+         },
+         [=, this] {
+             return scalar("SELECT ZorviData AS v FROM ZorviOperatorTable WHERE ZorviID = 'CC'").contains("A3");
+         },
+         [this] { return a->existingWindowPrefs() && a->existingWindowPrefs()->RadioAmt3->isChecked(); }},
+        {"a special show added", nullptr,
+         [=, this] {
+             specialsPage(9);
+             prefs()->PushXAdd->click();
+         },
+         [=, this] { return specialsOf("202403") == "05E09 "; },
+         [=, this] { return prefs()->PopupXDay->currentText() == "9." && prefs()->PushXAdd->isEnabled(); }},
+        {"a special show removed", nullptr,
+         [=, this] {
+             specialsPage(5);
+             prefs()->PushXRemove->click();
+         },
+         [=, this] { return specialsOf("202403").isEmpty(); },
+         [=, this] { return prefs()->PopupXDay->currentText() == "5." && prefs()->PushXRemove->isEnabled(); }},
+        {"a month fixed", nullptr,
+         [=, this] {
+             chooseRow(prefs()->PopupPeriodFix, QStringLiteral("202403"));
+             scripted().answers.push_back(true);
+             prefs()->PushOkay->click();
+         },
+         [=, this] { return flagOf("202403") == "Y"; },
+         [=, this] {
+             return prefs()->PopupPeriodFix->currentData().toString().startsWith("202403") &&
+                    prefs()->PushOkay->isEnabled();
+         }},
+        {"a month unfixed", nullptr,
+         [=, this] {
+             chooseRow(prefs()->PopupPeriodUnfix, QStringLiteral("202401"));
+             scripted().answers.push_back(true);
+             prefs()->PushOkay->click();
+         },
+         [=, this] { return flagOf("202401") == "N"; },
+         [=, this] {
+             return prefs()->PopupPeriodUnfix->currentData().toString().startsWith("202401") &&
+                    prefs()->PushOkay->isEnabled();
+         }},
+        {"a swap request answered",
+         [this] {
+             a->App70Confirm();
+             ASSERT_TRUE(a->existingWindowSwitching());
+             ASSERT_GT(a->existingWindowSwitching()->PopupConfDay->currentIndex(), 0);
+         },
+         [this] { a->existingWindowSwitching()->PushConf->click(); },
+         [=, this] { return scalar("SELECT COUNT(*) AS v FROM ZorviSwitchingTable") == "0"; },
+         [this] {
+             return a->existingWindowSwitching() && a->existingWindowSwitching()->PopupConfDay->currentIndex() > 0;
+         }},
+        {"Daten importieren..., its file dialog cancelled", nullptr, [this] { a->_MenuFileImport_Action(); },
+         [] { return !scripted().fileDialogs.isEmpty(); }, [] { return true; }},
+        {"a plan run", [=, this] { planner(); }, [=, this] { planner()->PushRun->click(); },
+         [this] { return a->planYmt == "202402"; },
+         [=, this] { return !planner()->PushSave->isEnabled() && planner()->TextProg->toPlainText().isEmpty(); }},
+        {"a publish", [=, this] { planner()->PushRun->click(); }, publish, [=] { return flagOf("202402") == "Y"; },
+         [=, this] { return planner()->PushSave->isEnabled(); }, true},
+        {"a publish refused: Bea's wishes changed since the run",
+         [=, this] {
+             planner()->PushRun->click();
+             t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = 'W' WHERE ZorviID = 'BB'");
+         },
+         publish, [] { return !scripted().messages.filter("these changed: Bea").isEmpty(); },
+         [=, this] { return planner()->PushSave->isEnabled(); }, true},
+        {"the grid load itself", nullptr, [this, &loaded] { loaded = a->App22Listbox(); }, [&loaded] { return loaded; },
+         [] { return true; }},
+    };
+    struct Answer {
+        const char* name;
+        Input input;
+        SaveAnswer answer;
+        bool acts;
+    };
+    const Answer answers[] = {
+        {"Sichern", Input::Typed, SaveAnswer::Save, true},
+        {"Sichern, refused", Input::Refused, SaveAnswer::Save, false},
+        {"Verwerfen", Input::Typed, SaveAnswer::Discard, true},
+        {"Abbrechen", Input::Typed, SaveAnswer::Cancel, false},
+    };
+    const QString typed = QStringLiteral("XW") + QString(27, QLatin1Char(' '));
+    for (const Action& action : actions) {
+        for (const Answer& c : answers) {
+            SCOPED_TRACE(std::string(action.name) + ", " + c.name);
+            ASSERT_TRUE(connect());
+            addOperator("BB", "Bea");
+            addOperator("CC", "Chris");
+            addPeriod("202401", "Y");
+            addPeriod("202402", "N");
+            addPeriod("202403", "N", QStringLiteral("05E"));
+            addBidding("202401", "BB", QStringLiteral("    1") + QString(26, QLatin1Char(' ')));
+            addBidding("202401", "CC", QString(31, QLatin1Char(' ')));
+            addBidding("202402", "CC", kStored);
+            t->insertRequest("BB", "--", "202401", "05");  // BB gives his 5 January away
+            build();
+            ASSERT_EQ(a->ymt, "202402");
+            ASSERT_EQ(a->userrow, 3);
+            loaded = false;
+            if (action.before) action.before();
+            scripted().questions.clear();
+            scripted().messages.clear();
+            enter(c.input);
+            const QString shown = ownRow();
+            scripted().saveAnswers.push_back(c.answer);
+            action.act();
+
+            const bool acts = c.acts && !(action.marked && c.answer == SaveAnswer::Save);
+            EXPECT_EQ(scripted().questions.filter("noch nicht abgespeichert"), QStringList{kQuestion});
+            const bool stores = acts && c.answer == SaveAnswer::Save;
+            EXPECT_EQ(storedRow().startsWith("X"), stores);
+            // A publish puts its marks into the stored rows.
+            if (flagOf("202402") == "N") {
+                EXPECT_EQ(storedRow(), stores ? typed : kStored);
+            }
+            EXPECT_EQ(action.acted(), acts);
+            if (acts) {
+                EXPECT_FALSE(a->ownRowUnsaved());
+            } else {
+                // Nothing done: the input in place and still not stored, the action's window as it was.
+                EXPECT_EQ(a->ymt, "202402");
+                EXPECT_EQ(ownRow(), shown);
+                EXPECT_TRUE(a->ownRowUnsaved());
+                EXPECT_TRUE(w()->PushSave->isDefault());
+                EXPECT_TRUE(action.kept());
+            }
+            if (c.answer == SaveAnswer::Discard) {
+                EXPECT_NE(ownRow().left(1), "X") << "the typed day went with the load";
+            }
+            delete a->existingWindowPrefs();
+            delete a->existingWindowSwitching();
+            delete a->existingWindowOptimizer();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            a->wPrefs = a->wSwitch = a->wOpt = false;
+            a->planYmt.clear();
+            again();
+        }
     }
 }
 

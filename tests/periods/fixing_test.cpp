@@ -122,6 +122,54 @@ TEST_F(Fixing, FixingClosesTheMonthAndLeavesItsStrings) {
     expectClosed();
 }
 
+// The server ended this copy's connection (idle overnight, a restart, KILL): a special show added and a month
+// fixed connect again and are stored, with no message but the usual question, and the main window shows them.
+TEST_F(Fixing, AChangeAfterTheServerEndedTheConnectionIsStoredWithoutAWord) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QStringList questions;
+        QString specials, flag;  // March as stored afterwards
+    } cases[] = {
+        {"a special show added",
+         [this] {
+             chooseSpecials(kOpen, QStringLiteral("07F"), 9, 2);
+             a->App50Add(page->controls());
+         },
+         {},
+         "07F09E",
+         "N"},
+        {"a month fixed",
+         [this] {
+             choose(page->PopupPeriodFix, kOpen);
+             scripted().answers.push_back(true);
+             a->App53Fix(page->controls());
+         },
+         {"Willst du wirklich den Zorvi Monat  März  2024 blockieren?"},
+         "07F",
+         "Y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case from March open with its one special show.
+        setSpecials(kOpen, QStringLiteral("07F"));
+        setFlag(kOpen, QStringLiteral("N"));
+        buildMainWindow("202402");
+        makePage();
+        scripted().questions.clear();
+        scripted().messages.clear();
+        const QString killed = TestDatabase::connectionId(a->zorviDB);
+        t->exec(QStringLiteral("KILL ") + killed);
+        c.change();
+        EXPECT_EQ(scripted().questions, c.questions);
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+        EXPECT_EQ(specialsOf(kOpen), c.specials);
+        EXPECT_EQ(flagOf(kOpen), c.flag);
+        EXPECT_EQ(mainTag(kOpen), kOpen + c.flag + c.specials);
+        EXPECT_NE(TestDatabase::connectionId(a->zorviDB), killed);
+    }
+}
+
 TEST_F(Fixing, NoSendsNothing) {
     const auto before = allBiddings();
     for (bool unfix : {true, false}) {

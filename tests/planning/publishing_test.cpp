@@ -80,6 +80,7 @@ public:
         t->exec(QStringLiteral("INSERT INTO ZorviPeriodTable VALUES (%1, 'N', '03 17E24 ')").arg(a->q(kMonth)));
         t->exec("INSERT INTO ZorviPeriodTable VALUES ('202703', 'N', '')");
         a->shownSpecials = QStringLiteral("03 17E24 ");  // as the grid was built
+        for (const auto& [id, bidding] : stored) a->shownBiddings.insert(id, bidding);
         a->biddingGrid = [this] { return static_cast<QWidget*>(&table); };
         window = a->windowOptimizer();
         run();
