@@ -71,10 +71,16 @@ void App::App40Planning() {
     optLines.clear();
     if (WindowOptimizer* w = existingWindowOptimizer()) w->TextProg->clear();
 
-    // Clearing the marks of an earlier run.
-    for (int d = 1; d <= days; ++d)
-        for (int r = 1; r < grid.rowCount(); r += 2)
-            if (planner::isPlanMark(grid.cell(r, d))) grid.setCell(r, d, QString());
+    // Clearing the marks of an earlier run: a marked day gets back the wish stored there when the grid was built,
+    // so that every run plans on the same wishes (emptied, a day that held "W" or "X" would count as free).
+    for (int r = 1; r < grid.rowCount(); r += 2) {
+        const QString stored = shownBiddings.value(grid.cellTag(r, 0));
+        for (int d = 1; d <= days; ++d) {
+            if (!planner::isPlanMark(grid.cell(r, d))) continue;
+            const QString wish = d <= stored.size() ? QString(stored.at(d - 1)) : QString();
+            grid.setCell(r, d, planner::isPlanMark(wish) ? QString() : wish);
+        }
+    }
 
     getUserNum(QString());
 

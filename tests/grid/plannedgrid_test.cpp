@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "gridtest.h"
+#include "planning/planner.h"
 #include "planning/windowoptimizer.h"
 #include "prefs/windowprefs.h"
 
@@ -281,6 +282,27 @@ TEST_F(PlannedGrid, APlanIsPublishedOnTheStoredWishesItWasComputedFrom) {
         a->zorviDB.close();
         t.reset();
     }
+}
+
+// A second run plans on the same wishes as the first: the days that the first run marked get their stored wishes
+// back before the grid is copied, instead of counting as free.
+TEST_F(PlannedGrid, ASecondRunPlansOnTheWishesTheFirstRunMarked) {
+    CONNECT_OR_SKIP();
+    wishingMonth(wishes);
+    WindowOptimizer* o = a->windowOptimizer();
+    o->PushRun->click();
+    ASSERT_TRUE(a->fSolution);
+    // The days whose wish the first run covered with a mark.
+    QList<QPair<int, int>> covered;
+    const QStringList stored = {wishes, QStringLiteral("/WW") + QString(26, QLatin1Char(' ')), wishes};
+    for (int k = 1; k <= 3; ++k)
+        for (int d = 1; d <= 3; ++d)
+            if (planner::isPlanMark(grid()->cell(2 * k - 1, d)) && stored[k - 1].at(d - 1) != QLatin1Char(' '))
+                covered << qMakePair(k, d);
+    ASSERT_FALSE(covered.isEmpty()) << "the first run marks a wished day";
+    o->PushRun->click();
+    for (const auto& [k, d] : covered)
+        EXPECT_EQ(a->tab[k][d], QString(stored[k - 1].at(d - 1))) << "operator " << k << ", day " << d;
 }
 
 // After two runs another copy stores a wish of Anna's: the refusal names her alone (not Bea, whose wished days
