@@ -8,9 +8,6 @@
 
 namespace {
 
-// MySQL client errors that mean "no server to talk to": no local socket, no answer on the port, unknown host.
-bool serverUnreachable(unsigned code) { return code == 2002 || code == 2003 || code == 2005; }
-
 // Server error: the table does not exist (a database in which the tables were never created).
 constexpr unsigned kNoSuchTable = 1146;
 
@@ -39,7 +36,7 @@ void App::TablesOpen() {
     }
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
-        if (!serverUnreachable(code)) {
+        if (!isServerUnreachable(code)) {
             dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;
         }

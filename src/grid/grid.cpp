@@ -232,12 +232,8 @@ bool App::App22Listbox() {
     // Input of the own row not stored is asked about before the rows go. The actions that load the grid again ask
     // before they change anything (mayRebuildGrid), so nothing is left to ask here; this is for a caller that
     // did not. To stay keeps the month shown, with the input, and the pop-up names it again.
-    if (const WindowMain* shown = existingWindowMain(); shown && !shown->ownRowGivenUp && !mayRebuildGrid()) {
-        if (const int row = shown->rowOfMonth(ymt); row >= 0 && row != shown->PopupMtYear->currentIndex()) {
-            fFIll = true;
-            shown->PopupMtYear->setCurrentIndex(row);
-            fFIll = false;
-        }
+    if (WindowMain* shown = existingWindowMain(); shown && !shown->ownRowGivenUp && !mayRebuildGrid()) {
+        shown->nameMonth(ymt);
         return false;
     }
     fFIll = true;
@@ -263,7 +259,7 @@ bool App::App22Listbox() {
         }
         if (reportTx(loaded)) {
             // Nothing was read: the grid goes on showing the month it showed, and the pop-up names it again.
-            if (const int shown = w->rowOfMonth(ymt); shown >= 0) w->PopupMtYear->setCurrentIndex(shown);
+            w->nameMonth(ymt);
             pYearMt = ymt;
             fFIll = false;
             return false;

@@ -270,6 +270,11 @@ int WindowMain::rowOfMonth(const QString& month) const {
     return -1;
 }
 
+void WindowMain::nameMonth(const QString& month) {
+    const QSignalBlocker quiet(PopupMtYear);
+    if (const int row = rowOfMonth(month); row >= 0) PopupMtYear->setCurrentIndex(row);
+}
+
 void WindowMain::PopupMtYear_Change() {
     App* a = app();
     if (a->fFIll) return;
@@ -278,9 +283,9 @@ void WindowMain::PopupMtYear_Change() {
     if (a->ownRowUnsaved()) {
         // While the question is open the pop-up names the month it is about, the one a save stores; the
         // choice is made again only when the user goes on.
-        const QSignalBlocker quiet(PopupMtYear);
-        if (const int shown = rowOfMonth(a->ymt); shown >= 0) PopupMtYear->setCurrentIndex(shown);
+        nameMonth(a->ymt);
         if (!a->settleOwnRow()) return;
+        const QSignalBlocker quiet(PopupMtYear);
         PopupMtYear->setCurrentIndex(chosen);
     }
     a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
