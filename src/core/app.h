@@ -110,6 +110,11 @@ public:
     bool reportTx(const TxResult& result);
     static QString busyText();
     static QString disconnectedText();
+    // The end of a read that fills a window (a snapshot or a transaction that only reads), reported as
+    // reportTx does, except that a server that cannot be reached again gets unreadableText(): nothing was
+    // going to be stored. True when it reported: the window is not filled (or keeps what it showed).
+    bool reportRead(const TxResult& result);
+    static QString unreadableText();
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;

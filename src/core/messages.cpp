@@ -135,6 +135,19 @@ QString App::disconnectedText() {
            QString::fromUtf8("Es wurde nichts gespeichert: bitte versuche es später noch einmal...");
 }
 
+QString App::unreadableText() {
+    return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
+           QString::fromUtf8("Die Daten konnten nicht gelesen werden: bitte versuche es später noch einmal...");
+}
+
+bool App::reportRead(const TxResult& result) {
+    if (result.end == TxEnd::Disconnected) {
+        notify(unreadableText());
+        return true;
+    }
+    return reportTx(result);
+}
+
 bool App::reportTx(const TxResult& result) {
     switch (result.end) {
         case TxEnd::Committed:
