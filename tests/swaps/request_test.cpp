@@ -270,6 +270,7 @@ TEST_F(SwapRequest, ADuplicateIsRefusedAndNothingChanges) {
     addRequest("CC", "AA", kMonth, "17", "10");
     open();
     pick(w()->PopupReqDay, "17.");
+    w()->RadioReq1->click();
     pick(w()->PopupReqDay1, "10.");
     // Swap and give-away with the same own and wanted day are the same wish.
     for (bool giveAway : {false, true}) {
@@ -434,13 +435,59 @@ TEST_F(SwapRequest, ADayOfAStoredRequestNoLongerOnDutyIsReadyToBeWithdrawn) {
         EXPECT_EQ(mails().first().to, c.to);
         EXPECT_EQ(w(), nullptr);
     }
-    // A duty day holding a stored request still starts with the swap.
-    addRequest("CC", "AA", kMonth, "17", "10");
+}
+
+// A duty day of his that holds stored requests chooses the first of them with its wanted day, as a day no longer on
+// duty does, so that "Annullieren" withdraws what he sees; a new swap or give-away starts without that wanted day.
+TEST_F(SwapRequest, ADutyDayOfAStoredRequestChoosesItForWithdrawal) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addRequest("CC", "AA", kMonth, "03", "10");
+    addRequest("CC", "--", kMonth, "17");
+    struct Case {
+        const char *day, *wanted, *to;
+        QStringList left;
+    } cases[] = {
+        {"3.", "10.", "anna@alt.ch", {"202405 CC -- 17 "}},  // the day chosen on opening
+        {"17.", " -", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        scripted().openedUrls.clear();
+        open();
+        pick(w()->PopupReqDay, c.day);
+        EXPECT_TRUE(w()->RadioReq3->isChecked());
+        EXPECT_TRUE(w()->RadioReq1->isEnabled());
+        EXPECT_TRUE(w()->RadioReq2->isEnabled());
+        EXPECT_EQ(w()->PopupReqDay1->currentText(), c.wanted);
+        EXPECT_EQ(w()->PushReq->text(), "Annullieren");
+        EXPECT_TRUE(w()->PushReq->isEnabled());
+        w()->PushReq->click();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+        EXPECT_EQ(requests(), c.left);
+        ASSERT_EQ(mails().size(), 1);
+        EXPECT_EQ(mails().first().to, c.to);
+        EXPECT_EQ(w(), nullptr);
+    }
+
+    // Choosing the swap or the give-away instead starts without the stored wanted day: a give-away beside the stored
+    // swap is a wish of its own.
+    addRequest("CC", "AA", kMonth, "03", "10");
     open();
-    pick(w()->PopupReqDay, "17.");
-    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    ASSERT_EQ(w()->PopupReqDay1->currentText(), "10.");
+    w()->RadioReq1->click();
     EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_EQ(w()->FieldReqUser1->text(), "-");
     EXPECT_FALSE(w()->PushReq->isEnabled());
+    closeWindow();
+    open();
+    ASSERT_EQ(w()->PopupReqDay1->currentText(), "10.");
+    w()->RadioReq2->click();
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    pick(w()->PopupReqUser2, "Bea Brun");
+    w()->PushReq->click();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+    EXPECT_EQ(requests(), (QStringList{"202405 CC -- 03 ", "202405 CC AA 03 10"}));
 }
 
 TEST_F(SwapRequest, SpecialCharactersAddNoRecipientOrHeader) {
