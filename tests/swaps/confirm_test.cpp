@@ -3,6 +3,9 @@
 
 #include "swapstest.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString kMonth = QStringLiteral("202405");
@@ -295,8 +298,7 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
          Removed, "BBCC0512"},
         {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", Removed, "AA--07"},
         {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", Removed, "BBCC0512"},
-        {"answerer of the swap without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed,
-         ""},
+        {"answerer of the swap without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, ""},
         {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
         {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
         {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed,
@@ -427,6 +429,42 @@ TEST_F(SwapConfirm, TwoCopiesTakingOneGiveAwayLeaveOneReceiver) {
     EXPECT_EQ(bidding(kMonth, "CC"), marked({{12, 'A'}, {3, 'X'}, {20, 'G'}}));
     ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA' AND ZorviDay1 = '20'"));
     EXPECT_EQ(other.affectedRows(), 0u);
+}
+
+// Agreeing to a swap while another copy takes the wanted day away from the user: the answer's locking read waits for
+// that copy, then finds that he no longer holds the day, and deletes the request as one nobody can grant; the other
+// copy's change stays.
+TEST_F(SwapConfirm, ASwapWhoseWantedDayAnotherCopyMovesMeanwhileIsDeletedAfterTheWait) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addOperator("DD", "Dora Dorn");
+    addBidding(kMonth, "DD", kBlank);
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    ASSERT_EQ(w()->PopupConfDay->currentText(), "12.");
+    // The other copy: DD takes over CC's 12th, in a transaction not yet committed.
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    for (const auto& [id, bidding] : {std::pair{"CC", marked({{3, 'X'}})}, std::pair{"DD", marked({{12, 'A'}})}})
+        ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = '%2'")
+                                      .arg(other.quote(bidding), QString::fromLatin1(id))));
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    const QString answerer = TestDatabase::connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(answerer);
+        other.execute("COMMIT");
+    });
+    w()->PushConf->click();
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...\n"
+                                                                 "Er wurde deshalb gelöscht.")});
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{3, 'X'}}));
+    EXPECT_EQ(bidding(kMonth, "DD"), marked({{12, 'A'}}));
+    EXPECT_EQ(bidding(kMonth, "BB"), marked({{5, '1'}}));
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
 }
 
 TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {
