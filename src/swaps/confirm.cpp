@@ -126,6 +126,7 @@ void App::App74ConfPB() {
     const QString address = w->FieldConfUserEM->text();
     const QString code = swaprules::actionCode(QLatin1Char('C'), w->PushConf->text());
     const QString refused = QStringLiteral("Dieser Abtauschwunsch ist nicht mehr gültig...");
+    const QString othersOnly = QStringLiteral("Diesen Abtauschwunsch kann nur jemand anders übernehmen...");
 
     QString excludedRequester, excludedDay;
     if (swaprules::sameCode(code, QStringLiteral("CA"))) {
@@ -149,8 +150,11 @@ void App::App74ConfPB() {
                 listAnew(this);
                 return;
             case swapsdb::Answer::TakerOnDuty:
-                notify(QStringLiteral("An diesem Tag hast du selbst einen Einsatz.") + lf +
-                       QStringLiteral("Diesen Abtauschwunsch kann nur jemand anders übernehmen..."));
+                notify(QStringLiteral("An diesem Tag hast du selbst einen Einsatz.") + lf + othersOnly);
+                listAnew(this);
+                return;
+            case swapsdb::Answer::TakerWithoutRow:
+                notify(QStringLiteral("In diesem Monat hast du keine Zeile im Einsatzplan.") + lf + othersOnly);
                 listAnew(this);
                 return;
             case swapsdb::Answer::Removed:
@@ -170,9 +174,10 @@ void App::App74ConfPB() {
     }
 
     switch (swapsdb::remainingRequest(userid, excludedRequester, excludedDay)) {
-        case swapsdb::Remaining::NoRows:
         case swapsdb::Remaining::NotRead:
-            break;  // the window stays as it is
+            break;  // reported; the window stays as it is
+        case swapsdb::Remaining::NoRows:
+            // Nothing is left to answer: the window lists nothing, and nothing can be pressed.
         case swapsdb::Remaining::Found:
             App70Confirm();
             break;

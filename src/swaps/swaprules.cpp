@@ -53,9 +53,11 @@ bool takerOnDuty(const QString& addressee, const QString& day1, const QString& o
     return addressee == anyone() && day >= 1 && day <= ownBidding.size() && isPlanMark(ownBidding.at(day - 1));
 }
 
-bool offeredTo(const QString& requester, const QString& addressee, const QString& day1, const QString& ownBidding,
-               const QString& userid) {
-    return waitsFor(requester, addressee, userid) && !takerOnDuty(addressee, day1, ownBidding);
+bool offeredTo(const QString& requester, const QString& addressee, const QString& day1,
+               const std::optional<QString>& ownBidding, const QString& userid) {
+    if (!waitsFor(requester, addressee, userid)) return false;
+    if (addressee != anyone()) return true;
+    return ownBidding && !takerOnDuty(addressee, day1, *ownBidding);
 }
 
 QString putAt(QString bidding, int day, QChar c) {
@@ -93,12 +95,15 @@ Grant grant(const GrantCase& c) {
     auto inMonth = [&c](int d) { return d >= 1 && d <= c.daysInMonth; };
     if (!c.published || !inMonth(c.d1) || (c.swap && (!inMonth(c.d2) || c.d2 == c.d1))) return Grant::Never;
     if (!c.requesterKnown || !c.requester || !isPlanMark(dayOf(*c.requester, c.d1))) return Grant::Never;
-    // A swap names its one answerer; a give-away is open to everyone but the requester.
-    if (c.swap && (!c.addresseeKnown || !c.answerer)) return Grant::Never;
-    if (!c.answerer) return Grant::NotByAnswerer;
-    if (!c.swap && isPlanMark(dayOf(*c.answerer, c.d1))) return Grant::TakerOnDuty;
-    return moveDuty(c.swap, *c.requester, *c.answerer, c.d1, c.d2, c.daysInMonth) ? Grant::Yes
-                                                                                   : Grant::NotByAnswerer;
+    if (c.swap) {
+        // A swap names its one answerer: what keeps him from granting it keeps it from ever being granted.
+        if (!c.addresseeKnown || !c.answerer) return Grant::Never;
+    } else {
+        // A give-away is open to everyone but the requester: what keeps this answerer from it leaves it to others.
+        if (!c.answerer) return Grant::TakerWithoutRow;
+        if (isPlanMark(dayOf(*c.answerer, c.d1))) return Grant::TakerOnDuty;
+    }
+    return moveDuty(c.swap, *c.requester, *c.answerer, c.d1, c.d2, c.daysInMonth) ? Grant::Yes : Grant::Never;
 }
 
 Mail mailText(const QString& code, const MailPieces& p) {

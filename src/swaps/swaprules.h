@@ -57,11 +57,11 @@ bool waitsFor(const QString& requester, const QString& addressee, const QString&
 // Whether a give-away (addressed to anyone) offers a day that the operator with this bidding string holds
 // himself: he cannot take it over, and cannot decline it either; it waits for the others.
 bool takerOnDuty(const QString& addressee, const QString& day1, const QString& ownBidding);
-// Whether a stored request is offered to the user for an answer: it waits for him (waitsFor) and is no
-// give-away of a day he holds himself (takerOnDuty; ownBidding is his string of the request's month, empty
-// when he has none).
-bool offeredTo(const QString& requester, const QString& addressee, const QString& day1, const QString& ownBidding,
-               const QString& userid);
+// Whether a stored request is offered to the user for an answer: it waits for him (waitsFor), and a give-away
+// only while he has a row in its month (ownBidding, his string of the request's month; none: no row) and holds
+// no duty on its day himself (takerOnDuty). He could neither take nor decline such a give-away.
+bool offeredTo(const QString& requester, const QString& addressee, const QString& day1,
+               const std::optional<QString>& ownBidding, const QString& userid);
 
 // Puts a character at day n (from 1) of a bidding string; a string shorter than the day is padded with
 // blanks first, so that the character lands on its own day. Other days and a longer string stay as they are.
@@ -81,11 +81,13 @@ std::optional<Answered> moveDuty(bool swap, const QString& requester, const QStr
 
 // Whether a stored request can still be granted when an operator answers it.
 enum class Grant {
-    Yes,            // moveDuty moves the duty
-    NotByAnswerer,  // the answerer's own row stands in the way; another operator (or a later day) may still grant it
-    TakerOnDuty,    // a give-away of a day the answerer holds himself (takerOnDuty): it stays for the others
-    Never,          // it can never be granted: the month is not published, a day is not in the month, the
-                    // requester no longer holds the duty, or an operator named in it is gone or has no row
+    Yes,              // moveDuty moves the duty
+    TakerOnDuty,      // a give-away of a day the answerer holds himself (takerOnDuty): it stays for the others
+    TakerWithoutRow,  // a give-away in a month in which the answerer has no row: it stays for the others
+    Never,            // it can never be granted: the month is not published, a day is not in the month, the
+                      // requester no longer holds the duty, an operator named in it is gone or has no row, or it
+                      // is a swap that its one answerer, the addressee, cannot grant (he no longer holds the wanted
+                      // day, or one of the two would get a day he holds already)
 };
 // The rows are the month's bidding strings (none: no schedule row); requesterKnown and addresseeKnown say
 // whether the operator records exist (addresseeKnown is not read for a give-away to anyone).

@@ -61,10 +61,10 @@ void App::App61ReqMt() {
     // no longer among them: such a request can only be withdrawn.
     QList<int> ownDays = days.duty;
     QList<int> wantedDays = days.other;
-    QMap<int, QString> storedWanted;  // a day of stored requests only: the wanted day of the first of them
+    QMap<int, QString> storedWanted;  // a day of stored requests: the wanted day of the first of them
     for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid)) {
         if (r.month != month) continue;
-        if (const int d = r.day1.toInt(); d >= 1 && !days.duty.contains(d)) {
+        if (const int d = r.day1.toInt(); d >= 1) {
             if (!ownDays.contains(d)) ownDays << d;
             if (!storedWanted.contains(d)) storedWanted.insert(d, r.day2);
         }
@@ -81,17 +81,18 @@ void App::App61ReqMt() {
     }
     for (int d : wantedDays)
         WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
-    w->choose(w->PopupReqDay, w->PopupReqDay->count() > 1 ? 1 : 0);
 
     QComboBox* colleagues = w->PopupReqUser2;
     WindowSwitching::clearPopup(colleagues);
     WindowSwitching::addRow(colleagues, QStringLiteral("irgend jemand"));
     WindowSwitching::addSeparator(colleagues);
-    for (const swapsdb::Operator& op : swapsdb::colleagues(WindowSwitching::selectedTag(w->PopupReqMonth), userid)) {
+    for (const swapsdb::Operator& op : swapsdb::colleagues(month, userid)) {
         WindowSwitching::addRow(colleagues, op.name);
         colleagues->setItemData(colleagues->count() - 1, op.email, WindowSwitching::AddressRole);
     }
     w->choose(colleagues, 0);
+    // The day last: its choice sets the request button, which a stored request chosen with it arms for withdrawal.
+    w->choose(w->PopupReqDay, w->PopupReqDay->count() > 1 ? 1 : 0);
 }
 
 void App::App62ReqDay() {
@@ -104,10 +105,13 @@ void App::App62ReqDay() {
     w->RadioReq1->setEnabled(duty);
     w->RadioReq2->setEnabled(duty);
     w->RadioReq3->setEnabled(dayChosen);
-    if (dayChosen && !duty) {
-        // Its first stored request is chosen with the wanted day that the withdrawal matches, ready to withdraw.
-        const QString wanted = w->PopupReqDay->currentData(WindowSwitching::WantedRole).toString();
-        w->choose(w->PopupReqDay1, wanted.isEmpty() ? 0 : std::max(w->PopupReqDay1->findData(wanted), 0));
+    if (const QVariant wanted = w->PopupReqDay->currentData(WindowSwitching::WantedRole);
+        dayChosen && wanted.isValid()) {
+        // A day of stored requests: the first of them is chosen with the wanted day that the withdrawal matches,
+        // ready to withdraw; on a duty day the swap and the give-away stay open to choose.
+        const QString day = wanted.toString();
+        w->choose(w->PopupReqDay1, day.isEmpty() ? 0 : std::max(w->PopupReqDay1->findData(day), 0));
+        w->wantedFromStored = true;
         w->choose(w->RadioReq3);
         return;
     }

@@ -66,12 +66,15 @@ bool readSnapshot(const std::function<TxStep(Transaction&)>& reads) {
 }
 
 // The switching rows that the condition and order pick, with the user's bidding strings of their months (decoded;
-// the first row of a month counts, none: empty), read in the body of a transaction into rsw and rss.
+// the first row of a month counts; a month without his row has no entry), read in the body of a transaction into
+// rsw and rss.
 struct RequestsAndOwnDays {
     QList<StoredRequest> requests;
     QMap<QString, QString> own;
     bool offered(const StoredRequest& r, const QString& userid) const {
-        return swaprules::offeredTo(r.requester, r.addressee, r.day1, own.value(r.month), userid);
+        const auto row = own.constFind(r.month);
+        return swaprules::offeredTo(r.requester, r.addressee, r.day1,
+                                    row == own.cend() ? std::nullopt : std::optional<QString>(*row), userid);
     }
 };
 TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid, const QString& failure,
@@ -317,10 +320,11 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                 tx.setCommitFailure(QStringLiteral("Error deleting Zorvi Switching table."));
                 answer = Answer::Removed;
                 return TxStep::Commit;
-            case swaprules::Grant::NotByAnswerer:
-                return TxStep::Rollback;  // the request stays for the others
             case swaprules::Grant::TakerOnDuty:
                 answer = Answer::TakerOnDuty;
+                return TxStep::Rollback;  // the give-away stays for the others
+            case swaprules::Grant::TakerWithoutRow:
+                answer = Answer::TakerWithoutRow;
                 return TxStep::Rollback;  // the give-away stays for the others
             case swaprules::Grant::Yes:
                 break;

@@ -63,14 +63,15 @@ enum class Remaining { NoRows, NoneForUser, Found, NotRead };
 // texts exclude nothing). NoRows: the table holds no request at all.
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
 
-enum class Answer { Done, NoLongerValid, TakerOnDuty, Removed, Busy, Disconnected };
+enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, Removed, Busy, Disconnected };
 // Agrees to a swap (swap true) or takes over a give-away, as one transaction: the request row is deleted
-// and both bidding strings of the month are rewritten. NoLongerValid: nothing changed (the request is gone,
-// or the answerer's own row stands in the way of a request that others may still grant). TakerOnDuty: nothing
-// changed, the give-away offers a day the answerer holds himself. Removed: the request can never be granted
-// (see swaprules::grant) and was deleted. Busy: nothing changed, and the failure or the other copies' locks have
-// been reported. Disconnected: the server could not be reached again; nothing changed, and it has been reported.
-// A COMMIT lost on its way back counts as Done when the next try finds the answer stored.
+// and both bidding strings of the month are rewritten. NoLongerValid: nothing changed, the request is gone.
+// TakerOnDuty, TakerWithoutRow: nothing changed, the give-away offers a day the answerer holds himself, or lies
+// in a month in which he has no row; it stays for the others. Removed: the request can never be granted (see
+// swaprules::grant; a swap whose addressee cannot grant it is one) and was deleted. Busy: nothing changed, and the
+// failure or the other copies' locks have been reported. Disconnected: the server could not be reached again; nothing
+// changed, and it has been reported. A COMMIT lost on its way back counts as Done when the next try finds the answer
+// stored.
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
 
 }  // namespace swapsdb

@@ -162,7 +162,13 @@ WindowSwitching::WindowSwitching()
     for (QComboBox* p : {PopupReqMonth, PopupReqDay, PopupReqDay1, PopupReqUser2, PopupConfMonth, PopupConfDay})
         connect(p, &QComboBox::currentIndexChanged, this, [this, p] { popupChanged(p); });
     for (QRadioButton* each : {RadioReq1, RadioReq2, RadioReq3, RadioConf1, RadioConf2, RadioConf3})
-        connect(each, &QRadioButton::clicked, this, [this, each] { radioRule(each); });
+        connect(each, &QRadioButton::clicked, this, [this, each] { radioClicked(each); });
+}
+
+void WindowSwitching::radioClicked(QRadioButton* radio) {
+    // Leaving a stored request chosen for withdrawal for a new swap or give-away starts without its wanted day.
+    if (wantedFromStored && (radio == RadioReq1 || radio == RadioReq2)) choose(PopupReqDay1, 0);
+    radioRule(radio);
 }
 
 void WindowSwitching::Event_Open() {
@@ -213,6 +219,7 @@ QString WindowSwitching::selectedTag(const QComboBox* popup) {
 }
 
 void WindowSwitching::popupChanged(QComboBox* popup) {
+    if (popup == PopupReqDay1) wantedFromStored = false;
     if (popup == PopupReqMonth) PopupReqMonth_Change();
     if (popup == PopupReqDay) PopupReqDay_Change();
     if (popup == PopupReqDay1) PopupReqDay1_Change();

@@ -28,8 +28,12 @@ public:
     static constexpr int AddressRole = Qt::UserRole + 1;
     // An own-day row of the request group: true for a duty day, false for the day of a stored request only.
     static constexpr int DutyRole = Qt::UserRole + 2;
-    // An own-day row of a stored request only: the wanted day (tag) of the first stored request of that day.
+    // An own-day row that holds stored requests: the wanted day (tag) of the first stored request of that day.
     static constexpr int WantedRole = Qt::UserRole + 3;
+
+    // The wanted day shown is that of a stored request, chosen with its own day for withdrawal; any other choice of
+    // a wanted day ends it.
+    bool wantedFromStored = false;
 
     // The content area below the menu bar; the controls' places are measured from its top-left corner.
     QWidget* Content = nullptr;
@@ -86,6 +90,9 @@ public:
     // The radio rule: the controls of the radio's line enabled and the group's others disabled, the action
     // button's caption, and the action button or "Schliessen" as the default button by the radio's condition.
     void radioRule(QRadioButton* radio);
+    // A user's click on a radio button: the radio rule, after a new swap or give-away has left the wanted day of a
+    // stored request chosen for withdrawal.
+    void radioClicked(QRadioButton* radio);
 
     void Event_Open();
 

@@ -3,6 +3,9 @@
 
 #include "swapstest.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString kMonth = QStringLiteral("202405");
@@ -25,6 +28,15 @@ protected:
         addBidding(kMonth, "AA", marked({{7, 'A'}, {20, 'G'}}));
         addBidding(kMonth, "BB", marked({{5, '1'}}));
         addBidding(kMonth, "CC", marked({{12, 'A'}, {3, 'X'}}));
+    }
+    // The window stays open after the last waiting request was answered, listing nothing to press.
+    void expectNothingLeftToAnswer() {
+        ASSERT_NE(w(), nullptr);
+        EXPECT_EQ(texts(w()->PopupConfMonth), QStringList{" -"});
+        EXPECT_EQ(texts(w()->PopupConfDay), QStringList{" -"});
+        for (QRadioButton* r : {w()->RadioConf1, w()->RadioConf2, w()->RadioConf3}) EXPECT_FALSE(r->isEnabled());
+        EXPECT_FALSE(w()->PushConf->isEnabled());
+        EXPECT_EQ(w()->defaultButton(), w()->PushClose);
     }
     QMap<QString, QString> strings() {
         return {{"AA", bidding(kMonth, "AA")}, {"BB", bidding(kMonth, "BB")}, {"CC", bidding(kMonth, "CC")}};
@@ -76,6 +88,7 @@ TEST_F(SwapConfirm, MonthsAscendingTheLatestChosenWithItsFirstRequest) {
     CONNECT_OR_SKIP();
     scenario();
     addRequest("BB", "CC", kMonth, "05", "12");
+    addBidding("202404", "CC", kBlank);
     addRequest("AA", "--", "202404", "07");
     addRequest("AA", "--", kMonth, "07");
     check();
@@ -177,14 +190,8 @@ TEST_F(SwapConfirm, AgreeingSwapsExactlyTheTwoDaysAndEachDutyKeepsItsKind) {
     EXPECT_EQ(m.body(), QString::fromUtf8("Liebe/r KollegIn\n\nIch tausche gerne deinen Dienst vom 5. gegen über "
                                           "meinem vom 12. im Mai 2024.\nDies wird automatisch an die ZQ und an den "
                                           "Kurator übermittelt.\n\nViele Grüsse, Carla"));
-    // The table is empty now: the window stays as it was, showing the answered request.
-    ASSERT_NE(w(), nullptr);
-    EXPECT_EQ(w()->PopupConfDay->currentText(), "12.");
-    // Pressing again finds the request gone.
-    w()->PushConf->click();
-    EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...")});
-    EXPECT_EQ(bidding(kMonth, "CC"), marked({{5, '1'}, {3, 'X'}}));
-    EXPECT_EQ(mails().size(), 1);
+    expectNothingLeftToAnswer();
+    EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
 TEST_F(SwapConfirm, TakingOverMovesOnlyTheOfferedDayOntoItsPlaceInAShortString) {
@@ -204,6 +211,7 @@ TEST_F(SwapConfirm, TakingOverMovesOnlyTheOfferedDayOntoItsPlaceInAShortString) 
     EXPECT_EQ(mails().first().subject(), QString::fromUtf8("Zorvi-Tag Übernahme"));
     EXPECT_TRUE(
         mails().first().body().contains(QString::fromUtf8("Ich übernhme gerne deinen Dienst vom 7. im Mai 2024.")));
+    expectNothingLeftToAnswer();
 }
 
 TEST_F(SwapConfirm, DecliningStoresNothingAndMailsNothing) {
@@ -227,14 +235,14 @@ TEST_F(SwapConfirm, DecliningStoresNothingAndMailsNothing) {
 
 TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
     REQUIRE_TEST_DB();
-    enum State { Unchanged, Closed, Refreshed };
+    enum State { Emptied, Closed, Refreshed };
     struct Case {
         const char* what;
         bool decline;
         std::vector<std::array<const char*, 5>> others;  // further rows: from, to, month, day1, day2
         State state;
     } cases[] = {
-        {"agreed, table empty", false, {}, Unchanged},
+        {"agreed, table empty", false, {}, Emptied},
         {"agreed, only own requests left", false, {{"CC", "--", "202405", "12", ""}}, Closed},
         {"agreed, another request waits", false, {{"AA", "--", "202405", "07", ""}}, Refreshed},
         {"declined, a request of another requester on another day",
@@ -255,8 +263,9 @@ TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
         w()->PushConf->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(w() == nullptr, c.state == Closed) << c.what;
-        if (w() && c.state == Unchanged) {
-            EXPECT_EQ(w()->PopupConfDay->currentText(), "12.") << c.what;
+        if (w() && c.state == Emptied) {
+            EXPECT_EQ(texts(w()->PopupConfDay), QStringList{" -"}) << c.what;
+            EXPECT_FALSE(w()->PushConf->isEnabled()) << c.what;
         }
         if (w() && c.state == Refreshed) {
             EXPECT_EQ(w()->PopupConfDay->currentText(), c.decline ? "12." : "7.") << c.what;
@@ -272,70 +281,71 @@ TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
 TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanGrantGoes) {
     REQUIRE_TEST_DB();
     enum Outcome {
-        Refused,  // changes nothing; the request stays for a later answer or for others
-        Removed,  // the request can never be granted: it is deleted with the refusal
-        OnDuty,   // a give-away of a day the answerer now holds himself: it stays for the others
+        Refused,   // the request is gone: nothing changes
+        Removed,   // the request can never be granted: it is deleted with the refusal
+        OnDuty,    // a give-away of a day the answerer now holds himself: it stays for the others
+        NoOwnRow,  // a give-away in a month in which the answerer has no row: it stays for the others
     };
     struct Case {
         const char* what;
         const char* code;  // "CB" agrees to BB's swap, "CÜ" takes AA's give-away
         const char* meanwhile;
         Outcome outcome;
-        bool stillOffered;  // the answered request is listed again afterwards (and chosen again)
+        const char* listed;  // the requests the window lists afterwards
     } cases[] = {
-        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", Refused, false},
+        {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", Refused, ""},
         {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'",
-         Removed, false},
-        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", Removed, false},
-        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", Removed, false},
-        {"answerer without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, false},
-        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, false},
-        {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, false},
-        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed, false},
-        {"answerer no longer on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Refused, true},
-        {"answerer already on the offered day", "CÜ",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'", OnDuty, false},
+         Removed, "BBCC0512"},
+        {"month unfixed", "CB", "UPDATE ZorviPeriodTable SET ZorviPublished = 'N'", Removed, "AA--07"},
+        {"no period record", "CÜ", "DELETE FROM ZorviPeriodTable", Removed, "BBCC0512"},
+        {"answerer of the swap without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, ""},
+        {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
+        {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
+        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed,
+         "AA--07"},
+        // A swap has one answerer: what keeps him from granting it keeps everyone.
+        {"addressee no longer on the wanted day", "CB",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Removed, "AA--07"},
+        {"addressee already on the offered day", "CB",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      A' WHERE ZorviID = 'CC'", Removed, "AA--07"},
         {"requester already on the wanted day", "CB",
-         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'", Refused, true},
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '    1      1' WHERE ZorviID = 'BB'", Removed, "AA--07"},
+        {"taker already on the offered day", "CÜ",
+         "UPDATE ZorviScheduleTable SET ZorviBidding = '      1' WHERE ZorviID = 'CC'", OnDuty, "BBCC0512"},
+        {"taker without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", NoOwnRow, "BBCC0512"},
     };
     const QString refused = QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...");
+    const QString othersOnly = QString::fromUtf8("Diesen Abtauschwunsch kann nur jemand anders übernehmen...");
     const QMap<Outcome, QString> messages{
         {Refused, refused},
         {Removed, refused + "\n" + QString::fromUtf8("Er wurde deshalb gelöscht.")},
-        {OnDuty, QString::fromUtf8("An diesem Tag hast du selbst einen Einsatz.\n"
-                                   "Diesen Abtauschwunsch kann nur jemand anders übernehmen...")},
+        {OnDuty, QString::fromUtf8("An diesem Tag hast du selbst einen Einsatz.\n") + othersOnly},
+        {NoOwnRow, QString::fromUtf8("In diesem Monat hast du keine Zeile im Einsatzplan.\n") + othersOnly},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ASSERT_TRUE(connect());
         scenario();
         addRequest("BB", "CC", kMonth, "05", "12");
         addRequest("AA", "--", kMonth, "07");
         a->App70Confirm();
         const bool swap = QString(c.code) == "CB";
-        const QString answered = swap ? "BBCC0512" : "AA--07";
         pick(w()->PopupConfDay, swap ? "12." : "7.");
+        // The other copy changes the stored rows between the listing and the answer.
         t->exec(c.meanwhile);
         QStringList rows = requests();
         if (c.outcome == Removed) rows.removeAll(swap ? "202405 BB CC 05 12" : "202405 AA -- 07 ");
         const QMap<QString, QString> before = strings();
         w()->PushConf->click();
-        EXPECT_EQ(scripted().messages, QStringList{messages[c.outcome]}) << c.what;
-        EXPECT_EQ(requests(), rows) << c.what;
-        EXPECT_EQ(strings(), before) << c.what;
-        EXPECT_TRUE(scripted().openedUrls.isEmpty()) << c.what;
-        // The window stays and lists what is offered now: the answered request only where it still stands.
-        ASSERT_NE(w(), nullptr) << c.what;
-        const QStringList listed = tags(w()->PopupConfDay);
-        EXPECT_EQ(listed.contains(answered), c.stillOffered) << c.what << " " << listed.join(',').toStdString();
-        EXPECT_EQ(listed.size(), 1 + rows.size() - (c.outcome == OnDuty ? 1 : 0)) << c.what;
-        if (c.stillOffered) {
-            EXPECT_EQ(WindowSwitching::selectedTag(w()->PopupConfDay), answered) << c.what;
-            EXPECT_TRUE(w()->PushConf->isEnabled()) << c.what;
-        }
-        if (rows.isEmpty()) {
-            EXPECT_FALSE(w()->PushConf->isEnabled()) << c.what;
-        }
+        EXPECT_EQ(scripted().messages, QStringList{messages[c.outcome]});
+        EXPECT_EQ(requests(), rows);
+        EXPECT_EQ(strings(), before);
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        // The window stays and lists what is offered now.
+        ASSERT_NE(w(), nullptr);
+        const QStringList listed = tags(w()->PopupConfDay).mid(1);
+        EXPECT_EQ(listed.join(','), c.listed);
+        EXPECT_EQ(w()->PushConf->isEnabled(), !listed.isEmpty());
         scripted().messages.clear();
         closeWindow();
         a->zorviDB.close();
@@ -343,9 +353,10 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
     }
 }
 
-// A give-away of a day the user holds himself: he can neither take it nor decline it, so it is not counted at
-// start and not listed for him; it stays for the others.
-TEST_F(SwapConfirm, AGiveAwayOfADayTheUserHoldsHimselfWaitsForTheOthers) {
+// A give-away he cannot take, of a day he holds himself or in a month in which he has no row (a planner whom the
+// grid does not list): he can neither take it nor decline it, so it is not counted at start and not listed for him;
+// it stays for the others.
+TEST_F(SwapConfirm, AGiveAwayTheUserCannotTakeWaitsForTheOthers) {
     CONNECT_OR_SKIP();
     scenario();
     t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC'")
@@ -354,6 +365,9 @@ TEST_F(SwapConfirm, AGiveAwayOfADayTheUserHoldsHimselfWaitsForTheOthers) {
     addPeriod("202406");
     addBidding("202406", "CC", marked({{3, 'g'}}));
     addRequest("DD", "--", "202406", "03");
+    addPeriod("202407");
+    addBidding("202407", "AA", marked({{9, '1'}}));
+    addRequest("AA", "--", "202407", "09");  // CC has no row in July
     a->fConf = true;
     check();
     EXPECT_FALSE(a->fConf);
@@ -367,11 +381,15 @@ TEST_F(SwapConfirm, AGiveAwayOfADayTheUserHoldsHimselfWaitsForTheOthers) {
     EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "Mai 2024"}));
     EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512"}));
 
-    // Once he no longer holds the day, it is offered to him.
+    // Once he no longer holds the day, or has a row in the month, it is offered to him.
     t->exec(
         QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = 'CC' AND ZorviYearMonth = %2")
             .arg(t->db().quote(marked({{12, 'A'}})), t->db().quote(kMonth)));
+    addBidding("202407", "CC", kBlank);
     a->App70Confirm();
+    EXPECT_EQ(texts(w()->PopupConfMonth), (QStringList{" -", "Mai 2024", "Juli 2024"}));
+    EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "AA--09"}));
+    pick(w()->PopupConfMonth, "Mai 2024");
     EXPECT_EQ(tags(w()->PopupConfDay), (QStringList{"", "BBCC0512", "AA--20"}));
     EXPECT_TRUE(scripted().messages.isEmpty());
 }
@@ -411,6 +429,42 @@ TEST_F(SwapConfirm, TwoCopiesTakingOneGiveAwayLeaveOneReceiver) {
     EXPECT_EQ(bidding(kMonth, "CC"), marked({{12, 'A'}, {3, 'X'}, {20, 'G'}}));
     ASSERT_TRUE(other.execute("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'AA' AND ZorviDay1 = '20'"));
     EXPECT_EQ(other.affectedRows(), 0u);
+}
+
+// Agreeing to a swap while another copy takes the wanted day away from the user: the answer's locking read waits for
+// that copy, then finds that he no longer holds the day, and deletes the request as one nobody can grant; the other
+// copy's change stays.
+TEST_F(SwapConfirm, ASwapWhoseWantedDayAnotherCopyMovesMeanwhileIsDeletedAfterTheWait) {
+    CONNECT_OR_SKIP();
+    scenario();
+    addOperator("DD", "Dora Dorn");
+    addBidding(kMonth, "DD", kBlank);
+    addRequest("BB", "CC", kMonth, "05", "12");
+    check();
+    ASSERT_EQ(w()->PopupConfDay->currentText(), "12.");
+    // The other copy: DD takes over CC's 12th, in a transaction not yet committed.
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    for (const auto& [id, bidding] : {std::pair{"CC", marked({{3, 'X'}})}, std::pair{"DD", marked({{12, 'A'}})}})
+        ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = '%2'")
+                                      .arg(other.quote(bidding), QString::fromLatin1(id))));
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    const QString answerer = TestDatabase::connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(answerer);
+        other.execute("COMMIT");
+    });
+    w()->PushConf->click();
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(scripted().messages, QStringList{QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...\n"
+                                                                 "Er wurde deshalb gelöscht.")});
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_EQ(bidding(kMonth, "CC"), marked({{3, 'X'}}));
+    EXPECT_EQ(bidding(kMonth, "DD"), marked({{12, 'A'}}));
+    EXPECT_EQ(bidding(kMonth, "BB"), marked({{5, '1'}}));
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
 }
 
 TEST_F(SwapConfirm, AnAnswerWaitsForAnotherCopyAnsweringTheSameRequest) {

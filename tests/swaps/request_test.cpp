@@ -270,6 +270,7 @@ TEST_F(SwapRequest, ADuplicateIsRefusedAndNothingChanges) {
     addRequest("CC", "AA", kMonth, "17", "10");
     open();
     pick(w()->PopupReqDay, "17.");
+    w()->RadioReq1->click();
     pick(w()->PopupReqDay1, "10.");
     // Swap and give-away with the same own and wanted day are the same wish.
     for (bool giveAway : {false, true}) {
@@ -398,49 +399,69 @@ TEST_F(SwapRequest, AWithdrawalWithoutAMatchSaysSoAndKeepsTheWindow) {
     EXPECT_TRUE(a->wSwitch);
 }
 
-// A day of his that holds a stored request but is no longer his duty can only be withdrawn: choosing it chooses
-// that request with its wanted day, so that "Annullieren" matches and withdraws it.
-TEST_F(SwapRequest, ADayOfAStoredRequestNoLongerOnDutyIsReadyToBeWithdrawn) {
+// A day of his that holds stored requests chooses the first of them with its wanted day, duty day or not, so that
+// "Annullieren" withdraws what he sees; a day no longer on duty can only be withdrawn.
+TEST_F(SwapRequest, ADayOfAStoredRequestIsReadyToBeWithdrawn) {
     CONNECT_OR_SKIP();
     scenario();
+    addRequest("CC", "AA", kMonth, "03", "10");  // the 3rd: CC's duty
     addRequest("CC", "AA", kMonth, "05", "10");  // the 5th: CC's wish "X" now
+    addRequest("CC", "--", kMonth, "17");        // the 17th: CC's duty
     addRequest("CC", "--", kMonth, "25");        // the 25th: no duty of his
     addRequest("CC", "--", kMonth, "25", "20");
     struct Case {
         const char *day, *wanted;
-        QStringList left;
+        bool duty;
+        const char* withdrawn;
         const char* to;  // the withdrawal's mail: the partner on the wanted day
     } cases[] = {
-        {"5.", "10.", {"202405 CC -- 25 ", "202405 CC -- 25 20"}, "anna@alt.ch"},
-        {"25.", " -", {"202405 CC -- 25 20"}, ""},
-        {"25.", "20.", {}, "bea@brun.ch"},
+        {"3.", "10.", true, "202405 CC AA 03 10", "anna@alt.ch"},  // the day chosen on opening
+        {"5.", "10.", false, "202405 CC AA 05 10", "anna@alt.ch"},
+        {"17.", " -", true, "202405 CC -- 17 ", ""},
+        {"25.", " -", false, "202405 CC -- 25 ", ""},
+        {"25.", "20.", false, "202405 CC -- 25 20", "bea@brun.ch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
         scripted().openedUrls.clear();
+        QStringList left = requests();
+        left.removeAll(c.withdrawn);
         open();
         pick(w()->PopupReqDay, c.day);
         EXPECT_TRUE(w()->RadioReq3->isChecked());
-        EXPECT_FALSE(w()->RadioReq1->isEnabled());
-        EXPECT_FALSE(w()->RadioReq2->isEnabled());
+        EXPECT_EQ(w()->RadioReq1->isEnabled(), c.duty);
+        EXPECT_EQ(w()->RadioReq2->isEnabled(), c.duty);
         EXPECT_EQ(w()->PopupReqDay1->currentText(), c.wanted);
         EXPECT_EQ(w()->PushReq->text(), "Annullieren");
         EXPECT_TRUE(w()->PushReq->isEnabled());
         EXPECT_EQ(w()->defaultButton(), w()->PushReq);
         key(w(), Qt::Key_Return);
-        EXPECT_EQ(requests(), c.left);
+        EXPECT_EQ(requests(), left);
         EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
         ASSERT_EQ(mails().size(), 1);
         EXPECT_EQ(mails().first().to, c.to);
         EXPECT_EQ(w(), nullptr);
     }
-    // A duty day holding a stored request still starts with the swap.
-    addRequest("CC", "AA", kMonth, "17", "10");
+    ASSERT_TRUE(requests().isEmpty());
+
+    // Choosing the swap or the give-away instead starts without the stored wanted day: a give-away beside the stored
+    // swap is a wish of its own.
+    addRequest("CC", "AA", kMonth, "03", "10");
     open();
-    pick(w()->PopupReqDay, "17.");
-    EXPECT_TRUE(w()->RadioReq1->isChecked());
+    ASSERT_EQ(w()->PopupReqDay1->currentText(), "10.");
+    w()->RadioReq1->click();
     EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_EQ(w()->FieldReqUser1->text(), "-");
     EXPECT_FALSE(w()->PushReq->isEnabled());
+    closeWindow();
+    open();
+    ASSERT_EQ(w()->PopupReqDay1->currentText(), "10.");
+    w()->RadioReq2->click();
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    pick(w()->PopupReqUser2, "Bea Brun");
+    w()->PushReq->click();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+    EXPECT_EQ(requests(), (QStringList{"202405 CC -- 03 ", "202405 CC AA 03 10"}));
 }
 
 TEST_F(SwapRequest, SpecialCharactersAddNoRecipientOrHeader) {

@@ -63,24 +63,27 @@ TEST(SwapRequests, KeyCodesAndAddressees) {
         EXPECT_EQ(waitsFor(c.requester, c.addressee, "CC"), c.waits) << c.requester << c.addressee;
 }
 
-// A give-away of a day the user holds himself is not offered to him: he can neither take it nor decline it.
-TEST(SwapRequests, AGiveAwayOfADayTheUserHoldsHimselfIsNotOfferedToHim) {
+// A give-away that the user cannot take is not offered to him: he can neither take it nor decline it.
+TEST(SwapRequests, AGiveAwayTheUserCannotTakeIsNotOfferedToHim) {
     struct Case {
-        const char *requester, *addressee, *day1, *own;
+        const char *requester, *addressee, *day1;
+        std::optional<QString> own;
         bool offered;
     } cases[] = {
-        {"AB", "--", "03", "  1", false},  // he is on duty on the 3rd
-        {"AB", "--", "03", "  g", false},  // a plan mark in any case
-        {"AB", "--", "03", "  W", true},   // a wish is no duty
-        {"AB", "--", "03", " 1", true},    // his string ends before the day
-        {"AB", "--", "03", "", true},      // no row in that month
-        {"AB", "CC", "03", "  1", true},   // a swap request can be declined: it is offered
-        {"CC", "--", "03", "", false},     // his own give-away
-        {"AB", "DD", "03", "", false},     // addressed to another operator
+        {"AB", "--", "03", "  1", false},         // he is on duty on the 3rd
+        {"AB", "--", "03", "  g", false},         // a plan mark in any case
+        {"AB", "--", "03", "  W", true},          // a wish is no duty
+        {"AB", "--", "03", " 1", true},           // his string ends before the day
+        {"AB", "--", "03", "", true},             // an empty row in that month
+        {"AB", "--", "03", std::nullopt, false},  // no row in that month
+        {"AB", "CC", "03", "  1", true},          // a swap request can be answered: it is offered
+        {"AB", "CC", "03", std::nullopt, true},   // also without his row (it can never be granted then)
+        {"CC", "--", "03", "", false},            // his own give-away
+        {"AB", "DD", "03", "", false},            // addressed to another operator
     };
     for (const auto& c : cases)
         EXPECT_EQ(offeredTo(c.requester, c.addressee, c.day1, c.own, "CC"), c.offered)
-            << c.requester << c.addressee << c.day1 << "|" << c.own;
+            << c.requester << c.addressee << c.day1 << "|" << c.own.value_or("<none>").toStdString();
 }
 
 TEST(SwapMails, EveryCodeHasItsTextAsWritten) {
@@ -251,15 +254,15 @@ TEST(SwapMoves, ARequestThatNobodyCanEverGrantIsToldFromOneTheAnswererCannot) {
         {"requester gone", false, true, false, false, req, ans, 3, 0, Grant::Never},
         {"addressee of a swap gone", true, true, true, false, req, ans, 3, 6, Grant::Never},
         {"addressee of a swap without row", true, true, true, true, req, std::nullopt, 3, 6, Grant::Never},
-        {"taker without row", false, true, true, false, req, std::nullopt, 3, 0, Grant::NotByAnswerer},
+        {"taker without row", false, true, true, false, req, std::nullopt, 3, 0, Grant::TakerWithoutRow},
         {"taker on duty that day", false, true, true, false, req, QStringLiteral("  G"), 3, 0, Grant::TakerOnDuty},
         {"taker on duty that day in another case", false, true, true, false, req, QStringLiteral("  a"), 3, 0,
          Grant::TakerOnDuty},
+        // A swap has one answerer, its addressee: what keeps him from granting it keeps everyone.
         {"addressee of a swap on the offered day", true, true, true, true, req, QStringLiteral("  1  1"), 3, 6,
-         Grant::NotByAnswerer},
-        {"addressee not on the wanted day", true, true, true, true, req, ans, 3, 7, Grant::NotByAnswerer},
-        {"requester on the wanted day", true, true, true, true, req, QStringLiteral("       1"), 3, 8,
-         Grant::NotByAnswerer},
+         Grant::Never},
+        {"addressee not on the wanted day", true, true, true, true, req, ans, 3, 7, Grant::Never},
+        {"requester on the wanted day", true, true, true, true, req, QStringLiteral("       1"), 3, 8, Grant::Never},
     };
     for (const Case& c : cases) {
         GrantCase g;
