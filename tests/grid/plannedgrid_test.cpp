@@ -371,6 +371,84 @@ TEST_F(PlannedGrid, ATestFillAfterARunGivesTheOtherRowsTheirWishesBack) {
         EXPECT_EQ(published[true][id].toStdString(), published[false][id].toStdString()) << id;
 }
 
+// "Sichern" with a plan shown stores the own row's wishes, never its marks: the day typed after the run as typed, each
+// planned day with the wish read beneath its mark, and the "A" ("nur abends") that the run cleared as "A". The button
+// leaves the plan shown and publishable; the answer
+// "Sichern" to the question of a second run stores the row and runs, that of a publish stores the row, and the
+// publish, finding the row changed since the run, is refused.
+TEST_F(PlannedGrid, SichernWithAPlanShownStoresTheWishesBeneathItsMarks) {
+    REQUIRE_TEST_DB();
+    const QString saved = QString::fromUtf8("Dein Februar 2024 wurde abgespeichert.\nMögen dann alle GPs gut laufen...");
+    const QString refused = QStringLiteral(
+        "Since the plan was computed, these changed: Chris.\nNothing was published: run the planner again on the wishes "
+        "as they are stored now.");
+    struct Case {
+        const char* name;
+        std::function<void(WindowOptimizer*)> act;
+        QStringList messages;
+        bool planKept;  // the plan shown stays as it was (else: a new run, or the month loaded again)
+    };
+    const Case cases[] = {
+        {"the button Sichern", [this](WindowOptimizer*) { w()->PushSave->click(); }, {saved}, true},
+        {"Sichern at a second run",
+         [](WindowOptimizer* o) {
+             scripted().saveAnswers.push_back(SaveAnswer::Save);
+             o->PushRun->click();
+         },
+         {saved}, false},
+        {"Sichern at a publish",
+         [](WindowOptimizer* o) {
+             scripted().answers.push_back(true);
+             scripted().saveAnswers.push_back(SaveAnswer::Save);
+             o->PushSave->click();
+         },
+         {saved, refused}, false},
+    };
+    QString own = wishes;
+    own[19] = QLatin1Char('A');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        wishingMonth(own);
+        WindowOptimizer* o = a->windowOptimizer();
+        o->PushRun->click();
+        ASSERT_TRUE(a->fSolution);
+        // An "X" typed on the first day of Chris's that the plan left free and that holds no wish.
+        int free = 4;
+        while (free <= 29 && (planner::isPlanMark(grid()->cell(5, free)) || own.at(free - 1) != QLatin1Char(' ')))
+            ++free;
+        ASSERT_LE(free, 29);
+        int jobs = 0;
+        for (int d = 1; d <= 29; ++d) jobs += planner::isPlanMark(grid()->cell(5, d));
+        ASSERT_GT(jobs, 0) << "Chris has a job";
+        grid()->openEditor(5, free);
+        key(Qt::Key_X, QStringLiteral("x"));
+        const QString shown[] = {row(1), row(3), row(5)};
+        scripted().messages.clear();
+
+        c.act(o);
+        QString expected = own;
+        expected[free - 1] = QLatin1Char('X');
+        // Read by another connection.
+        EXPECT_EQ(a->setSQLin(storedBidding("202402", "CC")).toStdString(), expected.toStdString());
+        EXPECT_EQ(scripted().messages.join("\n").toStdString(), c.messages.join("\n").toStdString());
+        EXPECT_FALSE(a->ownRowUnsaved());
+        EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+        if (c.planKept) {
+            EXPECT_TRUE(a->fSolution);
+            EXPECT_EQ(a->planYmt, QStringLiteral("202402"));
+            EXPECT_TRUE(o->PushSave->isEnabled());
+            EXPECT_EQ(row(1), shown[0]);
+            EXPECT_EQ(row(3), shown[1]);
+            EXPECT_EQ(row(5), shown[2]);
+        } else {
+            // The run after the save planned on the row as stored; a refused publish loaded it.
+            EXPECT_EQ(grid()->cell(5, free), QStringLiteral("X"));
+        }
+        closeMonth();
+    }
+}
+
 // After two runs another copy stores a wish of Anna's: the refusal names her alone (not Bea, whose wished days
 // the runs marked and cleared in the grid), and the grid shows the wish.
 TEST_F(PlannedGrid, ARefusalNamesOnlyTheOperatorsWhoseStoredWishesChanged) {
