@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/appstate.h"
 #include "core/config.h"
@@ -297,9 +298,15 @@ public:
     // window disabled), and "Run" is offered only while the shown month is open for bidding. An open planner
     // window names the month now shown (a choice in the pop-up or a publish may have changed it).
     void planningGridLoaded();
-    // A change of the grid that the plan did not foresee (a test fill): the plan is dropped, fSolution is
-    // cleared and "Save" of the planner window disabled. The grid's marks are the caller's to remove.
+    // Drops the plan that the grid shows, whatever drops it (a test fill, the next run, a grid load): each cell that
+    // holds the plan's mark (or that the run cleared of a wished "A") gets back the wish of its row as read
+    // (shownBiddings), each day that the plan tagged "?" its tag; fSolution is cleared and nothing is left to
+    // publish ("Save" of the planner window disabled).
     void dropPlan();
+    // The wish as read beneath a cell of the plan shown: for a cell that holds what the plan put there (not typed
+    // over), the day's character of its row's bidding string as read (a blank past its end or without a stored
+    // row); nothing for any other cell.
+    std::optional<QString> wishBeneathPlan(int row, int day) const;
     // (end of planning)
 
     // ---- More state and operations: swaps ----

@@ -8,10 +8,12 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "core/config.h"
 
@@ -69,6 +71,11 @@ struct AppState {
     // The stored bidding string of each operator shown (by his ID as stored), as the grid was built with it
     // (the own row: as this copy stored it since); an operator without a record of the month has none.
     QHash<QString, QString> shownBiddings;
+    // The plan the grid shows, as the last run wrote it (while fSolution): the mark it put into each cell, by
+    // (row, day), an empty text where it cleared a wished "A", and the tag each day of its "?" tags had before.
+    // Dropping the plan gives back what they cover.
+    QMap<std::pair<int, int>, QString> planMarks;
+    QMap<int, QString> planTags;
 
     QStringList wintab;  // the Window menu's list of open windows
 

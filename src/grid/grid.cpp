@@ -279,7 +279,7 @@ bool App::App22Listbox() {
     g->removeAllRows();
     w->ownRowEdited = false;  // whatever was typed and not stored is gone with the rows
     w->ownRowGivenUp = false;
-    fSolution = false;
+    dropPlan();
     daynbrs = getDaysofMonth(ymt);
     const int days = static_cast<int>(daynbrs);
     g->addRow(QString());

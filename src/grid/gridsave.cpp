@@ -25,8 +25,16 @@ bool App::App30Save() {
     BiddingGrid* g = w->ListBidding;
     if (userrow <= 0) return false;
 
+    // A plan shown is no input: a day that holds its mark is stored with the wish read beneath it, unchecked; the
+    // other days are what was typed.
+    const int row = static_cast<int>(userrow);
     QStringList cells;
-    for (int d = 1; d <= daynbrs; ++d) cells << g->cell(static_cast<int>(userrow), d);
+    QMap<int, QString> beneathPlan;
+    for (int d = 1; d <= daynbrs; ++d) {
+        const std::optional<QString> wish = wishBeneathPlan(row, d);
+        if (wish) beneathPlan.insert(d, *wish);
+        cells << (wish ? QString() : g->cell(row, d));
+    }
     const biddingrules::RowCheck check = biddingrules::checkRow(cells, static_cast<int>(daynbrs));
     if (!check.ok) {
         errorMsg(QStringLiteral("Deine Eingabe '") + check.badText + QStringLiteral("' am ") +
@@ -35,6 +43,7 @@ bool App::App30Save() {
         return false;
     }
     data = check.row;
+    for (auto it = beneathPlan.cbegin(); it != beneathPlan.cend(); ++it) data.replace(it.key() - 1, 1, it.value());
     ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
 
     // Check and write in one transaction, with the month's period record locked: a publishing copy holds that

@@ -71,16 +71,17 @@ void App::App40Planning() {
     optLines.clear();
     if (WindowOptimizer* w = existingWindowOptimizer()) w->TextProg->clear();
 
-    // Clearing the marks of an earlier run: a marked day gets back the wish stored there when the grid was built,
-    // so that every run plans on the same wishes (emptied, a day that held "W" or "X" would count as free).
-    for (int r = 1; r < grid.rowCount(); r += 2) {
-        const QString stored = shownBiddings.value(grid.cellTag(r, 0));
-        for (int d = 1; d <= days; ++d) {
-            if (!planner::isPlanMark(grid.cell(r, d))) continue;
-            const QString wish = d <= stored.size() ? QString(stored.at(d - 1)) : QString();
-            grid.setCell(r, d, planner::isPlanMark(wish) ? QString() : wish);
-        }
-    }
+    // The plan of an earlier run goes: its marked days get back their wishes as read and its "?" days their tags,
+    // so that every run plans on the same wishes and days (emptied, a day that held "W" or "X" would count as free).
+    // What still reads as a mark then (an "A" wished, "nur abends") is cleared: it takes no part in planning. The
+    // plan covers it as it covers its marks, so that dropping the plan or saving gives the wish back.
+    dropPlan();
+    for (int r = 1; r < grid.rowCount(); r += 2)
+        for (int d = 1; d <= days; ++d)
+            if (planner::isPlanMark(grid.cell(r, d))) {
+                grid.setCell(r, d, QString());
+                planMarks.insert({r, d}, QString());
+            }
 
     getUserNum(QString());
 
@@ -116,10 +117,16 @@ void App::App40Planning() {
     if (result.outcome == planner::Outcome::NoOperators) errorMsg(QStringLiteral("No operators to plan."));
     if (result.outcome != planner::Outcome::Planned) return;
 
-    // The plan in the grid.
+    // The plan in the grid, and what it covers there.
     fSolution = true;
-    for (const planner::Mark& m : result.marks) grid.setCell(rowOf[m.k], m.day, m.mark);
-    for (int d : result.questionDays) grid.setCellTag(0, d, QStringLiteral("?"));
+    for (const planner::Mark& m : result.marks) {
+        grid.setCell(rowOf[m.k], m.day, m.mark);
+        planMarks.insert({rowOf[m.k], m.day}, m.mark);
+    }
+    for (int d : result.questionDays) {
+        planTags.insert(d, grid.cellTag(0, d));
+        grid.setCellTag(0, d, QStringLiteral("?"));
+    }
     if (showPlanLegend) showPlanLegend();
     grid.redraw();
     planYmt = ymt;
@@ -138,6 +145,33 @@ void App::App40Planning() {
         se[i] = result.eveJob[i];
     }
     logpln = true;
+}
+
+std::optional<QString> App::wishBeneathPlan(int row, int day) const {
+    QTableWidget* table = plannerGrid();
+    const auto mark = planMarks.constFind({row, day});
+    if (!fSolution || !table || mark == planMarks.cend() || row >= table->rowCount()) return std::nullopt;
+    const TableGridAccess grid(table);
+    if (grid.cell(row, day).compare(*mark, Qt::CaseInsensitive) != 0) return std::nullopt;
+    const QString read = shownBiddings.value(grid.cellTag(row, 0));
+    return day <= read.size() ? QString(read.at(day - 1)) : QStringLiteral(" ");
+}
+
+void App::dropPlan() {
+    if (QTableWidget* table = plannerGrid()) {
+        TableGridAccess grid(table);
+        for (auto it = planMarks.cbegin(); it != planMarks.cend(); ++it)
+            if (const auto wish = wishBeneathPlan(it.key().first, it.key().second))
+                grid.setCell(it.key().first, it.key().second, *wish);
+        if (fSolution && grid.rowCount() > 0)
+            for (auto it = planTags.cbegin(); it != planTags.cend(); ++it)
+                if (grid.cellTag(0, it.key()) == QLatin1String("?")) grid.setCellTag(0, it.key(), it.value());
+    }
+    planMarks.clear();
+    planTags.clear();
+    fSolution = false;
+    planYmt.clear();
+    if (WindowOptimizer* w = existingWindowOptimizer()) w->PushSave->setEnabled(false);
 }
 
 void App::optTrace(const QString& line) {

@@ -143,9 +143,3 @@ void App::planningGridLoaded() {
         w->PushRun->setEnabled(fBidding);
     }
 }
-
-void App::dropPlan() {
-    fSolution = false;
-    planYmt.clear();
-    if (WindowOptimizer* w = existingWindowOptimizer()) w->PushSave->setEnabled(false);
-}

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QThread>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "gridtest.h"
@@ -80,6 +81,21 @@ protected:
         addBidding("202402", "CC", own);
         addPeriod("202402", "N", QStringLiteral("06 "));
         build();
+    }
+    // Bea's February in wishingMonth.
+    const QString beasWishes = QStringLiteral("/WW") + QString(26, QLatin1Char(' '));
+    // The same draws for every run that follows, until the next call.
+    static void sameDraws() {
+        scripted().randoms.clear();
+        for (int i = 0; i < 500; ++i) scripted().randoms.push_back(i * 7 % 11);
+    }
+    // The windows closed and the database dropped, for the next case of a table.
+    void closeMonth() {
+        delete a->existingWindowOptimizer();
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->zorviDB.close();
+        t.reset();
     }
     // A row as saving would store it: an empty day cell counts as a blank.
     QString row(int r) {
@@ -303,6 +319,134 @@ TEST_F(PlannedGrid, ASecondRunPlansOnTheWishesTheFirstRunMarked) {
     o->PushRun->click();
     for (const auto& [k, d] : covered)
         EXPECT_EQ(a->tab[k][d], QString(stored[k - 1].at(d - 1))) << "operator " << k << ", day " << d;
+}
+
+// A test fill after a run blanks the own row only: the cells of the other rows that the plan marked get their wishes as
+// read back with the plan's day tags. Stored, run again and published, the month holds the plan that a run on a
+// freshly loaded grid of the same stored wishes gives with the same draws, and the "W" days nobody was given keep
+// their "W".
+TEST_F(PlannedGrid, ATestFillAfterARunGivesTheOtherRowsTheirWishesBack) {
+    REQUIRE_TEST_DB();
+    const QString blank(29, QLatin1Char(' '));
+    std::map<QString, QString> published[2];  // by ID: after a test fill, on a fresh load
+    for (const bool testFill : {true, false}) {
+        SCOPED_TRACE(testFill ? "run, test fill, save, run" : "a run on a fresh load");
+        ASSERT_TRUE(connect());
+        // The fresh load finds the own row as the test fill and the save leave it.
+        wishingMonth(testFill ? wishes : blank);
+        WindowOptimizer* o = a->windowOptimizer();
+        if (testFill) {
+            sameDraws();
+            o->PushRun->click();
+            ASSERT_TRUE(a->fSolution);
+            const bool wishMarked = planner::isPlanMark(grid()->cell(1, 1)) || planner::isPlanMark(grid()->cell(1, 2)) ||
+                                    planner::isPlanMark(grid()->cell(3, 2)) || planner::isPlanMark(grid()->cell(3, 3));
+            ASSERT_TRUE(wishMarked) << "the run marks a stored \"W\" of Anna or Bea";
+            a->_MenuEditFree_Action();
+            EXPECT_EQ(row(1), wishes);
+            EXPECT_EQ(row(3), beasWishes);
+            EXPECT_EQ(row(5), blank);
+            w()->PushSave->click();
+            ASSERT_EQ(a->setSQLin(storedBidding("202402", "CC")), blank);
+        }
+        sameDraws();
+        o->PushRun->click();
+        ASSERT_EQ(a->planYmt, QStringLiteral("202402"));
+        scripted().answers.push_back(true);
+        o->PushSave->click();
+        ASSERT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "Y");
+        for (const char* id : {"AA", "BB", "CC"}) published[testFill][id] = a->setSQLin(storedBidding("202402", id));
+        // Anna's and Bea's days without a job hold their wishes.
+        const QString stored[] = {wishes, beasWishes};
+        for (int k = 0; k < 2; ++k)
+            for (int d = 1; d <= 29; ++d) {
+                const QChar c = published[testFill][k == 0 ? "AA" : "BB"].at(d - 1);
+                if (!planner::isPlanMark(QString(c))) {
+                    EXPECT_EQ(c, stored[k].at(d - 1)) << "operator " << k << ", day " << d;
+                }
+            }
+        closeMonth();
+    }
+    for (const char* id : {"AA", "BB", "CC"})
+        EXPECT_EQ(published[true][id].toStdString(), published[false][id].toStdString()) << id;
+}
+
+// "Sichern" with a plan shown stores the own row's wishes, never its marks: the day typed after the run as typed, each
+// planned day with the wish read beneath its mark, and the "A" ("nur abends") that the run cleared as "A". The button
+// leaves the plan shown and publishable; the answer
+// "Sichern" to the question of a second run stores the row and runs, that of a publish stores the row, and the
+// publish, finding the row changed since the run, is refused.
+TEST_F(PlannedGrid, SichernWithAPlanShownStoresTheWishesBeneathItsMarks) {
+    REQUIRE_TEST_DB();
+    const QString saved = QString::fromUtf8("Dein Februar 2024 wurde abgespeichert.\nMögen dann alle GPs gut laufen...");
+    const QString refused = QStringLiteral(
+        "Since the plan was computed, these changed: Chris.\nNothing was published: run the planner again on the wishes "
+        "as they are stored now.");
+    struct Case {
+        const char* name;
+        std::function<void(WindowOptimizer*)> act;
+        QStringList messages;
+        bool planKept;  // the plan shown stays as it was (else: a new run, or the month loaded again)
+    };
+    const Case cases[] = {
+        {"the button Sichern", [this](WindowOptimizer*) { w()->PushSave->click(); }, {saved}, true},
+        {"Sichern at a second run",
+         [](WindowOptimizer* o) {
+             scripted().saveAnswers.push_back(SaveAnswer::Save);
+             o->PushRun->click();
+         },
+         {saved}, false},
+        {"Sichern at a publish",
+         [](WindowOptimizer* o) {
+             scripted().answers.push_back(true);
+             scripted().saveAnswers.push_back(SaveAnswer::Save);
+             o->PushSave->click();
+         },
+         {saved, refused}, false},
+    };
+    QString own = wishes;
+    own[19] = QLatin1Char('A');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(connect());
+        wishingMonth(own);
+        WindowOptimizer* o = a->windowOptimizer();
+        o->PushRun->click();
+        ASSERT_TRUE(a->fSolution);
+        // An "X" typed on the first day of Chris's that the plan left free and that holds no wish.
+        int free = 4;
+        while (free <= 29 && (planner::isPlanMark(grid()->cell(5, free)) || own.at(free - 1) != QLatin1Char(' ')))
+            ++free;
+        ASSERT_LE(free, 29);
+        int jobs = 0;
+        for (int d = 1; d <= 29; ++d) jobs += planner::isPlanMark(grid()->cell(5, d));
+        ASSERT_GT(jobs, 0) << "Chris has a job";
+        grid()->openEditor(5, free);
+        key(Qt::Key_X, QStringLiteral("x"));
+        const QString shown[] = {row(1), row(3), row(5)};
+        scripted().messages.clear();
+
+        c.act(o);
+        QString expected = own;
+        expected[free - 1] = QLatin1Char('X');
+        // Read by another connection.
+        EXPECT_EQ(a->setSQLin(storedBidding("202402", "CC")).toStdString(), expected.toStdString());
+        EXPECT_EQ(scripted().messages.join("\n").toStdString(), c.messages.join("\n").toStdString());
+        EXPECT_FALSE(a->ownRowUnsaved());
+        EXPECT_EQ(t->scalar("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"), "N");
+        if (c.planKept) {
+            EXPECT_TRUE(a->fSolution);
+            EXPECT_EQ(a->planYmt, QStringLiteral("202402"));
+            EXPECT_TRUE(o->PushSave->isEnabled());
+            EXPECT_EQ(row(1), shown[0]);
+            EXPECT_EQ(row(3), shown[1]);
+            EXPECT_EQ(row(5), shown[2]);
+        } else {
+            // The run after the save planned on the row as stored; a refused publish loaded it.
+            EXPECT_EQ(grid()->cell(5, free), QStringLiteral("X"));
+        }
+        closeMonth();
+    }
 }
 
 // After two runs another copy stores a wish of Anna's: the refusal names her alone (not Bea, whose wished days

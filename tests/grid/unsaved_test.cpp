@@ -259,8 +259,8 @@ TEST_F(Unsaved, EveryActionThatBuildsTheGridAnewAsksAboutTypedWishes) {
         std::function<void()> act;
         std::function<bool()> acted;
         std::function<bool()> kept;  // what was chosen in the action's window is still there
-        // The plan's marks stand in the own row: a save refuses them, as it refuses any day that holds no wish.
-        bool marked = false;
+        // "Sichern" stores a row that the plan was not computed on: the publish that follows is refused.
+        bool refusedOnSave = false;
     };
     const Action actions[] = {
         {"Abspeichern in the preferences", nullptr,
@@ -333,7 +333,7 @@ TEST_F(Unsaved, EveryActionThatBuildsTheGridAnewAsksAboutTypedWishes) {
              t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = 'W' WHERE ZorviID = 'BB'");
          },
          publish, [] { return !scripted().messages.filter("these changed: Bea").isEmpty(); },
-         [=, this] { return planner()->PushSave->isEnabled(); }, true},
+         [=, this] { return planner()->PushSave->isEnabled(); }},
         {"the grid load itself", nullptr, [this, &loaded] { loaded = a->App22Listbox(); }, [&loaded] { return loaded; },
          [] { return true; }},
     };
@@ -375,16 +375,16 @@ TEST_F(Unsaved, EveryActionThatBuildsTheGridAnewAsksAboutTypedWishes) {
             scripted().saveAnswers.push_back(c.answer);
             action.act();
 
-            const bool acts = c.acts && !(action.marked && c.answer == SaveAnswer::Save);
+            const bool stores = c.acts && c.answer == SaveAnswer::Save;
+            const bool acts = c.acts && !(action.refusedOnSave && stores);
             EXPECT_EQ(scripted().questions.filter("noch nicht abgespeichert"), QStringList{kQuestion});
-            const bool stores = acts && c.answer == SaveAnswer::Save;
             EXPECT_EQ(storedRow().startsWith("X"), stores);
             // A publish puts its marks into the stored rows.
             if (flagOf("202402") == "N") {
                 EXPECT_EQ(storedRow(), stores ? typed : kStored);
             }
             EXPECT_EQ(action.acted(), acts);
-            if (acts) {
+            if (c.acts) {
                 EXPECT_FALSE(a->ownRowUnsaved());
             } else {
                 // Nothing done: the input in place and still not stored, the action's window as it was.

@@ -169,23 +169,34 @@ TEST_F(PlanningRun, DebugModeShowsNoBoxAndBeepsNot) {
     app()->pDebug = false;
 }
 
-TEST_F(PlanningRun, ASecondRunClearsTheFirstRunsMarksAndKeepsItsTags) {
+// A second run plans on what the first one found: the days the first run marked get back the wishes as read, and the
+// special day it left short of staff ("?") is special again. The "?" on the 1st, which no run of this grid put there,
+// stays an ordinary day.
+TEST_F(PlanningRun, ASecondRunPlansOnTheWishesAndDaysTheFirstRunFound) {
     fillFixtureGrid();
+    App* a = app();
+    a->shownBiddings = {{"AB", kAB}, {"CD", kCD}, {"EF", kEF}};
     scriptFixtureDraws();
-    app()->pDebug = true;
-    app()->App40Planning();
-    // The second run sees the 17th as an ordinary day ("?"): one extra job less.
-    app()->App40Planning();
-    EXPECT_EQ(app()->optLines.at(1), QStringLiteral("Addional special / evening shows: 3."));
-    EXPECT_EQ(app()->bids, 31);
-    EXPECT_EQ(TableGridAccess(&table).cellTag(0, 17), QStringLiteral("?"));
+    a->pDebug = true;
+    a->App40Planning();
+    ASSERT_EQ(TableGridAccess(&table).cellTag(0, 17), QStringLiteral("?"));
+    const QStringList counts = a->optLines.mid(0, 3);
+    const auto copied = a->tab;
+    a->App40Planning();
+    EXPECT_EQ(a->optLines.mid(0, 3), counts);
+    EXPECT_EQ(a->optLines.at(1), QStringLiteral("Addional special / evening shows: 4."));
+    EXPECT_EQ(a->bids, 32);
+    EXPECT_EQ(a->tab[0][1], QStringLiteral("?"));
+    for (int k = 1; k <= 3; ++k)
+        for (int d = 1; d <= 28; ++d)
+            EXPECT_EQ(planner::wishDay(a->tab[k][d]), planner::wishDay(copied[k][d])) << k << " " << d;
     // Every cell holds an input code, a mark of this run or nothing.
     for (int r : {1, 3, 5})
         for (int d = 1; d <= 28; ++d) {
             const QString c = TableGridAccess(&table).cell(r, d);
             EXPECT_TRUE(QStringList({"", " ", "X", "/", "F", "T", "W", "A", "1", "G"}).contains(c)) << r << " " << d;
         }
-    app()->pDebug = false;
+    a->pDebug = false;
 }
 
 TEST_F(PlanningRun, RefusesMoreThanTenOperatorsBeforeChangingAnything) {
