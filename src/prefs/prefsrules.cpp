@@ -1,7 +1,6 @@
 #include "prefs/prefsrules.h"
 
 #include <QList>
-#include <algorithm>
 
 #include "core/exchange.h"
 #include "core/sqltext.h"
@@ -175,8 +174,12 @@ bool isVisible(char32_t c) {
 }  // namespace
 
 OperatorCheck checkName(const QString& name) {
-    const QList<char32_t> c = characters(name.trimmed());
-    if (c.size() < 6 || std::none_of(c.begin(), c.end(), isVisible)) return OperatorCheck::NameTooShort;
+    // The name as it shows: the characters that show nothing dropped, then the blanks at both ends; what remains
+    // begins and ends with a visible character.
+    QList<char32_t> shown;
+    for (const char32_t c : characters(name))
+        if (isVisible(c) || QChar::isSpace(c)) shown << c;
+    if (fromCharacters(shown).trimmed().toUcs4().size() < 6) return OperatorCheck::NameTooShort;
     return OperatorCheck::Ok;
 }
 

@@ -72,10 +72,10 @@ QString idExistsMessage(const QString& id, const QString& stored);
 
 // ---- Checks of "Sichern" ----
 
-// The checks, in order: the name (without its outer blanks) holds at least 6 characters, and at least one of
-// them is visible (a name of blanks, control characters and invisible format characters such as the zero-width
-// space counts as blank); the e-mail address holds an at-sign and a dot, and neither a comma nor a semicolon,
-// which mail programs take for the end of one recipient and the start of another.
+// The checks, in order: the name shows at least 6 characters: control characters and invisible format characters
+// such as the zero-width space count for nothing, nor do the blanks at either end of what is left (so a name of
+// such characters and blanks only is too short); the e-mail address holds an at-sign and a dot, and neither a comma
+// nor a semicolon, which mail programs take for the end of one recipient and the start of another.
 enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses };
 OperatorCheck checkName(const QString& name);
 OperatorCheck checkEmail(const QString& email);

@@ -1283,6 +1283,7 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         {2, "dana.example.org", prefsrules::OperatorCheck::NoAtSign},
         {2, "dana@example", prefsrules::OperatorCheck::NoDot},
         {1, "\u200B\u200B\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
+        {1, "D\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
         {2, "dana@example.org; eve@example.org", prefsrules::OperatorCheck::SeveralAddresses},
     };
     for (const Case& c : cases) {
