@@ -421,15 +421,6 @@ bool App::PrefsSave() {
         // Every character fits its column, else nothing is written.
         if (!charactersFit(this, w, written)) return false;
     }
-    pUpgrade = w->CheckUpgrade->isChecked();
-    if (fUpgrade) {
-        if (pUpgrade) {
-            LogOpen();
-            verifyVersion();
-        } else {
-            LogClose();
-        }
-    }
     if (fConnect) {
         prefsdb::OwnWishes own;
         own.id = userid;
@@ -456,6 +447,16 @@ bool App::PrefsSave() {
                 if (isNewRow(l, r) && holdsTyping(l, r))
                     notify(QStringLiteral("The new operator ") + newRowLabel(l, r) +
                            QStringLiteral(" is not stored yet: \"Sichern\" stores it..."));
+        }
+    }
+    // The version option takes effect with the store.
+    pUpgrade = w->CheckUpgrade->isChecked();
+    if (fUpgrade) {
+        if (pUpgrade) {
+            LogOpen();
+            verifyVersion();
+        } else {
+            LogClose();
         }
     }
     pSliderA = w->SliderA->value();

@@ -300,6 +300,61 @@ TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
     }
 }
 
+// The version option takes effect only with the store: while another copy holds the operator rows past the
+// lock wait, "Abspeichern" stores nothing, and the option, the usage log and the maker's tables stay as they were
+// until a save goes through.
+TEST_F(PrefsWindow, TheVersionOptionFollowsOnlyAStoredSave) {
+    CONNECT_OR_SKIP();
+    ConnectionSettings quick = t->settings();
+    quick.lockWaitSeconds = 1;  // so that the try runs out soon
+    ASSERT_TRUE(a->zorviDB.connect(quick));
+    addOperator("CC", "Chris Carter");
+    startUp();
+    t->createMakerTables("9999.01", 10);
+    struct LogReset {
+        App* a;
+        ~LogReset() {
+            a->logDB.close();
+            a->setLogOK(QString());
+            a->setLogProgVers(QString());
+        }
+    } logReset{a};
+    Database& other = t->db();
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "unticked" : "ticked");
+        a->pUpgrade = stored;
+        a->fUpgrade = false;
+        a->logDB.close();
+        a->setLogOK(QString());
+        a->LogOpen();
+        ASSERT_EQ(a->logOKValue(), "Y");
+        const int starts = t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt();
+        const int records = count("LogTable");
+        scripted().messages.clear();
+        WindowPrefs* win = w();
+        win->CheckUpgrade->setChecked(!stored);
+        (win->RadioAmt4->isChecked() ? win->RadioAmt2 : win->RadioAmt4)->setChecked(true);
+        ASSERT_TRUE(other.execute("START TRANSACTION"));
+        other.select("SELECT * FROM ZorviOperatorTable FOR UPDATE");
+        ASSERT_EQ(other.errorCode(), 0u);
+        win->PushSave->click();
+        EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+        EXPECT_EQ(a->pUpgrade, stored) << "the option as it was";
+        EXPECT_EQ(t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt(), starts);
+        EXPECT_EQ(count("LogTable"), records);
+        EXPECT_EQ(a->logOKValue(), "Y");
+        EXPECT_TRUE(win->PushSave->isEnabled());
+        ASSERT_TRUE(other.execute("ROLLBACK"));
+
+        scripted().messages.clear();
+        win->PushSave->click();
+        EXPECT_EQ(a->pUpgrade, !stored);
+        EXPECT_EQ(t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt() - starts, stored ? 0 : 1);
+        EXPECT_EQ(count("LogTable") - records, stored ? 1 : 0);
+        win->close();
+    }
+}
+
 TEST_F(PrefsWindow, ResetBeepsAndSetsTheResetValues) {
     CONNECT_OR_SKIP();
     addOperator("CC", "Chris Carter", "S0A1W1I1E1L2");
