@@ -212,6 +212,23 @@ QString checkMessage(OperatorCheck check) {
     return QString();
 }
 
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored) {
+    QStringList lines;
+    for (const QString& who : others)
+        lines << QStringLiteral("Sorry, the operator ") + who +
+                     QStringLiteral(" does not exist any more: the changes of that row were not stored...");
+    if (!own.isEmpty())
+        lines << QStringLiteral("Sorry, your own operator record ") + own +
+                     QStringLiteral(" does not exist any more: your wishes were not stored...");
+    if (wishesStored && changesStored)
+        lines << QStringLiteral("Your wishes and the other changes of the list were stored.");
+    else if (wishesStored)
+        lines << QStringLiteral("Your wishes were stored.");
+    else if (changesStored)
+        lines << QStringLiteral("The other changes of the list were stored.");
+    return lines.join(QLatin1Char('\n'));
+}
+
 qsizetype storedSize(const QString& value) { return sqltext::encode(value).toUtf8().size(); }
 
 std::optional<Oversize> oversized(const std::optional<QString>& name, const std::optional<QString>& email) {

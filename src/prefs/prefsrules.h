@@ -83,6 +83,12 @@ OperatorCheck checkOperator(const QString& name, const QString& email);
 // The message of a failed check; empty for Ok.
 QString checkMessage(OperatorCheck check);
 
+// The message of "Abspeichern" when records of operators whose rows it had something to write into no longer
+// exist: a line for each such operator (who as operatorLabel gives it) and for the current operator's own record
+// (own, empty when it still exists), then what was stored: the current operator's wishes, the changes of other
+// rows of the list.
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored);
+
 // ---- Stored sizes ----
 
 enum class OperatorField { Name, Email, Id };
