@@ -118,6 +118,9 @@ public:
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;
+    // A month as messages name it, as the month pop-up reads: its name from mttab, a blank and the year
+    // ("Januar 2027"); a month number outside 01-12 stands as its two digits.
+    QString monthName(const QString& yearMonth) const;
     qint64 count(const QString& text, const QString& pattern) const;
     QString convertTabData(qint64 n) const;
     void convertDataTab(qint64 n);
