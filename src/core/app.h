@@ -217,6 +217,10 @@ public:
     void App51Remove();
     void App52Unfix();
     void App53Fix();
+    // Fills a month pop-up of the page "Änderungen" anew: its heading "Jahr & Monat", a separator, then the open
+    // months of the main window's month pop-up, each with its colour dot; no handler runs. The row of the given
+    // month is selected, or the heading when that month is not listed; returns the row selected.
+    int fillOpenMonths(class QComboBox* months, const QString& month);
     // The same on any set of controls laid out like those pages (periods/periodcontrols.h).
     void App50Add(const struct PeriodControls& page);
     void App51Remove(const struct PeriodControls& page);

@@ -323,24 +323,10 @@ void App::PrefsPrep() {
 
     // The open months, the month last chosen in the main window preselected.
     QComboBox* main = mainMonthPopup(*this);
-    QComboBox* months = w->PopupXMtYear;
-    clearRows(months);
-    months->addItem(QStringLiteral("Jahr & Monat"));
-    WindowPrefs::addSeparator(months);
-    selectRow(months, 0);
     QString preselected;
-    for (int i = 0; main && i < main->count(); ++i) {
-        const QString text = main->itemText(i);
-        const QString tag = main->itemData(i, Qt::UserRole).toString();
-        if (text == QLatin1String("-") || tag.mid(6, 1) == QLatin1String("Y")) continue;
-        months->addItem(QStringLiteral(" ") + text, tag);
-        const int row = months->count() - 1;
-        setPopupIcon(months, row, colmint);
-        if (!pYearMt.isEmpty() && tag.left(6) == pYearMt) {
-            months->setCurrentIndex(row);
-            preselected = tag.left(6);
-            w->PopupXDay->setEnabled(true);
-        }
+    if (fillOpenMonths(w->PopupXMtYear, pYearMt) > 0) {
+        preselected = pYearMt;
+        w->PopupXDay->setEnabled(true);
     }
 
     QComboBox* days = w->PopupXDay;
