@@ -119,6 +119,9 @@ public:
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;
+    // A month as messages name it, as the month pop-up reads: its name from mttab, a blank and the year
+    // ("Januar 2027"); a month number outside 01-12 stands as its two digits.
+    QString monthName(const QString& yearMonth) const;
     qint64 count(const QString& text, const QString& pattern) const;
     QString convertTabData(qint64 n) const;
     void convertDataTab(qint64 n);
@@ -215,6 +218,10 @@ public:
     void App51Remove();
     void App52Unfix();
     void App53Fix();
+    // Fills a month pop-up of the page "Änderungen" anew: its heading "Jahr & Monat", a separator, then the open
+    // months of the main window's month pop-up, each with its colour dot; no handler runs. The row of the given
+    // month is selected, or the heading when that month is not listed; returns the row selected.
+    int fillOpenMonths(class QComboBox* months, const QString& month);
     // The same on any set of controls laid out like those pages (periods/periodcontrols.h).
     void App50Add(const struct PeriodControls& page);
     void App51Remove(const struct PeriodControls& page);

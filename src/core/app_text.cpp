@@ -11,6 +11,11 @@ QString App::setSQLin(const QString& text) const { return sqltext::decode(text);
 // Every text of this program is UTF-8 already.
 QString App::convertEncodeUTF8(const QString& text) const { return text; }
 
+QString App::monthName(const QString& yearMonth) const {
+    const int m = yearMonth.mid(4, 2).toInt();
+    return (m >= 1 && m <= 12 ? mttab[m] : yearMonth.mid(4, 2)) + QStringLiteral(" ") + yearMonth.left(4);
+}
+
 qint64 App::count(const QString& text, const QString& pattern) const { return sqltext::count(text, pattern); }
 
 namespace {

@@ -9,13 +9,6 @@
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
 
-namespace {
-QString monthName(const QString& yearMonth) {
-    const int m = yearMonth.mid(4, 2).toInt();
-    return (m >= 1 && m <= 12 ? app()->mttab[m] : yearMonth.mid(4, 2)) + QStringLiteral(" ") + yearMonth.left(4);
-}
-}  // namespace
-
 bool App::App30Save() {
     if (!fConnect) {
         errorMsg(QStringLiteral("As there is no connection to the database, your entries will not be stored..."));
@@ -128,7 +121,7 @@ Settled askAboutOwnRow() {
     w->ownRowGivenUp = false;  // asked again: only this answer counts
     w->askingAboutOwnRow = true;
     const SaveAnswer answer =
-        seams().saveQuestion(a->convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + monthName(a->ymt) +
+        seams().saveQuestion(a->convertEncodeUTF8(QString::fromUtf8("Deine Eingaben für den ") + a->monthName(a->ymt) +
                                                   QStringLiteral(" sind noch nicht abgespeichert.") + a->lf +
                                                   QStringLiteral("Willst du sie sichern oder verwerfen?")));
     w->askingAboutOwnRow = false;

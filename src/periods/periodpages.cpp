@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/app.h"
+#include "core/windownames.h"
 #include "periods/periodcontrols.h"
 #include "periods/periodsread.h"
 #include "periods/specialsrules.h"
@@ -33,6 +34,26 @@ PeriodControls periodControls() {
 
 // ---- "Änderungen" ----
 
+int App::fillOpenMonths(QComboBox* months, const QString& month) {
+    const QSignalBlocker quiet(months);
+    months->clear();
+    months->addItem(QStringLiteral("Jahr & Monat"));
+    WindowPrefs::addSeparator(months);
+    int chosen = 0;
+    const QComboBox* main = mainWin_ ? mainWin_->findChild<QComboBox*>(windownames::monthPopup()) : nullptr;
+    for (int i = 0; main && i < main->count(); ++i) {
+        const QString text = main->itemText(i);
+        const QString tag = main->itemData(i, Qt::UserRole).toString();
+        if (text == QLatin1String("-") || specials::isPublished(tag)) continue;
+        months->addItem(QStringLiteral(" ") + text, tag);
+        const int row = months->count() - 1;
+        setPopupIcon(months, row, colmint);
+        if (!month.isEmpty() && tag.left(6) == month) chosen = row;
+    }
+    months->setCurrentIndex(chosen);
+    return chosen;
+}
+
 void WindowPrefs::PopupXMtYear_Change() {
     App* a = app();
     if (a->fFIll || !a->fConnect) return;
@@ -49,7 +70,7 @@ void WindowPrefs::PopupXMtYear_Change() {
     const periodsread::StoredSpecials stored = periodsread::storedSpecials(month);
     if (!stored.found) {
         // Deleted since the window was filled: nothing to show or change.
-        a->notify(QStringLiteral("The month %1 has no period record any more.").arg(month));
+        a->notify(QStringLiteral("The month %1 has no period record any more.").arg(a->monthName(month)));
         PopupXMtYear->setCurrentIndex(0);
         return;
     }

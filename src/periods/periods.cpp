@@ -73,6 +73,25 @@ void rebuildMainWindow() {
     a->App22Listbox();
 }
 
+// Another copy changed a month's state since the page's lists were filled: the main window and the lists anew
+// from the period table. "Plan korrigieren" holds no month then; on "Änderungen" the month stays chosen while it
+// is open, else the page has no month, as when the user chooses none.
+void monthListsAnew(const PeriodControls& c) {
+    rebuildMainWindow();
+    if (c.hasFixGroup()) {
+        rebuildPeriodPopup(c.PopupPeriodUnfix, true);
+        rebuildPeriodPopup(c.PopupPeriodFix, false);
+        c.PushOkay->setEnabled(false);
+    }
+    if (c.hasSpecialsPage() && app()->fillOpenMonths(c.PopupXMtYear, chosenMonth(c.PopupXMtYear)) == 0) {
+        c.PopupXDay->setCurrentIndex(0);
+        c.PopupXDay->setEnabled(false);
+        c.PopupXLang->setEnabled(false);
+        c.PushXAdd->setEnabled(false);
+        c.PushXRemove->setEnabled(false);
+    }
+}
+
 // After a special show was added or removed: the page at rest for the same month, the main window's copy
 // of the period record, a plan computed from the old list dropped, the grid, the window in front.
 void finishSpecials(const PeriodControls& c, const QString& month, const QString& list) {
@@ -119,12 +138,15 @@ bool specialsStored(const PeriodControls& c, const QString& month, const periods
         case periodsdb::SpecialsChange::Stored:
             return true;
         case periodsdb::SpecialsChange::NoRecord:
-            a->notify(QStringLiteral("The month %1 has no period record any more. Nothing was stored.").arg(month));
+            a->notify(QStringLiteral("The month %1 has no period record any more. Nothing was stored.")
+                          .arg(a->monthName(month)));
+            monthListsAnew(c);
             return false;
         case periodsdb::SpecialsChange::Published:
             a->notify(QStringLiteral("The month %1 has been published meanwhile: its special shows can no longer "
                                      "be changed. Nothing was stored.")
-                          .arg(month));
+                          .arg(a->monthName(month)));
+            monthListsAnew(c);
             return false;
         case periodsdb::SpecialsChange::Busy:
             return false;  // reported
@@ -149,14 +171,12 @@ bool confirmed(const PeriodControls& c, const QString& rowText, const QString& e
     return false;
 }
 
-// The month was no longer in the state its pop-up showed: nothing written; the main window and both
-// pop-ups show the months as they are now.
-void periodMoved(const PeriodControls& c, const QString& text) {
-    app()->notify(text);
-    rebuildMainWindow();
-    rebuildPeriodPopup(c.PopupPeriodUnfix, true);
-    rebuildPeriodPopup(c.PopupPeriodFix, false);
-    c.PushOkay->setEnabled(false);
+// The month was no longer in the state its pop-up showed: nothing written; the main window and the pages'
+// month lists show the months as they are now.
+void periodMoved(const PeriodControls& c, const QString& month, const QString& state) {
+    app()->notify(QStringLiteral("Der Zorvi Monat ") + app()->monthName(month) + state +
+                  QString::fromUtf8(". Es wurde nichts geändert."));
+    monthListsAnew(c);
 }
 
 // After fixing or unfixing: "Okay" and "Abspeichern" disabled without the default flag, "Schliessen"
@@ -219,8 +239,7 @@ void App::App52Unfix(const PeriodControls& c) {
     const periodsdb::FlagChange unfixed = periodsdb::unfixMonth(month);
     if (unfixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
     if (unfixed != periodsdb::FlagChange::Done) {
-        periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
-                           QStringLiteral(" ist inzwischen nicht mehr fixiert. Es wurde nichts geändert."));
+        periodMoved(c, month, QStringLiteral(" ist inzwischen nicht mehr fixiert"));
         return;
     }
     rebuildMainWindow();
@@ -239,8 +258,7 @@ void App::App53Fix(const PeriodControls& c) {
     const periodsdb::FlagChange fixed = periodsdb::fixMonth(month);
     if (fixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
     if (fixed != periodsdb::FlagChange::Done) {
-        periodMoved(c, QStringLiteral("Der Zorvi Monat ") + convertEncodeUTF8(text) +
-                           QStringLiteral(" ist inzwischen nicht mehr offen. Es wurde nichts geändert."));
+        periodMoved(c, month, QStringLiteral(" ist inzwischen nicht mehr offen"));
         return;
     }
     rebuildMainWindow();

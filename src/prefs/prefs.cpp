@@ -180,6 +180,34 @@ QString missingMessage(const QStringList& ids) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// What "Abspeichern" says of the operators deleted meanwhile whose rows held a change (missing): each named as the
+// list was filled, then what was stored. Empty when none of them held one. Asked before the list counts as filled.
+QString deletedMeanwhileMessage(const OpsList* l, const QStringList& missing, const QString& userid,
+                                const QStringList& statusNames) {
+    if (missing.isEmpty()) return QString();
+    QStringList others;
+    QString own;
+    bool wishesStored = false;
+    bool changesStored = false;
+    for (int r = 0; r < l->rowCount(); ++r) {
+        if (isNewRow(l, r)) continue;
+        const prefsdb::SaveRow row = changeOf(l, r, statusNames);
+        const bool isOwn = row.id.compare(userid, Qt::CaseInsensitive) == 0;
+        const bool gone = missing.contains(row.id);
+        const QString who = prefsrules::operatorLabel(row.id, l->filledText(r, 1));
+        if (isOwn) {
+            if (gone) own = who;
+            wishesStored = wishesStored || !gone;
+        } else if (row.nameChanged || row.emailChanged || row.statusChanged) {
+            if (gone)
+                others << who;
+            else
+                changesStored = true;
+        }
+    }
+    return prefsrules::deletedMeanwhileMessage(others, own, wishesStored, changesStored);
+}
+
 // The values a change writes into columns that hold text of the user's, as they are stored, with the cell each
 // comes from.
 struct WrittenValues {
@@ -295,24 +323,10 @@ void App::PrefsPrep() {
 
     // The open months, the month last chosen in the main window preselected.
     QComboBox* main = mainMonthPopup(*this);
-    QComboBox* months = w->PopupXMtYear;
-    clearRows(months);
-    months->addItem(QStringLiteral("Jahr & Monat"));
-    WindowPrefs::addSeparator(months);
-    selectRow(months, 0);
     QString preselected;
-    for (int i = 0; main && i < main->count(); ++i) {
-        const QString text = main->itemText(i);
-        const QString tag = main->itemData(i, Qt::UserRole).toString();
-        if (text == QLatin1String("-") || tag.mid(6, 1) == QLatin1String("Y")) continue;
-        months->addItem(QStringLiteral(" ") + text, tag);
-        const int row = months->count() - 1;
-        setPopupIcon(months, row, colmint);
-        if (!pYearMt.isEmpty() && tag.left(6) == pYearMt) {
-            months->setCurrentIndex(row);
-            preselected = tag.left(6);
-            w->PopupXDay->setEnabled(true);
-        }
+    if (fillOpenMonths(w->PopupXMtYear, pYearMt) > 0) {
+        preselected = pYearMt;
+        w->PopupXDay->setEnabled(true);
     }
 
     QComboBox* days = w->PopupXDay;
@@ -421,15 +435,6 @@ bool App::PrefsSave() {
         // Every character fits its column, else nothing is written.
         if (!charactersFit(this, w, written)) return false;
     }
-    pUpgrade = w->CheckUpgrade->isChecked();
-    if (fUpgrade) {
-        if (pUpgrade) {
-            LogOpen();
-            verifyVersion();
-        } else {
-            LogClose();
-        }
-    }
     if (fConnect) {
         prefsdb::OwnWishes own;
         own.id = userid;
@@ -440,15 +445,17 @@ bool App::PrefsSave() {
         own.languages = prefsrules::languageDigit(w->CheckLang2->isChecked(), w->CheckLang3->isChecked(),
                                                   w->CheckLang4->isChecked());
         const prefsdb::Result result = prefsdb::saveOperators(zorviDB, rows, own);
-        // Nothing stored when it reports: the window keeps everything for another try.
+        // Nothing stored when it reports: the window keeps everything, the version option too, for another try.
         if (reportTx(result.tx)) return false;
         reloadOperatorArrays(this);
+        const QString deleted = deletedMeanwhileMessage(l, result.missing, userid, names);
         // The list now stands for what is stored: its texts count as filled.
         for (int r = 0; r < l->rowCount(); ++r)
             if (!isNewRow(l, r))
                 for (int c = 1; c <= 3; ++c) l->item(r, c)->setData(OpsList::FilledRole, l->cell(r, c));
-        if (!result.missing.isEmpty()) {
-            notify(missingMessage(result.missing));
+        if (!result.missing.isEmpty() || !result.passedOver.isEmpty()) {
+            // Only the operators whose rows held a change of this user's are named; the list shows the table anew.
+            if (!deleted.isEmpty()) notify(deleted);
             sayWhatARebuildDrops(this, l, -1);
             PrefsOpsList();
         } else {
@@ -456,6 +463,16 @@ bool App::PrefsSave() {
                 if (isNewRow(l, r) && holdsTyping(l, r))
                     notify(QStringLiteral("The new operator ") + newRowLabel(l, r) +
                            QStringLiteral(" is not stored yet: \"Sichern\" stores it..."));
+        }
+    }
+    // The version option takes effect with the store.
+    pUpgrade = w->CheckUpgrade->isChecked();
+    if (fUpgrade) {
+        if (pUpgrade) {
+            LogOpen();
+            verifyVersion();
+        } else {
+            LogClose();
         }
     }
     pSliderA = w->SliderA->value();

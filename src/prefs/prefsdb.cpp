@@ -108,7 +108,7 @@ Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const 
 
 Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry) {
     Result r = saveOperators(db, {row}, {}, retry);
-    if (r.outcome == Outcome::Stored && !r.missing.isEmpty()) r.outcome = Outcome::Missing;
+    if (r.outcome == Outcome::Stored && !(r.missing.isEmpty() && r.passedOver.isEmpty())) r.outcome = Outcome::Missing;
     return r;
 }
 
@@ -196,18 +196,23 @@ Result deleteOperator(Database& db, const QString& id, const TxRetry& retry) {
 Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry) {
     const QString what = QStringLiteral("Error updating Zorvi Operator preferences.");
     QStringList missing;
+    QStringList passedOver;
     const TxResult tx = runTransaction(
         db,
         [&](Transaction& t) {
             missing.clear();
+            passedOver.clear();
             t.setCommitFailure(what);
             for (const SaveRow& row : rows) {
                 if (row.id.isEmpty()) continue;
+                const bool isOwn = !own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0;
                 RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, row.id) +
                                          QStringLiteral(" FOR UPDATE"));
                 if (db.errorCode() != 0) return t.fail(what);
                 if (rs.eof()) {
-                    missing << row.id;  // deleted meanwhile by another copy
+                    // Deleted meanwhile by another copy.
+                    const bool changed = isOwn || row.nameChanged || row.emailChanged || row.statusChanged;
+                    (changed ? missing : passedOver) << row.id;
                     continue;
                 }
                 QStringList sets;
@@ -216,7 +221,7 @@ Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& 
                 const QString storedData = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
                 QString data = storedData;
                 const bool newStatus = row.statusChanged && row.status >= 0;
-                if (!own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0) {
+                if (isOwn) {
                     // Read field by field: a faulty field elsewhere in the string costs no stored value.
                     const settingsstring::ReadableFields stored = settingsstring::readableFields(data);
                     OperatorSettings s;
@@ -241,6 +246,7 @@ Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& 
         retry);
     Result r = ended(tx, Outcome::Stored);
     r.missing = missing;
+    r.passedOver = passedOver;
     return r;
 }
 

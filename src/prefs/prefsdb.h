@@ -27,7 +27,10 @@ struct Result {
     Outcome outcome = Outcome::Stored;
     TxResult tx;          // how the transaction ended
     QString existingId;   // IdExists: the stored ID the new one clashes with
-    QStringList missing;  // saveOperators: the IDs of given rows whose records no longer exist
+    // saveOperators: the IDs of given rows whose records no longer exist, those with something to write (a changed
+    // field, or the current operator's wishes) in missing, the others in passedOver.
+    QStringList missing;
+    QStringList passedOver;
     // Unstorable: the index of the first value refused, its first character the column cannot hold (empty when
     // it cannot be told) and the column's character set.
     int unstorable = -1;
@@ -87,10 +90,10 @@ struct OwnWishes {
 
 // "Abspeichern": every row's changed fields; the current operator's row also takes the wishes and languages.
 // Each record is read by its ID with a locking read; a record that no longer exists is passed over and its
-// ID listed in missing. One transaction for all rows. The current operator's stored settings string is read
-// field by field: a field the window does not give (the status, unless the list changed it) keeps its stored
-// value, also when another field of the string is faulty; a status that cannot be read is the one the list
-// shows.
+// ID listed in missing (the row had something to write) or passedOver (it had not). One transaction for all
+// rows. The current operator's stored settings string is read field by field: a field the window does not give
+// (the status, unless the list changed it) keeps its stored value, also when another field of the string is
+// faulty; a status that cannot be read is the one the list shows.
 Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry = {});
 
 }  // namespace prefsdb

@@ -1,7 +1,6 @@
 #include "prefs/prefsrules.h"
 
 #include <QList>
-#include <algorithm>
 
 #include "core/exchange.h"
 #include "core/sqltext.h"
@@ -175,8 +174,12 @@ bool isVisible(char32_t c) {
 }  // namespace
 
 OperatorCheck checkName(const QString& name) {
-    const QList<char32_t> c = characters(name.trimmed());
-    if (c.size() < 6 || std::none_of(c.begin(), c.end(), isVisible)) return OperatorCheck::NameTooShort;
+    // The name as it shows: the characters that show nothing dropped, then the blanks at both ends; what remains
+    // begins and ends with a visible character.
+    QList<char32_t> shown;
+    for (const char32_t c : characters(name))
+        if (isVisible(c) || QChar::isSpace(c)) shown << c;
+    if (fromCharacters(shown).trimmed().toUcs4().size() < 6) return OperatorCheck::NameTooShort;
     return OperatorCheck::Ok;
 }
 
@@ -207,6 +210,23 @@ QString checkMessage(OperatorCheck check) {
                 "Sorry, the email address contains a comma or a semicolon: it must be one address...");
     }
     return QString();
+}
+
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored) {
+    QStringList lines;
+    for (const QString& who : others)
+        lines << QStringLiteral("Sorry, the operator ") + who +
+                     QStringLiteral(" does not exist any more: the changes of that row were not stored...");
+    if (!own.isEmpty())
+        lines << QStringLiteral("Sorry, your own operator record ") + own +
+                     QStringLiteral(" does not exist any more: your wishes were not stored...");
+    if (wishesStored && changesStored)
+        lines << QStringLiteral("Your wishes and the other changes of the list were stored.");
+    else if (wishesStored)
+        lines << QStringLiteral("Your wishes were stored.");
+    else if (changesStored)
+        lines << QStringLiteral("The other changes of the list were stored.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 qsizetype storedSize(const QString& value) { return sqltext::encode(value).toUtf8().size(); }

@@ -72,16 +72,22 @@ QString idExistsMessage(const QString& id, const QString& stored);
 
 // ---- Checks of "Sichern" ----
 
-// The checks, in order: the name (without its outer blanks) holds at least 6 characters, and at least one of
-// them is visible (a name of blanks, control characters and invisible format characters such as the zero-width
-// space counts as blank); the e-mail address holds an at-sign and a dot, and neither a comma nor a semicolon,
-// which mail programs take for the end of one recipient and the start of another.
+// The checks, in order: the name shows at least 6 characters: control characters and invisible format characters
+// such as the zero-width space count for nothing, nor do the blanks at either end of what is left (so a name of
+// such characters and blanks only is too short); the e-mail address holds an at-sign and a dot, and neither a comma
+// nor a semicolon, which mail programs take for the end of one recipient and the start of another.
 enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses };
 OperatorCheck checkName(const QString& name);
 OperatorCheck checkEmail(const QString& email);
 OperatorCheck checkOperator(const QString& name, const QString& email);
 // The message of a failed check; empty for Ok.
 QString checkMessage(OperatorCheck check);
+
+// The message of "Abspeichern" when records of operators whose rows it had something to write into no longer
+// exist: a line for each such operator (who as operatorLabel gives it) and for the current operator's own record
+// (own, empty when it still exists), then what was stored: the current operator's wishes, the changes of other
+// rows of the list.
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored);
 
 // ---- Stored sizes ----
 

@@ -228,7 +228,7 @@ TEST_F(Fixing, AMonthAnotherCopyChangedMeanwhileIsLeftAlone) {
     scripted().answers.push_back(true);
     a->App52Unfix(page->controls());
     EXPECT_EQ(scripted().messages,
-              QStringList{QString::fromUtf8("Der Zorvi Monat  Januar  2024 ist inzwischen nicht mehr fixiert. Es wurde "
+              QStringList{QString::fromUtf8("Der Zorvi Monat Januar 2024 ist inzwischen nicht mehr fixiert. Es wurde "
                                             "nichts geändert.")});
     EXPECT_EQ(allBiddings(), before);
     EXPECT_EQ(flagOf(kPublished), "N");
@@ -239,6 +239,8 @@ TEST_F(Fixing, AMonthAnotherCopyChangedMeanwhileIsLeftAlone) {
     EXPECT_EQ(page->PopupPeriodFix->currentIndex(), 0);
     EXPECT_FALSE(page->PushOkay->isEnabled());
     EXPECT_EQ(mainTag(kPublished), kPublished + "N06E13 ");
+    // So does the page "Änderungen": the reopened month is offered for special shows.
+    EXPECT_GT(rowOf(page->PopupXMtYear, kPublished), 1);
 
     // The other copy published a month meanwhile: fixing it changes nothing either.
     scripted().messages.clear();
@@ -247,11 +249,12 @@ TEST_F(Fixing, AMonthAnotherCopyChangedMeanwhileIsLeftAlone) {
     scripted().answers.push_back(true);
     a->App53Fix(page->controls());
     EXPECT_EQ(scripted().messages,
-              QStringList{QString::fromUtf8("Der Zorvi Monat  März  2024 ist inzwischen nicht mehr offen. Es wurde "
+              QStringList{QString::fromUtf8("Der Zorvi Monat März 2024 ist inzwischen nicht mehr offen. Es wurde "
                                             "nichts geändert.")});
     EXPECT_EQ(allBiddings(), before);
     EXPECT_TRUE(months(page->PopupPeriodUnfix).contains(kOpen));
     EXPECT_FALSE(months(page->PopupPeriodFix).contains(kOpen));
+    EXPECT_FALSE(months(page->PopupXMtYear).contains(kOpen));
 
     // A month whose record is gone.
     scripted().messages.clear();

@@ -258,7 +258,8 @@ TEST_F(Pages, WhileFillingOrWithoutConnectionTheHandlersChangeNothing) {
 TEST_F(Pages, AMonthWithoutRecordSendsThePageToNoMonth) {
     t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'");
     chooseMonth("202403");
-    EXPECT_EQ(scripted().messages, QStringList{"The month 202403 has no period record any more."});
+    EXPECT_EQ(scripted().messages,
+              QStringList{QString::fromUtf8("The month März 2024 has no period record any more.")});
     EXPECT_EQ(w->PopupXMtYear->currentIndex(), 0);
     EXPECT_EQ(armed(), (Armed{false, false, false, false}));
     EXPECT_EQ(w->LabelXList->text(), "-");
@@ -320,8 +321,9 @@ TEST_F(Pages, ARefusedDayMovesOnlyTheDefaultFlags) {
 }
 
 // Another copy published the month and added the chosen day meanwhile: "Hinzufügen" is refused, and the
-// label shows the stored list, in which the day is listed, so "Entfernen" is armed.
-TEST_F(Pages, ARefusedAddShowsTheStoredList) {
+// label shows the stored list. The page's month lists are read anew: the month is no longer offered for special
+// shows, so none is chosen, and it is offered for unfixing.
+TEST_F(Pages, ARefusedAddShowsTheStoredListAndTheMonthsAsTheyAre) {
     chooseMonth("202403");
     chooseDay(9);
     w->PopupXLang->setCurrentIndex(2);
@@ -330,12 +332,20 @@ TEST_F(Pages, ARefusedAddShowsTheStoredList) {
     setFlag("202403", "Y");
     w->PushXAdd->click();
     EXPECT_EQ(scripted().messages,
-              QStringList{"The month 202403 has been published meanwhile: its special shows can no longer be changed. "
-                          "Nothing was stored."});
+              QStringList{QString::fromUtf8("The month März 2024 has been published meanwhile: its special shows can "
+                                            "no longer be changed. Nothing was stored.")});
     EXPECT_EQ(specialsOf("202403"), "05E09F");
     EXPECT_EQ(w->LabelXList->text(), "05E,09F");
-    EXPECT_EQ(w->PopupXDay->currentText(), "9.");
-    EXPECT_EQ(armed(), (Armed{true, false, false, true}));
+    EXPECT_EQ(rowOf(w->PopupXMtYear, "202403"), -1);
+    EXPECT_GT(rowOf(w->PopupXMtYear, "202404"), 1);
+    EXPECT_EQ(w->PopupXMtYear->currentIndex(), 0);
+    EXPECT_EQ(w->PopupXDay->currentIndex(), 0);
+    EXPECT_EQ(armed(), (Armed{false, false, false, false}));
+    EXPECT_GT(rowOf(w->PopupPeriodUnfix, "202403"), 1);
+    EXPECT_EQ(rowOf(w->PopupPeriodFix, "202403"), -1);
+    // A month still open is chosen as before.
+    chooseMonth("202404");
+    EXPECT_EQ(w->LabelXList->text(), b("05E,12_"));
 }
 
 TEST_F(Pages, ThePeriodPopUpsExcludeEachOtherAndArmOkay) {

@@ -143,56 +143,78 @@ TEST_F(Specials, TheStoredListIsChangedNotTheOneTheLabelShowed) {
 
 // A change refused because another copy published the month, deleted it or filled its list meanwhile
 // writes nothing. The label then shows the list as it is stored now, not the one it showed, and the page is
-// armed by it; the day and the language stay chosen.
+// armed by it; the day and the language stay chosen. A month published or deleted meanwhile also reads the
+// main window and the pages' month lists anew: a published month leaves "Änderungen", which then has no month
+// chosen, and is listed for unfixing; a deleted one of the next months is there again, made anew by the main
+// window. The message names the month as the pop-up does.
 TEST_F(Specials, ARefusedChangeWritesNothingAndShowsTheStoredList) {
     QString ten;  // odd days: day 9 is among them, day 5 too
     for (int d = 1; d <= 10; ++d) ten += specials::dayText(2 * d - 1) + "E";
-    const QString published = QStringLiteral(
-        "The month 202403 has been published meanwhile: its special shows can no longer be changed. Nothing was "
+    const QString published = QString::fromUtf8(
+        "The month März 2024 has been published meanwhile: its special shows can no longer be changed. Nothing was "
         "stored.");
-    const QString deleted = QStringLiteral("The month 202403 has no period record any more. Nothing was stored.");
+    const QString deleted = QString::fromUtf8("The month März 2024 has no period record any more. Nothing was stored.");
     struct Case {
         const char* what;
         bool add;
         std::function<void()> meanwhile;
         QString message;
-        QString stored;  // as the other copy left it; "" also when the record is gone
+        QString stored;  // as the other copy left it, or as the main window made it anew
         QString label;
         bool removeArmed;  // the chosen day is listed in the stored list
+        bool listed;       // the month is still open: listed on "Änderungen" and chosen
     } cases[] = {
         {"published, adding", true, [&] { setSpecials(kB, "05E12F"), setFlag(kB, "Y"); }, published, "05E12F",
-         "05E,12F", false},
+         "05E,12F", false, false},
         {"published, removing", false, [&] { setSpecials(kB, "05E12F"), setFlag(kB, "Y"); }, published, "05E12F",
-         "05E,12F", true},
+         "05E,12F", true, false},
         {"deleted, adding", true, [&] { t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"); },
-         deleted, "", "-", false},
+         deleted, "", "-", false, true},
         {"deleted, removing", false, [&] { t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"); },
-         deleted, "", "-", false},
+         deleted, "", "-", false, true},
         {"filled", true, [&] { setSpecials(kB, ten); }, "This date cannot be added anymore, sorry.", ten,
-         specials::shownForm(ten), true},
+         specials::shownForm(ten), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetScriptedSeams();
+        scripted().messages.clear();
         t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'");
         addPeriod(kB, "N", "05E");
+        buildMainWindow(kA);
+        makePage();
         const int day = c.add ? 9 : 5;
         chooseSpecials(kB, "05E", day, 2);
         c.meanwhile();
-        const QString before = t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'");
+        const QString others =
+            "SELECT GROUP_CONCAT(ZorviYearMonth, ZorviPublished, ZorviSpecials ORDER BY "
+            "ZorviYearMonth) AS v FROM ZorviPeriodTable WHERE ZorviYearMonth <> '202403'";
+        const QString before = t->scalar(others);
         c.add ? a->App50Add(page->controls()) : a->App51Remove(page->controls());
         EXPECT_EQ(scripted().messages, QStringList{c.message});
-        EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviSpecials <> '05E'"), before);
+        EXPECT_EQ(t->scalar(others), before);
         EXPECT_EQ(t->scalar("SELECT IFNULL(MAX(ZorviSpecials), '') AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = "
                             "'202403'"),
                   c.stored);
         EXPECT_EQ(page->LabelXList->text(), c.label);
-        EXPECT_EQ(specials::dayOfRow(page->PopupXDay->currentText()), day);
-        EXPECT_EQ(page->PopupXLang->currentIndex(), 2);
-        EXPECT_EQ(page->PushXRemove->isEnabled(), c.removeArmed);
-        EXPECT_EQ(page->PushXAdd->isEnabled(), !c.removeArmed);
-        EXPECT_EQ(page->PopupXLang->isEnabled(), !c.removeArmed);
-        EXPECT_EQ(mainTag(kB), kB + "N");
+        EXPECT_EQ(mainTag(kB), c.message == deleted || c.message == published ? kB + (c.listed ? "N" : "Y") + c.stored
+                                                                              : kB + "N05E");
+        EXPECT_EQ(rowOf(page->PopupPeriodUnfix, kB) > 0, !c.listed);
+        if (c.listed) {
+            EXPECT_EQ(page->PopupXMtYear->currentData(Qt::UserRole).toString().left(6), kB);
+            EXPECT_EQ(specials::dayOfRow(page->PopupXDay->currentText()), day);
+            EXPECT_EQ(page->PopupXLang->currentIndex(), 2);
+            EXPECT_EQ(page->PushXRemove->isEnabled(), c.removeArmed);
+            EXPECT_EQ(page->PushXAdd->isEnabled(), !c.removeArmed);
+            EXPECT_EQ(page->PopupXLang->isEnabled(), !c.removeArmed);
+        } else {
+            EXPECT_EQ(rowOf(page->PopupXMtYear, kB), -1);
+            EXPECT_EQ(page->PopupXMtYear->currentIndex(), 0);
+            EXPECT_EQ(page->PopupXDay->currentIndex(), 0);
+            EXPECT_FALSE(page->PopupXDay->isEnabled());
+            EXPECT_FALSE(page->PopupXLang->isEnabled());
+            EXPECT_FALSE(page->PushXAdd->isEnabled());
+            EXPECT_FALSE(page->PushXRemove->isEnabled());
+        }
     }
 }
 

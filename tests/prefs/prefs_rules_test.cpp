@@ -183,6 +183,11 @@ TEST(PrefsRules, OperatorChecksInOrder) {
                  {"\x01\x02\x03\x07\x1B\x7F\u0085", "a@b.c", OperatorCheck::NameTooShort},
                  {"\u2028\u2029\u2028\u2029\u2028\u2029", "a@b.c", OperatorCheck::NameTooShort},
                  {"\u200BAnna B", "a@b.c", OperatorCheck::Ok},
+                 // The six characters are those that show: invisible ones count for nothing, wherever they stand.
+                 {"A\u200B\u200B\u200B\u200B\u200B", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\u200BAnna\u2060\u200E", "a@b.c", OperatorCheck::NameTooShort},
+                 {"\u200B   Anna", "a@b.c", OperatorCheck::NameTooShort},
+                 {"Anna\u200B\u200B B", "a@b.c", OperatorCheck::Ok},
                  {"Zoë\u00A0Ng", "a@b.c", OperatorCheck::Ok},
                  // One address: a comma or a semicolon would make several recipients of every mail.
                  {"Anna Berger", "a@b.c, eve@d.e", OperatorCheck::SeveralAddresses},
@@ -195,7 +200,8 @@ TEST(PrefsRules, OperatorChecksInOrder) {
             << c.name << " " << c.email;
     // NULs typed or pasted are no visible characters either.
     EXPECT_EQ(checkName(QString(8, QChar(0))), OperatorCheck::NameTooShort);
-    EXPECT_EQ(checkName(QString(8, QChar(0)) + "Anna"), OperatorCheck::Ok);
+    EXPECT_EQ(checkName(QString(8, QChar(0)) + "Anna"), OperatorCheck::NameTooShort);
+    EXPECT_EQ(checkName(QString(8, QChar(0)) + "Anna B"), OperatorCheck::Ok);
     EXPECT_EQ(checkName("Anna B"), OperatorCheck::Ok);
     EXPECT_EQ(checkEmail("a@b"), OperatorCheck::NoDot);
     EXPECT_EQ(checkMessage(OperatorCheck::NameTooShort), "Sorry, this operators name is too short...");

@@ -282,13 +282,21 @@ TEST_F(PrefsDb, MissingRecords) {
     gone.nameChanged = true;
     EXPECT_EQ(prefsdb::updateOperator(t->db(), gone).outcome, prefsdb::Outcome::Missing);
     EXPECT_EQ(prefsdb::deleteOperator(t->db(), "ZZ").outcome, prefsdb::Outcome::Missing);
-    // A save passes over a missing record, stores the others and names what it missed.
+    // A save passes over a missing record, stores the others and names what it missed: among the missing the rows
+    // it had something to write into (a changed field, the current operator's wishes), apart from the others.
     prefsdb::SaveRow ab = changed("AB");
     ab.name = "Anna Berger-Neu";
     ab.nameChanged = true;
-    const prefsdb::Result r = prefsdb::saveOperators(t->db(), {gone, ab, changed("YY")}, {});
+    prefsdb::SaveRow inactive = changed("XX");
+    inactive.status = 1;
+    inactive.statusChanged = true;
+    prefsdb::OwnWishes own;
+    own.id = "ww";
+    own.amount = 2;
+    const prefsdb::Result r = prefsdb::saveOperators(t->db(), {gone, ab, changed("YY"), inactive, changed("WW")}, own);
     EXPECT_EQ(r.outcome, prefsdb::Outcome::Stored);
-    EXPECT_EQ(r.missing, (QStringList{"ZZ", "YY"}));
+    EXPECT_EQ(r.missing, (QStringList{"ZZ", "XX", "WW"}));
+    EXPECT_EQ(r.passedOver, QStringList{"YY"});
     EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Neu");
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviOperatorTable"), "2");
 }

@@ -1178,24 +1178,46 @@ TEST_F(Registry, ALostConnectionStoresOnceOrSaysSo) {
     EXPECT_EQ(stored("RR", "ZorviName"), "Rita Rose");
 }
 
-// "Abspeichern" that finds an operator deleted by another copy stores the others, says so and lists anew.
+// "Abspeichern" that finds operators deleted by another copy stores the rest and lists anew; it names only the
+// operators whose rows held a change of the user's, and says what was stored.
 TEST_F(Registry, AbspeichernSaysWhenAnOperatorWasDeletedMeanwhile) {
     CONNECT_OR_SKIP();
     open();
+    // An operator the user never touched: his own wishes are stored without a word about it.
+    win->RadioAmt5->setChecked(true);
+    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'");
+    win->PushSave_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(stored("CC", "ZorviData"), "S0A5W5I1E2L5");
+    EXPECT_EQ(list->rowCount(), 2) << "listed anew";
+    EXPECT_EQ(rowOf("AB"), -1);
+    EXPECT_FALSE(win->PushSave->isEnabled()) << "saved";
+
+    // A changed row: named, and the rest said stored.
+    addOperator("AB", "Anna Berger", "S4A2W1I2E5L3", "anna@example.org");
+    a->PrefsOpsList();
     list->setCell(rowOf("AB"), 1, "Anna Berger-Neu");
     list->setCell(rowOf("DD"), 3, "Planer");
+    win->RadioAmt4->setChecked(true);
     t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'DD'");
     win->PushSave_Action();
-    EXPECT_EQ(scripted().messages, QStringList{"Sorry, the operator 'DD' does not exist any more..."});
+    EXPECT_EQ(scripted().messages,
+              QStringList{"Sorry, the operator 'DD' (Dana Dorn) does not exist any more: the changes of that row were "
+                          "not stored...\nYour wishes and the other changes of the list were stored."});
     EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Neu");
-    EXPECT_EQ(list->rowCount(), 2) << "listed anew";
+    EXPECT_EQ(stored("CC", "ZorviData"), "S0A4W5I1E2L5");
+    EXPECT_EQ(list->rowCount(), 2);
     EXPECT_EQ(rowOf("DD"), -1);
-    EXPECT_FALSE(win->PushSave->isEnabled()) << "the rest is saved";
-    // Also an operator whose row was not changed.
-    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'");
+
+    // The user's own record: his wishes were not stored.
     scripted().messages.clear();
+    list->setCell(rowOf("AB"), 2, "anna.berger@example.org");
+    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'");
     win->PushSave_Action();
-    EXPECT_EQ(scripted().messages, QStringList{"Sorry, the operator 'AB' does not exist any more..."});
+    EXPECT_EQ(scripted().messages,
+              QStringList{"Sorry, your own operator record 'CC' (Chris Carter) does not exist any more: your wishes "
+                          "were not stored...\nThe other changes of the list were stored."});
+    EXPECT_EQ(stored("AB", "ZorviEmail"), "anna%46berger@example%46org");
     EXPECT_EQ(list->rowCount(), 1);
 }
 
@@ -1283,6 +1305,7 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         {2, "dana.example.org", prefsrules::OperatorCheck::NoAtSign},
         {2, "dana@example", prefsrules::OperatorCheck::NoDot},
         {1, "\u200B\u200B\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
+        {1, "D\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
         {2, "dana@example.org; eve@example.org", prefsrules::OperatorCheck::SeveralAddresses},
     };
     for (const Case& c : cases) {

@@ -31,6 +31,33 @@ std::ostream& operator<<(std::ostream& o, const Buttons& b) {
              << (b.closeDefault ? " default" : "");
 }
 
+// The maker's tables on the test server, which show each step of the usage log: a start counted, a usage record
+// written. The log is closed again when the test ends.
+class UsageLog {
+public:
+    UsageLog(App* a, TestDatabase& t) : a_(a), t_(t) { t_.createMakerTables("9999.01", 10); }
+    ~UsageLog() {
+        a_->logDB.close();
+        a_->setLogOK(QString());
+        a_->setLogProgVers(QString());
+    }
+    // This run's log open, as the start leaves it, with the stored version option; false when it did not open.
+    bool openWith(bool option) {
+        a_->pUpgrade = option;
+        a_->fUpgrade = false;
+        a_->logDB.close();
+        a_->setLogOK(QString());
+        a_->LogOpen();
+        return a_->logOKValue() == QLatin1String("Y");
+    }
+    int starts() { return t_.scalar(QStringLiteral("SELECT ProgHits AS v FROM ProgTable")).toInt(); }
+    int records() { return t_.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM LogTable")).toInt(); }
+
+private:
+    App* a_;
+    TestDatabase& t_;
+};
+
 TEST_F(PrefsWindow, FormAsCreated) {
     std::unique_ptr<WindowPrefs> w(new WindowPrefs);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Präferenzen"));
@@ -241,15 +268,7 @@ TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
     CONNECT_OR_SKIP();
     addOperator("CC", "Chris Carter");
     startUp();
-    t->createMakerTables("9999.01", 10);
-    struct LogReset {
-        App* a;
-        ~LogReset() {
-            a->logDB.close();
-            a->setLogOK(QString());
-            a->setLogProgVers(QString());
-        }
-    } logReset{a};
+    UsageLog log(a, *t);
     const auto tick = [](bool on) { return [on](WindowPrefs* w) { w->CheckUpgrade->setChecked(on); }; };
     struct Case {
         const char* what;
@@ -271,15 +290,9 @@ TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        a->pUpgrade = c.stored;
-        a->fUpgrade = false;
-        // This run's log is open, as the start leaves it.
-        a->logDB.close();
-        a->setLogOK(QString());
-        a->LogOpen();
-        ASSERT_EQ(a->logOKValue(), "Y");
-        const int starts = t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt();
-        const int records = count("LogTable");
+        ASSERT_TRUE(log.openWith(c.stored));
+        const int starts = log.starts();
+        const int records = log.records();
         scripted().messages.clear();
         if (c.closedUnsaved) {
             c.closedUnsaved(w());
@@ -292,10 +305,52 @@ TEST_F(PrefsWindow, SavingRunsTheLogStepOnlyForTheBoxOfTheSavedWindow) {
         ASSERT_TRUE(win->PushSave->isEnabled());
         win->PushSave->click();
         EXPECT_EQ(a->pUpgrade, win->CheckUpgrade->isChecked());
-        EXPECT_EQ(t->scalar("SELECT ProgHits AS v FROM ProgTable").toInt() - starts, c.starts);
-        EXPECT_EQ(count("LogTable") - records, c.records);
+        EXPECT_EQ(log.starts() - starts, c.starts);
+        EXPECT_EQ(log.records() - records, c.records);
         EXPECT_EQ(scripted().messages.filter(QStringLiteral("Eine neue Zorvix Version 9999.01")).size(),
                   c.announcements);
+        win->close();
+    }
+}
+
+// The version option takes effect only with the store: while another copy holds the operator rows past the
+// lock wait, "Abspeichern" stores nothing, and the option, the usage log and the maker's tables stay as they were
+// until a save goes through.
+TEST_F(PrefsWindow, TheVersionOptionFollowsOnlyAStoredSave) {
+    CONNECT_OR_SKIP();
+    ConnectionSettings quick = t->settings();
+    quick.lockWaitSeconds = 1;  // so that the try runs out soon
+    ASSERT_TRUE(a->zorviDB.connect(quick));
+    addOperator("CC", "Chris Carter");
+    startUp();
+    UsageLog log(a, *t);
+    Database& other = t->db();
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "unticked" : "ticked");
+        ASSERT_TRUE(log.openWith(stored));
+        const int starts = log.starts();
+        const int records = log.records();
+        scripted().messages.clear();
+        WindowPrefs* win = w();
+        win->CheckUpgrade->setChecked(!stored);
+        (win->RadioAmt4->isChecked() ? win->RadioAmt2 : win->RadioAmt4)->setChecked(true);
+        ASSERT_TRUE(other.execute("START TRANSACTION"));
+        other.select("SELECT * FROM ZorviOperatorTable FOR UPDATE");
+        ASSERT_EQ(other.errorCode(), 0u);
+        win->PushSave->click();
+        EXPECT_EQ(scripted().messages, QStringList{App::busyText()});
+        EXPECT_EQ(a->pUpgrade, stored) << "the option as it was";
+        EXPECT_EQ(log.starts(), starts);
+        EXPECT_EQ(log.records(), records);
+        EXPECT_EQ(a->logOKValue(), "Y");
+        EXPECT_TRUE(win->PushSave->isEnabled());
+        ASSERT_TRUE(other.execute("ROLLBACK"));
+
+        scripted().messages.clear();
+        win->PushSave->click();
+        EXPECT_EQ(a->pUpgrade, !stored);
+        EXPECT_EQ(log.starts() - starts, stored ? 0 : 1);
+        EXPECT_EQ(log.records() - records, stored ? 1 : 0);
         win->close();
     }
 }
