@@ -12,7 +12,8 @@ StoredSpecials storedSpecials(const QString& month) {
     StoredSpecials stored;
     const TxResult read = runSnapshot(a->zorviDB, [&](Transaction& tx) {
         stored = StoredSpecials{};
-        a->rsp = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month));
+        a->rsp =
+            a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month));
         if (a->zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period specials."));
         if (a->rsp.eof()) return TxStep::Commit;
         stored.found = true;

@@ -87,7 +87,8 @@ std::optional<QStringList> publishedMonths() {
     QStringList months;
     if (!readSnapshot([&](Transaction& tx) {
             months.clear();
-            if (!selectIn(a->rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviPublished = ") + a->q(kYes)))
+            if (!selectIn(a->rsp,
+                          QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviPublished = ") + a->q(kYes)))
                 return tx.fail(QStringLiteral("Error looking up Zorvi Period data."));
             for (; !a->rsp.eof(); a->rsp.next()) months << field(a->rsp, "ZorviYearMonth");
             return TxStep::Commit;

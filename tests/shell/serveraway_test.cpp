@@ -73,7 +73,9 @@ protected:
             admin.execute("DROP USER IF EXISTS " + kLogin);
     }
 
-    void exec(const QString& sql) { ASSERT_TRUE(admin.execute(sql)) << sql.toStdString() << ": " << admin.errorMessage().toStdString(); }
+    void exec(const QString& sql) {
+        ASSERT_TRUE(admin.execute(sql)) << sql.toStdString() << ": " << admin.errorMessage().toStdString();
+    }
     QString scalar(const QString& sql) { return admin.select(sql).field(QStringLiteral("v")); }
 
     static void closeWindows() {
@@ -103,9 +105,9 @@ protected:
             for (int d : on) bidding[d - 1] = QLatin1Char('1');
             return bidding;
         };
-        for (const auto& [id, name, mail] : {std::tuple{"AA", "Anna Alt", "anna@alt.ch"},
-                                             std::tuple{"BB", "Bea Brun", "bea@brun.ch"},
-                                             std::tuple{"CC", "Carla Conti", "carla@conti.ch"}})
+        for (const auto& [id, name, mail] :
+             {std::tuple{"AA", "Anna Alt", "anna@alt.ch"}, std::tuple{"BB", "Bea Brun", "bea@brun.ch"},
+              std::tuple{"CC", "Carla Conti", "carla@conti.ch"}})
             exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES ('%1', '%2', '%3', 'S0A1W5I1E1L1')")
                      .arg(QString::fromLatin1(id), a->setSQLout(QString::fromLatin1(name)),
                           a->setSQLout(QString::fromLatin1(mail))));
@@ -120,8 +122,9 @@ protected:
         bidding("202405", "BB", duty(31, {5}));
         bidding("202405", "CC", duty(31, {3}));
         for (const char* id : {"AA", "BB", "CC"}) bidding("202406", id, QString(30, QLatin1Char(' ')));
-        exec("INSERT INTO ZorviSwitchingTable VALUES ('BB', 'CC', '202405', '05', '03'), "
-             "('AA', '--', '202404', '02', '')");
+        exec(
+            "INSERT INTO ZorviSwitchingTable VALUES ('BB', 'CC', '202405', '05', '03'), "
+            "('AA', '--', '202404', '02', '')");
 
         scripted().clock = QDateTime(QDate(2024, 5, 14), QTime(10, 0));
         a->userid = QStringLiteral("CC");
@@ -268,8 +271,7 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              openPrefs();
              prefs()->ListOps->setCell(0, 1, "Anna Neu");
          },
-         [&] { prefs()->PushAbort_Action(); }, unread,
-         [&] { EXPECT_EQ(prefs()->ListOps->cell(0, 1), "Anna Neu"); },
+         [&] { prefs()->PushAbort_Action(); }, unread, [&] { EXPECT_EQ(prefs()->ListOps->cell(0, 1), "Anna Neu"); },
          [&] { EXPECT_EQ(prefs()->ListOps->cell(0, 1), "Anna Alt"); }},
         {"Spezial-Einsätze: a month chosen", openPrefs,
          [&] { prefs()->PopupXMtYear->setCurrentIndex(rowStarting(prefs()->PopupXMtYear, "202407")); }, unread,
@@ -292,8 +294,10 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              EXPECT_EQ(prefs()->PopupXDay->currentText(), "5.");
              EXPECT_TRUE(prefs()->PushXAdd->isEnabled());
          },
-         [&] { EXPECT_EQ(stored("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"),
-                         "05 12 "); },
+         [&] {
+             EXPECT_EQ(stored("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"),
+                       "05 12 ");
+         },
          false},
         {"Spezial-Einsatz entfernen",
          [&] {
@@ -305,8 +309,9 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              EXPECT_EQ(prefs()->PopupXDay->currentText(), "12.");
              EXPECT_TRUE(prefs()->PushXRemove->isEnabled());
          },
-         [&] { EXPECT_EQ(stored("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"),
-                         ""); },
+         [&] {
+             EXPECT_EQ(stored("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"), "");
+         },
          false},
         {"Plan korrigieren: Okay",
          [&] {
@@ -322,8 +327,9 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              EXPECT_TRUE(chosenTag(prefs()->PopupPeriodFix).startsWith("202407"));
              EXPECT_TRUE(prefs()->PushOkay->isEnabled());
          },
-         [&] { EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202407'"),
-                         "Y"); },
+         [&] {
+             EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202407'"), "Y");
+         },
          false},
         {"the main window's month chosen", nullptr,
          [&] { main()->PopupMtYear->setCurrentIndex(rowStarting(main()->PopupMtYear, "202407")); }, unread,
@@ -348,7 +354,10 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
     };
     // The preferences open on the page last chosen, each with the same reads.
     for (int page = 0; page <= 4; ++page)
-        rows << Row{"Einstellungen", [&, page] { a->pPanel = page; }, openPrefs, unread,
+        rows << Row{"Einstellungen",
+                    [&, page] { a->pPanel = page; },
+                    openPrefs,
+                    unread,
                     [&] { EXPECT_EQ(prefs(), nullptr); },
                     [&, page] {
                         ASSERT_NE(prefs(), nullptr);
@@ -379,11 +388,9 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
         resetScriptedSeams();
         scripted().clock = QDateTime(QDate(2024, 5, 14), QTime(10, 0));
         EXPECT_NO_THROW(row.act());
-        if (row.message == unread && QString::fromLatin1(row.what) != "Exportieren") {
-            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
-        }
+        EXPECT_FALSE(scripted().messages.contains(row.message)) << scripted().messages.join('|').toStdString();
         row.works();
-        if (row.typeWish && QString::fromLatin1(row.what) != "Sichern") {
+        if (row.typeWish) {
             EXPECT_EQ(ownRow(), "W");
         }
     }
