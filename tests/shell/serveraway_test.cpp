@@ -331,6 +331,61 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202407'"), "Y");
          },
          false},
+        {"Plan korrigieren: Okay on a published month",
+         [&] {
+             openPrefs();
+             prefs()->PopupPeriodUnfix->setCurrentIndex(rowStarting(prefs()->PopupPeriodUnfix, "202405"));
+         },
+         [&] {
+             scripted().answers.push_back(true);
+             prefs()->PushOkay->click();
+         },
+         unsaved,
+         [&] {
+             EXPECT_TRUE(chosenTag(prefs()->PopupPeriodUnfix).startsWith("202405"));
+             EXPECT_TRUE(prefs()->PushOkay->isEnabled());
+         },
+         [&] {
+             EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202405'"), "N");
+         },
+         false},
+        {"Abtauschen: the request sent",
+         [&] {
+             openSwaps();
+             swaps()->choose(swaps()->PopupReqDay1, swaps()->PopupReqDay1->findText("10."));
+         },
+         [&] { swaps()->PushReq->click(); }, unsaved,
+         [&] {
+             ASSERT_NE(swaps(), nullptr);
+             EXPECT_EQ(swaps()->FieldReqUser1->text(), "Anna Alt");
+             EXPECT_TRUE(swaps()->PushReq->isEnabled());
+         },
+         [&] {
+             EXPECT_EQ(swaps(), nullptr);
+             EXPECT_EQ(stored("SELECT COUNT(*) AS v FROM ZorviSwitchingTable WHERE ZorviID1 = 'CC'"), "1");
+         }},
+        {"Bestätigen: the answer", openConfirm, [&] { swaps()->PushConf->click(); }, unsaved,
+         [&] {
+             ASSERT_NE(swaps(), nullptr);
+             EXPECT_EQ(chosenTag(swaps()->PopupConfDay), "BBCC0503");
+             EXPECT_TRUE(swaps()->PushConf->isEnabled());
+         },
+         [&] { EXPECT_EQ(stored("SELECT COUNT(*) AS v FROM ZorviSwitchingTable WHERE ZorviID1 = 'BB'"), "0"); }, false},
+        {"Planung: publishing the plan",
+         [&] {
+             a->fPlanner = true;
+             a->windowOptimizer()->PushRun->click();
+             ASSERT_EQ(a->planYmt, "202406");
+         },
+         [&] {
+             scripted().answers.push_back(true);
+             a->existingWindowOptimizer()->PushSave->click();
+         },
+         unsaved, [&] { EXPECT_TRUE(a->existingWindowOptimizer()->PushSave->isEnabled()); },
+         [&] {
+             EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"), "Y");
+         },
+         false},
         {"the main window's month chosen", nullptr,
          [&] { main()->PopupMtYear->setCurrentIndex(rowStarting(main()->PopupMtYear, "202407")); }, unread,
          [&] {
