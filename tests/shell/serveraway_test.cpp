@@ -313,42 +313,6 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              EXPECT_EQ(stored("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202406'"), "");
          },
          false},
-        {"Plan korrigieren: Okay",
-         [&] {
-             openPrefs();
-             prefs()->PopupPeriodFix->setCurrentIndex(rowStarting(prefs()->PopupPeriodFix, "202407"));
-         },
-         [&] {
-             scripted().answers.push_back(true);
-             prefs()->PushOkay->click();
-         },
-         unsaved,
-         [&] {
-             EXPECT_TRUE(chosenTag(prefs()->PopupPeriodFix).startsWith("202407"));
-             EXPECT_TRUE(prefs()->PushOkay->isEnabled());
-         },
-         [&] {
-             EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202407'"), "Y");
-         },
-         false},
-        {"Plan korrigieren: Okay on a published month",
-         [&] {
-             openPrefs();
-             prefs()->PopupPeriodUnfix->setCurrentIndex(rowStarting(prefs()->PopupPeriodUnfix, "202405"));
-         },
-         [&] {
-             scripted().answers.push_back(true);
-             prefs()->PushOkay->click();
-         },
-         unsaved,
-         [&] {
-             EXPECT_TRUE(chosenTag(prefs()->PopupPeriodUnfix).startsWith("202405"));
-             EXPECT_TRUE(prefs()->PushOkay->isEnabled());
-         },
-         [&] {
-             EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202405'"), "N");
-         },
-         false},
         {"Abtauschen: the request sent",
          [&] {
              openSwaps();
@@ -407,6 +371,31 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
          },
          unread, [&] { EXPECT_FALSE(QFile::exists(exported)); }, [&] { EXPECT_TRUE(QFile::exists(exported)); }},
     };
+    // "Plan korrigieren": fixing an open month, unfixing a published one.
+    for (const auto& [month, unfix, flag] : {std::tuple{"202407", false, "Y"}, std::tuple{"202405", true, "N"}}) {
+        const auto popup = [&, unfix] { return unfix ? prefs()->PopupPeriodUnfix : prefs()->PopupPeriodFix; };
+        const QString chosen = QString::fromLatin1(month);
+        rows << Row{unfix ? "Plan korrigieren: Okay on a published month" : "Plan korrigieren: Okay on an open month",
+                    [&, popup, chosen] {
+                        openPrefs();
+                        popup()->setCurrentIndex(rowStarting(popup(), chosen));
+                    },
+                    [&] {
+                        scripted().answers.push_back(true);
+                        prefs()->PushOkay->click();
+                    },
+                    unsaved,
+                    [&, popup, chosen] {
+                        EXPECT_TRUE(chosenTag(popup()).startsWith(chosen));
+                        EXPECT_TRUE(prefs()->PushOkay->isEnabled());
+                    },
+                    [&, chosen, flag = QString::fromLatin1(flag)] {
+                        EXPECT_EQ(stored("SELECT ZorviPublished AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '" +
+                                         chosen + "'"),
+                                  flag);
+                    },
+                    false};
+    }
     // The preferences open on the page last chosen, each with the same reads.
     for (int page = 0; page <= 4; ++page)
         rows << Row{"Einstellungen",
