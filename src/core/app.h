@@ -116,6 +116,8 @@ public:
     // going to be stored. True when it reported: the window is not filled (or keeps what it showed).
     bool reportRead(const TxResult& result);
     static QString unreadableText();
+    // The plain message of a load or a save that has no month to work on (the pop-up names none, none is shown).
+    static QString noMonthText();
     QString setSQLout(const QString& text) const;
     QString setSQLin(const QString& text) const;
     QString convertEncodeUTF8(const QString& text) const;
@@ -185,7 +187,9 @@ public:
     Q_INVOKABLE bool _MenuHelpDebug_Action();
 
     // ---- Bidding grid ----
-    void App21Popup();
+    // Lists the period records in the month pop-up (creating the records of the coming months); false when they
+    // could not be read (said with a plain message): the pop-up then keeps its rows and the month it names.
+    bool App21Popup();
     // Loads the month chosen in the pop-up into the grid; false when the database could not be read (the user
     // was told, and the grid goes on showing the month it showed), or when the user chose to stay with input of
     // the own row not stored (asked here only when the caller has not asked: mayRebuildGrid).

@@ -219,7 +219,7 @@ void App::App32Export() {
         return TxStep::Commit;
     });
     // A failed read is fatal; a server that stays away is a plain message. The file is not touched in either case.
-    if (reportTx(read)) return;
+    if (reportRead(read)) return;
 
     // The file is written beside the chosen one and takes its place only when complete: a failure (a read-only
     // folder, a full disk) leaves a file of that name as it was.

@@ -140,6 +140,10 @@ QString App::unreadableText() {
            QString::fromUtf8("Die Daten konnten nicht gelesen werden: bitte versuche es später noch einmal...");
 }
 
+QString App::noMonthText() {
+    return QString::fromUtf8("Es ist kein Monat gewählt: bitte wähle zuerst einen Monat aus...");
+}
+
 bool App::reportRead(const TxResult& result) {
     if (result.end == TxEnd::Disconnected) {
         notify(unreadableText());

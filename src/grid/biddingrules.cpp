@@ -20,6 +20,13 @@ int daysOfMonth(const QString& yearMonth) {
     return d.isValid() ? d.daysInMonth() : 0;
 }
 
+bool isYearMonth(const QString& text) {
+    if (text.size() != 6) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return daysOfMonth(text) > 0;
+}
+
 QStringList fiveMonths(const QDate& today) {
     QStringList months;
     const QDate first(today.year(), today.month(), 1);

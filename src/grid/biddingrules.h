@@ -16,6 +16,8 @@ namespace biddingrules {
 QString monthCode(const QDate& date);
 // The number of days of a month given as six digits, year first; 0 when it names no month.
 int daysOfMonth(const QString& yearMonth);
+// Whether a text is a month as six digits, year first ("202402"): the only months a load or a save may use.
+bool isYearMonth(const QString& text);
 // The given month and the four calendar months after it, in ascending order.
 QStringList fiveMonths(const QDate& today);
 

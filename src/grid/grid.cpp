@@ -43,21 +43,21 @@ void addSeparator(QComboBox* popup) {
 
 }  // namespace
 
-void App::App21Popup() {
+bool App::App21Popup() {
     const QDate today = seams().now().date();
     const QString todayMonth = biddingrules::monthCode(today);
     fFIll = true;
     QComboBox* popup = windowMain()->PopupMtYear;
-    popup->clear();
 
     if (!fConnect) {
+        popup->clear();
         const int row = addMonthRow(popup,
                                     QStringLiteral(" ") + convertEncodeUTF8(mttab[today.month()]) +
                                         QStringLiteral(" ") + QString::number(today.year()),
                                     todayMonth + QStringLiteral("N"), colmint);
         popup->setCurrentIndex(row);
         fFIll = false;
-        return;
+        return true;
     }
 
     // Listing, look-up and insert under the rows lock, in one transaction: another copy starting at the same
@@ -96,16 +96,18 @@ void App::App21Popup() {
         const TxResult read = runSnapshot(zorviDB, [&](Transaction& tx) {
             return readPeriods(records) ? TxStep::Commit : tx.fail(QStringLiteral("Error getting Zorvi Period data."));
         });
-        if (reportTx(read)) {
+        if (reportRead(read)) {
             fFIll = false;
-            return;
+            return false;
         }
-    } else if (reportTx(listed)) {
-        // The server is away: the pop-up lists what it listed before the failure, nothing new.
+    } else if (reportRead(listed)) {
+        // The server is away: the pop-up keeps what it listed and the month it named, for the next load and save.
         fFIll = false;
-        return;
+        return false;
     }
 
+    // The rows are replaced only now that the months are read.
+    popup->clear();
     const biddingrules::PopupListing listing = biddingrules::listPeriods(records, todayMonth, pYearMt);
     for (const biddingrules::PopupRow& r : listing.rows) {
         if (r.separator) {
@@ -134,6 +136,7 @@ void App::App21Popup() {
     // A table without any record: select today's month, now created.
     if (listing.selected < 0 && createdToday >= 0) popup->setCurrentIndex(createdToday);
     fFIll = false;
+    return true;
 }
 
 qint64 App::getDaysofMonth(const QString& yearMonth) const { return biddingrules::daysOfMonth(yearMonth); }
@@ -242,6 +245,19 @@ bool App::App22Listbox() {
     BiddingGrid* g = w->ListBidding;
 
     QString tag = w->PopupMtYear->currentData(Qt::UserRole).toString();
+    if (!biddingrules::isYearMonth(tag.left(6))) {
+        // The pop-up names no month (nothing listed, a heading, a record of a month that does not exist): the
+        // month shown is loaded again; without one, nothing is loaded.
+        if (!biddingrules::isYearMonth(ymt)) {
+            notify(noMonthText());
+            fFIll = false;
+            return false;
+        }
+        const int row = w->rowOfMonth(ymt);
+        tag = row >= 0 ? w->PopupMtYear->itemData(row, Qt::UserRole).toString()
+                       : ymt + (fBidding ? QStringLiteral("N") : QStringLiteral("Y")) + shownSpecials;
+        w->nameMonth(ymt);
+    }
     const QString month = tag.left(6);
     MonthRead read;
     if (fConnect) {
@@ -257,7 +273,7 @@ bool App::App22Listbox() {
             else if (created.end != TxEnd::Busy)
                 loaded = created;
         }
-        if (reportTx(loaded)) {
+        if (reportRead(loaded)) {
             // Nothing was read: the grid goes on showing the month it showed, and the pop-up names it again.
             w->nameMonth(ymt);
             pYearMt = ymt;
@@ -266,7 +282,8 @@ bool App::App22Listbox() {
         }
         if (read.periodFound) {
             tag = month + read.published.left(1) + read.specials;
-            w->setPeriodRecord(w->PopupMtYear->currentIndex(), tag);
+            const bool named = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6) == month;
+            w->setPeriodRecord(named ? w->PopupMtYear->currentIndex() : w->rowOfMonth(month), tag);
         }
     }
     ymt = month;

@@ -35,9 +35,16 @@ bool App::App30Save() {
                  QString::fromUtf8(". ist nicht gültig (siehe Möglichkeiten unten)...! "));
         return false;
     }
+    // The month the pop-up names, else the one shown; never a text that names no month.
+    if (const QString chosen = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
+        biddingrules::isYearMonth(chosen))
+        ymt = chosen;
+    else if (!biddingrules::isYearMonth(ymt)) {
+        notify(noMonthText());
+        return false;
+    }
     data = check.row;
     for (auto it = beneathPlan.cbegin(); it != beneathPlan.cend(); ++it) data.replace(it.key() - 1, 1, it.value());
-    ymt = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
 
     // Check and write in one transaction, with the month's period record locked: a publishing copy holds that
     // lock until it has committed, so a save that waited for it sees the month published and stores nothing.

@@ -68,6 +68,11 @@ void WindowPrefs::PopupXMtYear_Change() {
     }
     const QString month = PopupXMtYear->currentData(Qt::UserRole).toString().left(6);
     const periodsread::StoredSpecials stored = periodsread::storedSpecials(month);
+    if (!stored.read) {
+        // Not read (reported): the choice is not made; the label and the day rows of the last month stay.
+        PopupXMtYear->setCurrentIndex(0);
+        return;
+    }
     if (!stored.found) {
         // Deleted since the window was filled: nothing to show or change.
         a->notify(QStringLiteral("The month %1 has no period record any more.").arg(a->monthName(month)));

@@ -69,8 +69,7 @@ void rebuildPeriodPopup(QComboBox* popup, bool published) {
 void rebuildMainWindow() {
     App* a = app();
     if (!a->mainWin_) return;
-    a->App21Popup();
-    a->App22Listbox();
+    if (a->App21Popup()) a->App22Listbox();
 }
 
 // Another copy changed a month's state since the page's lists were filled: the main window and the lists anew
@@ -127,11 +126,13 @@ void armForDay(const PeriodControls& c) {
 
 // Says why a change of the special shows wrote nothing; true when it was stored. A refused change first
 // shows the list as it is stored now, which another copy may have changed since the page showed it ("-"
-// when the month has no record any more), and arms the page by it; the day and language stay chosen.
+// when the month has no record any more), and arms the page by it; the day and language stay chosen. A server
+// that could not be reached leaves the page as it is.
 bool specialsStored(const PeriodControls& c, const QString& month, const periodsdb::SpecialsChange& change) {
     App* a = app();
-    if (change.result != periodsdb::SpecialsChange::Stored) {
-        periodsread::showList(c.LabelXList, periodsread::storedSpecials(month).list);
+    if (change.result != periodsdb::SpecialsChange::Stored && change.result != periodsdb::SpecialsChange::Unreached) {
+        if (const periodsread::StoredSpecials now = periodsread::storedSpecials(month); now.read)
+            periodsread::showList(c.LabelXList, now.list);
         armForDay(c);
     }
     switch (change.result) {
@@ -149,6 +150,7 @@ bool specialsStored(const PeriodControls& c, const QString& month, const periods
             monthListsAnew(c);
             return false;
         case periodsdb::SpecialsChange::Busy:
+        case periodsdb::SpecialsChange::Unreached:
             return false;  // reported
         case periodsdb::SpecialsChange::Full:
             seams().beep();

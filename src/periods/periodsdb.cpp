@@ -57,7 +57,9 @@ SpecialsChange changeSpecials(const QString& month, const QString& what, NewList
             return tx.fail(what);
         return TxStep::Commit;
     });
-    if (a->reportTx(result)) change = SpecialsChange{SpecialsChange::Busy, {}, false};
+    if (a->reportTx(result))
+        change = SpecialsChange{
+            result.end == TxEnd::Disconnected ? SpecialsChange::Unreached : SpecialsChange::Busy, {}, false};
     return change;
 }
 

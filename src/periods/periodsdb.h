@@ -17,6 +17,7 @@ struct SpecialsChange {
         Published,  // the month is published: nothing written
         Full,       // adding: the stored list holds ten groups or more: nothing written
         Busy,       // a failure or other copies' locks kept it from being stored; reported already
+        Unreached,  // the server could not be reached again: nothing stored; reported already
     };
     Result result = NoRecord;
     QString list;        // the list as stored afterwards (Stored)

@@ -10,14 +10,18 @@ namespace periodsread {
 StoredSpecials storedSpecials(const QString& month) {
     App* a = app();
     StoredSpecials stored;
-    a->rsp = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month));
-    if (a->zorviDB.errorCode() != 0) {
-        a->dbFatal(QStringLiteral("Error getting Zorvi Period specials."));
-        return stored;
-    }
-    if (a->rsp.eof()) return stored;
-    stored.found = true;
-    stored.list = a->setSQLin(a->rsp.field(QStringLiteral("ZorviSpecials")));
+    const TxResult read = runSnapshot(a->zorviDB, [&](Transaction& tx) {
+        stored = StoredSpecials{};
+        a->rsp =
+            a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month));
+        if (a->zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period specials."));
+        if (a->rsp.eof()) return TxStep::Commit;
+        stored.found = true;
+        stored.list = a->setSQLin(a->rsp.field(QStringLiteral("ZorviSpecials")));
+        return TxStep::Commit;
+    });
+    stored.read = !a->reportRead(read);
+    if (!stored.read) stored = StoredSpecials{};
     return stored;
 }
 

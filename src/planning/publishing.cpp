@@ -128,8 +128,7 @@ void App::App41Store() {
             // The grid shows the month as it is now: published.
             planYmt.clear();
             refuse(QStringLiteral("The month %1 is published already.").arg(month));
-            App21Popup();
-            App22Listbox();
+            if (App21Popup()) App22Listbox();
             return;
         case Refusal::Changed:
             // The grid is loaded again with the stored wishes: the planner can run on them.
@@ -137,8 +136,7 @@ void App::App41Store() {
             refuse(QStringLiteral("Since the plan was computed, these changed: %1.\nNothing was published: run the "
                                   "planner again on the wishes as they are stored now.")
                        .arg(changed.join(QStringLiteral(", "))));
-            App21Popup();
-            App22Listbox();
+            if (App21Popup()) App22Listbox();
             return;
         case Refusal::None:
             break;
@@ -152,6 +150,5 @@ void App::App41Store() {
     // The plan is stored: it cannot be published again; a new run enables "Save" again.
     planYmt.clear();
     if (window) window->PushSave->setEnabled(false);
-    App21Popup();
-    App22Listbox();
+    if (App21Popup()) App22Listbox();
 }

@@ -94,18 +94,51 @@ private:
     App* a_;
 };
 
+// An operator record as stored (texts encoded).
+struct OperatorRecord {
+    QString id, name, email, data;
+};
+
+// What the preferences window shows of the database, read on one snapshot through the transaction guard.
+struct PrefsData {
+    QList<OperatorRecord> operators;  // ordered by ID
+    QString specials;                 // of the month asked for, as stored; empty without a record
+};
+
+// The operators (and, when a month is named, its special shows). False when they could not be read: a server
+// that could not be reached again has been reported with the plain message (a database error with the fatal one).
+bool readPrefsData(App* a, PrefsData& out, const QString& month = QString()) {
+    const TxResult read = runSnapshot(a->zorviDB, [&](Transaction& tx) {
+        out = PrefsData{};
+        a->rso = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
+        if (a->zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error reading Zorvi Operator records."));
+        for (; !a->rso.eof(); a->rso.next())
+            out.operators << OperatorRecord{a->rso.field(QStringLiteral("ZorviID")),
+                                            a->rso.field(QStringLiteral("ZorviName")),
+                                            a->rso.field(QStringLiteral("ZorviEmail")),
+                                            a->rso.field(QStringLiteral("ZorviData"))};
+        if (month.isEmpty()) return TxStep::Commit;
+        a->rsp = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                                   a->q(month));
+        if (a->zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        if (!a->rsp.eof()) out.specials = a->rsp.field(QStringLiteral("ZorviSpecials"));
+        return TxStep::Commit;
+    });
+    return !a->reportRead(read);
+}
+
 // The per-operator arrays as the start-up loads them: the operators ordered by ID, numbered from 1, at most 20.
+// Not read (reported): the arrays keep what they held.
 void reloadOperatorArrays(App* a) {
-    a->rso = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-    if (a->zorviDB.errorCode() != 0)
-        a->errorMsg(databaseErrorText(QStringLiteral("Error reading Zorvi Operator records."), a->zorviDB));
+    PrefsData read;
+    if (!readPrefsData(a, read)) return;
     a->usernr = 0;
     qint64 n = 0;
-    for (; !a->rso.eof() && n < kMaxOperators; a->rso.next()) {
-        const QString id = a->rso.field(QStringLiteral("ZorviID"));
+    for (const OperatorRecord& op : read.operators) {
+        if (n >= kMaxOperators) break;
         // A faulty string loads what it holds of valid fields, as at start-up nothing else is known of it.
         OperatorSettings s;
-        settingsstring::decode(a->setSQLin(a->rso.field(QStringLiteral("ZorviData"))), id, s);
+        settingsstring::decode(a->setSQLin(op.data), op.id, s);
         ++n;
         a->pops.at(n) = s.status;
         a->radioAmt.at(n) = s.amount;
@@ -113,11 +146,43 @@ void reloadOperatorArrays(App* a) {
         a->radioInt.at(n) = s.interval;
         a->radioEve.at(n) = s.evening;
         a->checkLang.at(n) = s.languages;
-        a->opids.at(n) = id;
-        if (id.compare(a->userid, Qt::CaseInsensitive) == 0) a->usernr = n;
+        a->opids.at(n) = op.id;
+        if (op.id.compare(a->userid, Qt::CaseInsensitive) == 0) a->usernr = n;
     }
     // Slots no operator holds any more are cleared, their IDs too.
     a->clearOperatorSettings(n + 1);
+}
+
+// Fills the operator list anew from the records read (the demonstration operator alone without a connection).
+void fillOpsList(App* a, WindowPrefs* w, const QList<OperatorRecord>& operators) {
+    OpsList* l = w->ListOps;
+    l->closeEditCell();
+    l->setRowCount(0);
+    l->horizontalHeader()->setSortIndicatorShown(false);
+    // Below the last row the list shows grey.
+    QPalette below = l->viewport()->palette();
+    below.setColor(QPalette::Base, a->colgrey);
+    below.setColor(QPalette::Window, a->colgrey);
+    l->viewport()->setPalette(below);
+    a->prefsOwnData.clear();
+    const QStringList names = statusNames(*a);
+    if (!a->fConnect) {
+        l->addRow(QStringLiteral("LV"), QStringLiteral("Lena Vossberg"), QStringLiteral("lena.vossberg@example.org"),
+                  a->statustab[4], true);
+    } else {
+        for (const OperatorRecord& op : operators) {
+            const QString data = a->setSQLin(op.data);
+            l->addRow(op.id, a->convertEncodeUTF8(a->setSQLin(op.name)), a->convertEncodeUTF8(a->setSQLin(op.email)),
+                      prefsrules::statusText(data, names), true);
+            if (op.id.compare(a->userid, Qt::CaseInsensitive) == 0) a->prefsOwnData = data;
+        }
+    }
+    w->PushNew->setEnabled(true);
+    w->setDefaultFlag(w->PushNew, true);
+    for (QPushButton* b : {w->PushEdit, w->PushDelete, w->PushUpdate, w->PushAbort}) b->setEnabled(false);
+    QApplication::processEvents();
+    a->fOpsNew = false;
+    a->fOpsEdit = false;
 }
 
 // A row of the operator list as a change of its record: the texts it shows (without outer blanks) and which of
@@ -276,6 +341,22 @@ void refuseWithoutConnection(App* a, WindowPrefs* w) {
 // ---- Filling ----
 
 void App::PrefsPrep() {
+    // What the window shows of the database is read before it opens: a server that cannot be reached (reported)
+    // opens no window, and an open one keeps what it shows, typing included. The fill that the window's open event
+    // runs inside this one, when the first reference creates the window, takes the same read.
+    static const PrefsData* shared = nullptr;
+    PrefsData fresh;
+    if (!shared && fConnect && !readPrefsData(this, fresh, pYearMt)) return;
+    struct Share {
+        const PrefsData*& read;
+        bool outermost;
+        ~Share() {
+            if (outermost) read = nullptr;
+        }
+    } share{shared, shared == nullptr};
+    if (share.outermost) shared = &fresh;
+    const PrefsData& read = *shared;
+
     FillScope fill(this);
     WindowPrefs* w = windowPrefs();
     if (!w) return;
@@ -284,7 +365,7 @@ void App::PrefsPrep() {
     // The flag follows the box as filled even when setting it changed nothing, so that a flag left by a
     // window closed without saving never reaches the next save.
     w->CheckUpgrade_Action();
-    PrefsOpsList();
+    fillOpsList(this, w, read.operators);
 
     // The greeting: the current operator's first name from his row of the main grid; an operator without a
     // row there (a planner only) is found in the operator list by his ID.
@@ -366,13 +447,7 @@ void App::PrefsPrep() {
     if (fConnect) {
         // The special shows of the month preselected above: the list the period page's handlers work on.
         spl.clear();
-        if (!preselected.isEmpty()) {
-            rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
-                                 q(preselected));
-            if (zorviDB.errorCode() != 0)
-                errorMsg(databaseErrorText(QStringLiteral("Error getting Zorvi Period data."), zorviDB));
-            if (!rsp.eof()) spl = rsp.field(QStringLiteral("ZorviSpecials"));
-        }
+        if (!preselected.isEmpty()) spl = read.specials;  // the preselected month is pYearMt
         w->LabelXList->setText(prefsrules::shownSpecials(spl));
         for (int i = 0; main && i < main->count(); ++i) {
             const QString text = main->itemText(i);
@@ -513,39 +588,10 @@ void App::PrefsReset() {
 void App::PrefsOpsList() {
     WindowPrefs* w = existingWindowPrefs();
     if (!w) return;
-    OpsList* l = w->ListOps;
-    l->closeEditCell();
-    l->setRowCount(0);
-    l->horizontalHeader()->setSortIndicatorShown(false);
-    // Below the last row the list shows grey.
-    QPalette below = l->viewport()->palette();
-    below.setColor(QPalette::Base, colgrey);
-    below.setColor(QPalette::Window, colgrey);
-    l->viewport()->setPalette(below);
-    prefsOwnData.clear();
-    const QStringList names = statusNames(*this);
-    if (!fConnect) {
-        l->addRow(QStringLiteral("LV"), QStringLiteral("Lena Vossberg"), QStringLiteral("lena.vossberg@example.org"),
-                  statustab[4], true);
-    } else {
-        rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-        if (zorviDB.errorCode() != 0)
-            errorMsg(databaseErrorText(QStringLiteral("Error reading Zorvi Operator records."), zorviDB));
-        for (; !rso.eof(); rso.next()) {
-            const QString id = rso.field(QStringLiteral("ZorviID"));
-            const QString data = setSQLin(rso.field(QStringLiteral("ZorviData")));
-            l->addRow(id, convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
-                      convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviEmail")))),
-                      prefsrules::statusText(data, names), true);
-            if (id.compare(userid, Qt::CaseInsensitive) == 0) prefsOwnData = data;
-        }
-    }
-    w->PushNew->setEnabled(true);
-    w->setDefaultFlag(w->PushNew, true);
-    for (QPushButton* b : {w->PushEdit, w->PushDelete, w->PushUpdate, w->PushAbort}) b->setEnabled(false);
-    QApplication::processEvents();
-    fOpsNew = false;
-    fOpsEdit = false;
+    PrefsData read;
+    // Not read (reported): the list keeps its rows and what was typed in them.
+    if (fConnect && !readPrefsData(this, read)) return;
+    fillOpsList(this, w, read.operators);
 }
 
 void App::PrefsOpsEdit() {

@@ -68,8 +68,8 @@ void App::App10Start() {
 
 void App::App20Window() {
     ++mainWindowBuilds;
-    App21Popup();
-    App22Listbox();
+    // Months that could not be listed leave nothing to load (said once).
+    if (App21Popup()) App22Listbox();
     QMetaObject::invokeMethod(this, &App::enableMenuItems, Qt::QueuedConnection);
     startTimerLog();
     App23Check();

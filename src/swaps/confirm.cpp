@@ -15,6 +15,10 @@
 
 void App::App70Confirm() {
     if (!fConnect) return;
+    // Read before the window opens. Not read (the server could not be reached again, which has been reported): no
+    // window opens, and an open one keeps what it shows.
+    const std::optional<QStringList> months = swapsdb::monthsWithRequestsFor(userid);
+    if (!months) return;
     WindowSwitching* w = windowSwitching();
     w->GroupBoxRequest->setEnabled(false);
     w->LabelR1->setEnabled(false);
@@ -22,9 +26,6 @@ void App::App70Confirm() {
     w->GroupBoxConfirm->setEnabled(true);
     w->LabelC1->setEnabled(true);
     w->LabelC2->setEnabled(true);
-    // Not read (the server could not be reached again, which has been reported): the group keeps what it shows.
-    const std::optional<QStringList> months = swapsdb::monthsWithRequestsFor(userid);
-    if (!months) return;
     WindowSwitching::clearPopup(w->PopupConfMonth);
     for (const QString& month : *months)
         WindowSwitching::addRow(w->PopupConfMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
@@ -34,15 +35,22 @@ void App::App70Confirm() {
 void App::App71ConfMt() {
     WindowSwitching* w = existingWindowSwitching();
     if (!w || !fConnect) return;
-    WindowSwitching::clearPopup(w->PopupConfDay);
     if (w->PopupConfMonth->count() <= 1) {
+        WindowSwitching::clearPopup(w->PopupConfDay);
+        w->listedConfMonth.clear();
         w->choose(w->PopupConfDay, 0);
         return;
     }
-    // Not read: no request is listed, so nothing can be answered.
-    const std::optional<QList<swapsdb::StoredRequest>> offered =
-        swapsdb::requestsFor(userid, WindowSwitching::selectedTag(w->PopupConfMonth));
-    for (const swapsdb::StoredRequest& r : offered.value_or(QList<swapsdb::StoredRequest>{})) {
+    // Not read (reported): the requests of the month listed before stay, and the pop-up names that month again.
+    const QString month = WindowSwitching::selectedTag(w->PopupConfMonth);
+    const std::optional<QList<swapsdb::StoredRequest>> offered = swapsdb::requestsFor(userid, month);
+    if (!offered) {
+        WindowSwitching::nameRow(w->PopupConfMonth, w->listedConfMonth);
+        return;
+    }
+    w->listedConfMonth = month;
+    WindowSwitching::clearPopup(w->PopupConfDay);
+    for (const swapsdb::StoredRequest& r : *offered) {
         // Addressed to the user: his own day that the requester wants; to anyone: the day to be taken over.
         const QString shown = swaprules::sameCode(r.addressee, userid) ? r.day2 : r.day1;
         WindowSwitching::addRow(w->PopupConfDay, swaprules::dayText(shown),
@@ -81,7 +89,13 @@ void App::App72ConfDay() {
     w->setDefaultButton(w->PushClose);
 
     if (fConnect) {
-        if (const std::optional<swapsdb::Operator> requester = swapsdb::operatorById(key.requester)) {
+        const swapsdb::LookUp found = swapsdb::operatorById(key.requester);
+        if (!found.read) {
+            // Not read (reported): no request is chosen, so nothing is answered on a requester not looked up.
+            w->choose(w->PopupConfDay, 0);
+            return;
+        }
+        if (const std::optional<swapsdb::Operator>& requester = found.found) {
             if (giveAway) {
                 w->FieldConfUser2->setEnabled(true);
                 w->FieldConfUser2->setText(requester->name);

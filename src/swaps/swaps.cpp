@@ -30,6 +30,12 @@ void App::App23Check() {
 
 void App::App60Request() {
     if (!fConnect) return;
+    // The months are read before the window opens: a server that cannot be reached (reported) opens none, and an
+    // open window keeps what it shows.
+    const std::optional<QStringList> published = swapsdb::publishedMonths();
+    if (!published) return;
+    const std::optional<QList<swapsdb::StoredRequest>> own = swapsdb::requestsBy(userid);
+    if (!own) return;
     WindowSwitching* w = windowSwitching();
     w->GroupBoxRequest->setEnabled(true);
     w->LabelR1->setEnabled(true);
@@ -40,11 +46,10 @@ void App::App60Request() {
     WindowSwitching::clearPopup(w->PopupReqMonth);
     // The published months, and those of the user's own stored requests, so that he can withdraw each of them.
     // Those of requests only come first, so that the last published month stays the one chosen.
-    const QStringList published = swapsdb::publishedMonths();
     QStringList months;
-    for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid))
-        if (!published.contains(r.month) && !months.contains(r.month)) months << r.month;
-    months << published;
+    for (const swapsdb::StoredRequest& r : *own)
+        if (!published->contains(r.month) && !months.contains(r.month)) months << r.month;
+    months << *published;
     for (const QString& month : months)
         WindowSwitching::addRow(w->PopupReqMonth, convertEncodeUTF8(swaprules::monthText(month, mttab)), month);
     w->choose(w->PopupReqMonth, w->PopupReqMonth->count() - 1);
@@ -53,16 +58,28 @@ void App::App60Request() {
 void App::App61ReqMt() {
     WindowSwitching* w = existingWindowSwitching();
     if (!w || !fConnect) return;
+    const QString month = WindowSwitching::selectedTag(w->PopupReqMonth);
+    // Everything the group lists of the month is read first. Not read (reported): the rows of the month listed
+    // before stay, and the pop-up names that month again.
+    const std::optional<QString> bidding = swapsdb::ownBidding(month, userid);
+    const std::optional<QList<swapsdb::StoredRequest>> stored =
+        bidding ? swapsdb::requestsBy(userid) : std::nullopt;
+    const std::optional<QList<swapsdb::Operator>> others =
+        stored ? swapsdb::colleagues(month, userid) : std::nullopt;
+    if (!others) {
+        WindowSwitching::nameRow(w->PopupReqMonth, w->listedReqMonth);
+        return;
+    }
+    w->listedReqMonth = month;
     WindowSwitching::clearPopup(w->PopupReqDay);
     WindowSwitching::clearPopup(w->PopupReqDay1);
-    const QString month = WindowSwitching::selectedTag(w->PopupReqMonth);
-    const swaprules::DaySplit days = swaprules::splitDays(swapsdb::ownBidding(month, userid));
+    const swaprules::DaySplit days = swaprules::splitDays(*bidding);
     // Besides the duty days and the other days, the days of the user's stored requests of the month that are
     // no longer among them: such a request can only be withdrawn.
     QList<int> ownDays = days.duty;
     QList<int> wantedDays = days.other;
     QMap<int, QString> storedWanted;  // a day of stored requests: the wanted day of the first of them
-    for (const swapsdb::StoredRequest& r : swapsdb::requestsBy(userid)) {
+    for (const swapsdb::StoredRequest& r : *stored) {
         if (r.month != month) continue;
         if (const int d = r.day1.toInt(); d >= 1) {
             if (!ownDays.contains(d)) ownDays << d;
@@ -86,7 +103,7 @@ void App::App61ReqMt() {
     WindowSwitching::clearPopup(colleagues);
     WindowSwitching::addRow(colleagues, QStringLiteral("irgend jemand"));
     WindowSwitching::addSeparator(colleagues);
-    for (const swapsdb::Operator& op : swapsdb::colleagues(month, userid)) {
+    for (const swapsdb::Operator& op : *others) {
         WindowSwitching::addRow(colleagues, op.name);
         colleagues->setItemData(colleagues->count() - 1, op.email, WindowSwitching::AddressRole);
     }
@@ -126,9 +143,16 @@ void App::App63ReqDay1() {
     WindowSwitching* w = existingWindowSwitching();
     if (!w || !fConnect) return;
     std::optional<swapsdb::Operator> partner;
-    if (w->PopupReqDay1->currentIndex() > 0)
-        partner = swapsdb::partnerOn(WindowSwitching::selectedTag(w->PopupReqMonth), userid,
-                                     WindowSwitching::selectedTag(w->PopupReqDay1).toInt());
+    if (w->PopupReqDay1->currentIndex() > 0) {
+        const swapsdb::LookUp found = swapsdb::partnerOn(WindowSwitching::selectedTag(w->PopupReqMonth), userid,
+                                                         WindowSwitching::selectedTag(w->PopupReqDay1).toInt());
+        if (!found.read) {
+            // Not read (reported): no wanted day is chosen, so nothing is asked of a partner not looked up.
+            w->choose(w->PopupReqDay1, 0);
+            return;
+        }
+        partner = found.found;
+    }
     if (partner) {
         w->FieldReqUser1->setEnabled(true);
         w->FieldReqUser1->setText(partner->name);

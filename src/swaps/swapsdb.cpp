@@ -13,11 +13,11 @@ const QString kYes = QStringLiteral("Y");
 
 QString field(const RecordSet& rs, const char* column) { return rs.field(QString::fromLatin1(column)); }
 
-// Runs a select into a record set; a database error is fatal.
-void selectInto(RecordSet& rs, const QString& sql, const QString& what) {
+// A select in the body of a transaction: false on a database error, which the body hands to Transaction::fail.
+bool selectIn(RecordSet& rs, const QString& sql) {
     App* a = app();
     rs = a->zorviDB.select(sql);
-    if (a->zorviDB.errorCode() != 0) a->dbFatal(what);
+    return a->zorviDB.errorCode() == 0;
 }
 
 Operator operatorOf(const RecordSet& rs) {
@@ -26,11 +26,14 @@ Operator operatorOf(const RecordSet& rs) {
             a->setSQLin(field(rs, "ZorviEmail"))};
 }
 
-std::optional<Operator> lookUpOperator(const QString& id, const QString& what) {
+// The operator record of an ID, in the body of a transaction; false on a database error.
+bool lookUpOperator(const QString& id, std::optional<Operator>& found) {
     App* a = app();
-    selectInto(a->rso, QStringLiteral("SELECT * FROM ZorviOperatorTable WHERE ZorviID = ") + a->q(id), what);
-    if (a->rso.eof()) return std::nullopt;
-    return operatorOf(a->rso);
+    found.reset();
+    if (!selectIn(a->rso, QStringLiteral("SELECT * FROM ZorviOperatorTable WHERE ZorviID = ") + a->q(id)))
+        return false;
+    if (!a->rso.eof()) found = operatorOf(a->rso);
+    return true;
 }
 
 QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
@@ -43,26 +46,11 @@ QList<StoredRequest> requestsIn(RecordSet& rs) {
     return list;
 }
 
-// The switching rows that the condition and order pick, read into rsw.
-QList<StoredRequest> requestRows(const QString& conditionAndOrder) {
-    App* a = app();
-    selectInto(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable ") + conditionAndOrder,
-               QStringLiteral("Error looking up Zorvi Switching data."));
-    return requestsIn(a->rsw);
-}
-
-// A select in the body of a transaction: false on a database error, which the body hands to Transaction::fail.
-bool selectIn(RecordSet& rs, const QString& sql) {
-    App* a = app();
-    rs = a->zorviDB.select(sql);
-    return a->zorviDB.errorCode() == 0;
-}
-
 // Reads on one consistent snapshot through the transaction guard. False when they did not end: a server that
 // could not be reached again has been reported with the plain message, a database error with the fatal one.
 bool readSnapshot(const std::function<TxStep(Transaction&)>& reads) {
     App* a = app();
-    return !a->reportTx(runSnapshot(a->zorviDB, reads));
+    return !a->reportRead(runSnapshot(a->zorviDB, reads));
 }
 
 // The switching rows that the condition and order pick, with the user's bidding strings of their months (decoded;
@@ -97,61 +85,91 @@ TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QSt
 
 }  // namespace
 
-QStringList publishedMonths() {
+std::optional<QStringList> publishedMonths() {
     App* a = app();
-    selectInto(a->rsp, QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviPublished = ") + a->q(kYes),
-               QStringLiteral("Error looking up Zorvi Period data."));
     QStringList months;
-    for (; !a->rsp.eof(); a->rsp.next()) months << field(a->rsp, "ZorviYearMonth");
+    if (!readSnapshot([&](Transaction& tx) {
+            months.clear();
+            if (!selectIn(a->rsp,
+                          QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviPublished = ") + a->q(kYes)))
+                return tx.fail(QStringLiteral("Error looking up Zorvi Period data."));
+            for (; !a->rsp.eof(); a->rsp.next()) months << field(a->rsp, "ZorviYearMonth");
+            return TxStep::Commit;
+        }))
+        return std::nullopt;
     return months;
 }
 
-QString ownBidding(const QString& month, const QString& userid) {
+std::optional<QString> ownBidding(const QString& month, const QString& userid) {
     App* a = app();
-    selectInto(a->rss,
-               QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
-                   QStringLiteral(" and ZorviID = ") + a->q(userid),
-               QStringLiteral("Error looking up Zorvi Schedule data."));
-    return a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+    QString bidding;
+    if (!readSnapshot([&](Transaction& tx) {
+            if (!selectIn(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                      a->q(month) + QStringLiteral(" and ZorviID = ") + a->q(userid)))
+                return tx.fail(QStringLiteral("Error looking up Zorvi Schedule data."));
+            bidding = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+            return TxStep::Commit;
+        }))
+        return std::nullopt;
+    return bidding;
 }
 
-QList<Operator> colleagues(const QString& month, const QString& userid) {
+std::optional<QList<Operator>> colleagues(const QString& month, const QString& userid) {
     App* a = app();
-    selectInto(a->rss,
-               QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
-                   QStringLiteral(" and ZorviID <> ") + a->q(userid),
-               QStringLiteral("Error looking up Zorvi Schedule data."));
-    QStringList ids;
-    for (; !a->rss.eof(); a->rss.next()) ids << field(a->rss, "ZorviID");
     QList<Operator> list;
-    for (const QString& id : ids)
-        if (auto op = lookUpOperator(id, QStringLiteral("Error looking up Zorvi Operator 2 data."))) list << *op;
+    if (!readSnapshot([&](Transaction& tx) {
+            list.clear();
+            if (!selectIn(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                      a->q(month) + QStringLiteral(" and ZorviID <> ") + a->q(userid)))
+                return tx.fail(QStringLiteral("Error looking up Zorvi Schedule data."));
+            QStringList ids;
+            for (; !a->rss.eof(); a->rss.next()) ids << field(a->rss, "ZorviID");
+            for (const QString& id : ids) {
+                std::optional<Operator> op;
+                if (!lookUpOperator(id, op)) return tx.fail(QStringLiteral("Error looking up Zorvi Operator 2 data."));
+                if (op) list << *op;
+            }
+            return TxStep::Commit;
+        }))
+        return std::nullopt;
     return list;
 }
 
-std::optional<Operator> partnerOn(const QString& month, const QString& userid, int day) {
+LookUp partnerOn(const QString& month, const QString& userid, int day) {
     App* a = app();
-    selectInto(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month),
-               QStringLiteral("Error looking up Zorvi Schedule data."));
-    struct Row {
-        QString id, bidding;
-    };
-    QList<Row> rows;
-    for (; !a->rss.eof(); a->rss.next()) rows << Row{field(a->rss, "ZorviID"), field(a->rss, "ZorviBidding")};
-    for (const Row& row : rows) {
-        if (swaprules::sameCode(row.id, userid)) continue;
-        const QString bidding = a->setSQLin(row.bidding);
-        if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
-        if (auto op = lookUpOperator(row.id, QStringLiteral("Error looking up Zorvi Operator data."))) {
-            op->id = row.id;  // the ID as the schedule row holds it
-            return op;
+    LookUp partner;
+    partner.read = readSnapshot([&](Transaction& tx) {
+        partner.found.reset();
+        if (!selectIn(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month)))
+            return tx.fail(QStringLiteral("Error looking up Zorvi Schedule data."));
+        struct Row {
+            QString id, bidding;
+        };
+        QList<Row> rows;
+        for (; !a->rss.eof(); a->rss.next()) rows << Row{field(a->rss, "ZorviID"), field(a->rss, "ZorviBidding")};
+        for (const Row& row : rows) {
+            if (swaprules::sameCode(row.id, userid)) continue;
+            const QString bidding = a->setSQLin(row.bidding);
+            if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
+            if (!lookUpOperator(row.id, partner.found))
+                return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+            if (partner.found) {
+                partner.found->id = row.id;  // the ID as the schedule row holds it
+                break;
+            }
         }
-    }
-    return std::nullopt;
+        return TxStep::Commit;
+    });
+    return partner;
 }
 
-std::optional<Operator> operatorById(const QString& id) {
-    return lookUpOperator(id, QStringLiteral("Error looking up Zorvi Operator data."));
+LookUp operatorById(const QString& id) {
+    LookUp op;
+    op.read = readSnapshot([&](Transaction& tx) {
+        return lookUpOperator(id, op.found) ? TxStep::Commit
+                                            : tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+    });
+    return op;
 }
 
 Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
@@ -344,9 +362,18 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
     return answer;
 }
 
-QList<StoredRequest> requestsBy(const QString& userid) {
-    return requestRows(QStringLiteral("WHERE ZorviID1 = ") + app()->q(userid) +
-                       QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1, ZorviDay2"));
+std::optional<QList<StoredRequest>> requestsBy(const QString& userid) {
+    App* a = app();
+    QList<StoredRequest> list;
+    if (!readSnapshot([&](Transaction& tx) {
+            if (!selectIn(a->rsw, QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
+                                      QStringLiteral(" ORDER BY ZorviYearMonth, ZorviDay1, ZorviDay2")))
+                return tx.fail(QStringLiteral("Error looking up Zorvi Switching data."));
+            list = requestsIn(a->rsw);
+            return TxStep::Commit;
+        }))
+        return std::nullopt;
+    return list;
 }
 
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1) {

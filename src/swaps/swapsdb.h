@@ -1,8 +1,9 @@
 #pragma once
 // The duty swaps' statements on the main connection. Reads fill the App's record sets (rsp period, rss
 // schedule, rso operator, rsw switching); each change is one transaction that is committed before its
-// caller goes on. A database error is fatal (the message names what failed); a change that cannot be made
-// as asked is rolled back and says why through its result.
+// caller goes on. A database error is fatal (the message names what failed); a server that cannot be reached
+// again is a plain message; a change that cannot be made as asked is rolled back and says why through its
+// result.
 
 #include <QList>
 #include <QString>
@@ -18,18 +19,28 @@ struct Operator {
     QString email;  // decoded
 };
 
+// The reads that fill the swap window run on one consistent snapshot each, through the transaction guard: a lost
+// connection is made again and the reads run again. nullopt (or a look-up not read): the server could not be
+// reached, and the plain message has been shown. A database error is fatal.
+//
 // The published months (six digits), in the server's order.
-QStringList publishedMonths();
+std::optional<QStringList> publishedMonths();
 // The user's bidding string of the month, decoded; empty when he has no row.
-QString ownBidding(const QString& month, const QString& userid);
+std::optional<QString> ownBidding(const QString& month, const QString& userid);
 // One entry per schedule row of another operator in the month who has an operator record, in the server's
 // order (an operator with two rows is there twice).
-QList<Operator> colleagues(const QString& month, const QString& userid);
+std::optional<QList<Operator>> colleagues(const QString& month, const QString& userid);
+// A look-up of one operator: read false when the server could not be reached (reported); else found holds him,
+// or nothing when there is none.
+struct LookUp {
+    bool read = false;
+    std::optional<Operator> found;
+};
 // The swap partner: the first other operator, in the server's order, with a plan mark on the day and an
 // operator record.
-std::optional<Operator> partnerOn(const QString& month, const QString& userid, int day);
+LookUp partnerOn(const QString& month, const QString& userid, int day);
 // The operator record of an ID.
-std::optional<Operator> operatorById(const QString& id);
+LookUp operatorById(const QString& id);
 
 enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, Busy };
 // Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
@@ -45,11 +56,9 @@ struct StoredRequest {
     QString requester, addressee, month, day1, day2;
 };
 // The user's own stored requests, by month, own day and wanted day.
-QList<StoredRequest> requestsBy(const QString& userid);
+std::optional<QList<StoredRequest>> requestsBy(const QString& userid);
 
-// The reads for answering run with the user's bidding strings on one consistent snapshot, through the transaction
-// guard: a lost connection is made again and the reads run again. nullopt (or NotRead): the server could not be
-// reached, and the plain message has been shown. A database error is fatal.
+// The reads for answering run with the user's bidding strings on one snapshot, as the reads above do.
 //
 // The requests offered to the user for an answer (swaprules::offeredTo): of every month in the server's order,
 // or of one month by ascending ZorviDay1.

@@ -193,6 +193,12 @@ void WindowSwitching::choose(QRadioButton* radio) {
     radioRule(radio);
 }
 
+void WindowSwitching::nameRow(QComboBox* popup, const QString& tag) {
+    const QSignalBlocker quiet(popup);
+    const int row = tag.isEmpty() ? -1 : popup->findData(tag);
+    popup->setCurrentIndex(row > 0 ? row : 0);
+}
+
 void WindowSwitching::clearPopup(QComboBox* popup) {
     const QSignalBlocker quiet(popup);
     popup->clear();

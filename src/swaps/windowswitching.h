@@ -68,8 +68,14 @@ public:
     QLineEdit* FieldConfDay1 = nullptr;
     QLineEdit* FieldConfUser2 = nullptr;
 
+    // The months whose rows the groups list now (empty: none): a month chosen whose rows cannot be read is named
+    // again in its pop-up (nameRow), so that the pop-up and the rows below it agree.
+    QString listedReqMonth, listedConfMonth;
+
     // Filling from code.
     void choose(QComboBox* popup, int row);
+    // Selects the row of a tag (" -" when none holds it) without running its handler.
+    static void nameRow(QComboBox* popup, const QString& tag);
     void choose(QRadioButton* radio);
     static void clearPopup(QComboBox* popup);  // only the row " -" is left, selected
     static void addRow(QComboBox* popup, const QString& text, const QString& tag = QString());

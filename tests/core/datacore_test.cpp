@@ -1300,7 +1300,7 @@ TEST_F(Import, AnExportLosingItsConnectionReadsAgainAndAServerThatStaysAwayLeave
     scripted().fileNames.push_back(path);
     EXPECT_NO_THROW(app()->App32Export());
     app()->exportWatch = nullptr;
-    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
     EXPECT_EQ(readFile(path), earlier);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Zorvix Data"});
 

@@ -14,6 +14,10 @@ TEST(BiddingRules, DaysOfMonthAndTheFiveMonths) {
     EXPECT_EQ(daysOfMonth("202404"), 30);
     EXPECT_EQ(daysOfMonth("202412"), 31);
     EXPECT_EQ(daysOfMonth("202413"), 0);
+    for (const char* month : {"202402", "199912", "999901"}) EXPECT_TRUE(isYearMonth(month)) << month;
+    for (const char* text :
+         {"", "2024", "20240", "2024021", "202400", "202413", "000001", "2024-2", " 20242", "2024AB"})
+        EXPECT_FALSE(isYearMonth(text)) << text;
     struct Case {
         QDate today;
         QStringList months;

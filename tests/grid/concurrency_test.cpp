@@ -420,7 +420,7 @@ TEST_F(Concurrency, AServerThatStopsAnsweringEndsInAPlainMessageAndTheQuitStillE
     scripted().saveAnswers.push_back(SaveAnswer::Discard);
     EXPECT_FALSE(a->App22Listbox());
     ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_EQ(scripted().messages[0], App::disconnectedText());
+    EXPECT_EQ(scripted().messages[0], App::unreadableText());
     EXPECT_EQ(a->ymt, "202402");
     EXPECT_EQ(grid()->cell(1, 1), "W") << "the typed wish stays";
     EXPECT_TRUE(a->ownRowUnsaved());

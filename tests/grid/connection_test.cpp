@@ -100,7 +100,7 @@ TEST_F(Connection, AMonthLoadConnectsAgainOrKeepsTheMonthShown) {
 
     proxy->refuse();
     choose("202402");
-    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
     EXPECT_EQ(a->ymt, "202403");
     EXPECT_EQ(w()->PopupMtYear->currentData(Qt::UserRole).toString().left(6), "202403");
     EXPECT_EQ(grid()->cell(1, 1), "W");

@@ -53,7 +53,8 @@ OwnServer::OwnServer(const QStringList& options) : options_(options) {
     // The test's login and database, made through the server's socket as root.
     const QString sql = QStringLiteral(
                             "CREATE DATABASE zorvixown CHARACTER SET utf8mb4; CREATE USER 'zorvixown'@'127.0.0.1' "
-                            "IDENTIFIED BY '%1'; GRANT ALL PRIVILEGES ON *.* TO 'zorvixown'@'127.0.0.1';")
+                            "IDENTIFIED BY '%1'; GRANT ALL PRIVILEGES ON *.* TO 'zorvixown'@'127.0.0.1' "
+                            "WITH GRANT OPTION;")
                             .arg(password_);
     QProcess client;
     client.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"),

@@ -1,7 +1,8 @@
 #pragma once
 // A MariaDB server of a test's own, in a temporary folder, for what the shared test server must not do: stop
 // and start again, or run with other settings (lower_case_table_names). Started by scripts/mariadb.sh, as the
-// test server is; a login "zorvixown" with every right on a database "zorvixown" is made for the test.
+// test server is; a login "zorvixown" with every right (granting rights too) on a database "zorvixown" is made
+// for the test.
 
 #include <QString>
 #include <QStringList>

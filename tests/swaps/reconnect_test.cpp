@@ -74,7 +74,7 @@ TEST_F(SwapReconnect, TheCheckAtStartConnectsAgainAndGoesOnWithoutAServerThatSta
     proxy->refuse();
     a->fConf = false;
     EXPECT_NO_THROW(a->App23Check());
-    EXPECT_EQ(scripted().messages, QStringList{App::disconnectedText()});
+    EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
     EXPECT_FALSE(a->fConf);
     EXPECT_EQ(w(), nullptr);
 
