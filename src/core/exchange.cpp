@@ -1,5 +1,6 @@
 #include "core/exchange.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -317,6 +318,16 @@ QString write(const QDateTime& exported, const QString& notice, const Contents& 
 QString exportedMessage(qint64 count) {
     return QStringLiteral("Successfully exported ") + QString::number(count) + QStringLiteral(" Zorvix record") +
            (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("...");
+}
+
+QString exportNotWrittenMessage(const QString& path, const QString& reason) {
+    // The system's reason ends in a full stop like the sentences around it; one it brings along is not doubled.
+    const QString sentence = reason.trimmed();
+    const bool ended = sentence.endsWith(QLatin1Char('.')) || sentence.endsWith(QLatin1Char('!')) ||
+                       sentence.endsWith(QLatin1Char('?'));
+    return QStringLiteral("Der Export konnte nicht in die Datei\n%1\ngeschrieben werden: %2%3\nEine Datei dieses "
+                          "Namens bleibt, wie sie war.")
+        .arg(QDir::toNativeSeparators(path), sentence, ended ? QString() : QStringLiteral("."));
 }
 
 Text decode(const QByteArray& bytes) {

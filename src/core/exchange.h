@@ -63,6 +63,9 @@ struct Contents {
 QString write(const QDateTime& exported, const QString& notice, const Contents& c);
 // "Successfully exported 3 Zorvix records..." (the singular for 0 and 1).
 QString exportedMessage(qint64 count);
+// An export file that could not be written (a read-only folder, a full disk), with the system's reason as a sentence
+// of its own: the file of that name, if there was one, is as it was.
+QString exportNotWrittenMessage(const QString& path, const QString& reason);
 
 // ---- Reading ----
 

@@ -31,15 +31,6 @@ QString rightRefusedText(const exchange::StoreFailure& failure) {
         .arg(failure.message);
 }
 
-// An export file that could not be written (a read-only folder, a full disk): the file of that name, if there was
-// one, is as it was.
-QString exportNotWrittenText(const QString& path, const QString& reason) {
-    return QStringLiteral(
-               "Der Export konnte nicht in die Datei\n%1\ngeschrieben werden: %2\nEine Datei dieses "
-               "Namens bleibt, wie sie war.")
-        .arg(QDir::toNativeSeparators(path), reason);
-}
-
 }  // namespace
 
 void App::App31Import() {
@@ -230,7 +221,7 @@ void App::App32Export() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.commit()) {
         // The file written beside it is removed with the object.
-        notify(exportNotWrittenText(path, file.errorString()));
+        notify(exchange::exportNotWrittenMessage(path, file.errorString()));
         return;
     }
     // Exported files get no custom icon on this platform.

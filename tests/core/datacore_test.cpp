@@ -1210,6 +1210,8 @@ TEST_F(Import, AnExportThatCannotBeWrittenIsAPlainMessageAndLeavesAnEarlierFileA
         EXPECT_TRUE(m.startsWith("Der Export konnte nicht in die Datei\n" + file + "\ngeschrieben werden: "))
             << m.toStdString();
         EXPECT_TRUE(m.endsWith("\nEine Datei dieses Namens bleibt, wie sie war.")) << m.toStdString();
+        // The system's reason is a sentence of its own.
+        EXPECT_TRUE(m.contains(QRegularExpression("geschrieben werden: [^\n]*[^.]\\.\nEine Datei"))) << m.toStdString();
         EXPECT_EQ(scripted().beeps, 0);
     };
 

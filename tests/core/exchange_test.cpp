@@ -101,6 +101,24 @@ TEST(ExchangeWrite, CountMessages) {
     EXPECT_EQ(importedMessage(12), "Successfully imported 12 Zorvix records...");
 }
 
+// The system's reason why an export file could not be written is a sentence of its own: it ends in one full stop.
+TEST(ExchangeWrite, TheReasonOfAnExportNotWrittenEndsInOneFullStop) {
+    const struct {
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"No space left on device", "No space left on device."},
+        {"Permission denied.", "Permission denied."},
+        {"Disk quota exceeded. ", "Disk quota exceeded."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exportNotWrittenMessage("/home/lena/Zorvix Data", c.reason),
+                  QStringLiteral("Der Export konnte nicht in die Datei\n/home/lena/Zorvix Data\ngeschrieben werden: ") +
+                      c.shown + QStringLiteral("\nEine Datei dieses Namens bleibt, wie sie war."))
+            << c.reason;
+    }
+}
+
 TEST(ExchangeRead, SplitLines) {
     const struct {
         QByteArray bytes;
