@@ -36,6 +36,13 @@ void App::TablesOpen() {
     }
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
+        // A login, database name or TLS mode the server refuses is a mistake of the set-up, as is a server that
+        // stops answering while logging in: a message naming the keys, then the demonstration mode.
+        if (const QString refused = config.connectRefusal(fAdmin, code, zorviDB.errorMessage()); !refused.isEmpty()) {
+            errorMsg(refused + lf + QStringLiteral(" ") + lf + demonstrationNote());
+            startDemonstration();
+            return;
+        }
         if (!isServerUnreachable(code)) {
             dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;

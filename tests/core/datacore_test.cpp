@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "core/app.h"
@@ -326,18 +327,105 @@ TEST(TablesOpen, AConfigurationThatCannotBeUsedIsRefusedWithAMessageAndTheDemons
     EXPECT_EQ(app()->userid, "LV");
 }
 
-TEST(TablesOpen, WrongPasswordIsFatal) {
+// A login the server refuses, a database it does not have (or does not let the login into), TLS that database/ssl
+// asks for and the server does not offer, and a server that stops answering while the client logs in are mistakes
+// of the set-up, not faults of the program: one message names the cause and the keys to check, and the program
+// goes on in demonstration mode.
+TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstrationMode) {
     REQUIRE_TEST_DB();
     TestDatabase t;
+    const ConnectionSettings server = TestDatabase::serverSettings();
+    // A login with rights on this test's database only: another database name is refused as not its own.
+    const QString user = QStringLiteral("zl_") + t.name().mid(3, 12);
+    const QString password = QStringLiteral("p") + t.name().mid(3);
+    t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
+    struct DropUser {
+        TestDatabase& t;
+        QString user;
+        ~DropUser() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
+    } dropUser{t, user};
+    const bool granted =
+        t.db().execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    StallProxy plain(server.host, server.port, /*hideTls=*/true);
+    StallProxy stalled(server.host, server.port);
+    ASSERT_TRUE(plain.isListening());
+    ASSERT_TRUE(stalled.isListening());
+    stalled.stall();
+    const QString proxyHost = QStringLiteral("127.0.0.1");
+
+    const struct {
+        const char* what;
+        std::function<void(Config&)> change;
+        unsigned code;
+        QString cause;  // the first line; %1 the server and port
+        QString keys;
+    } cases[] = {
+        {"a wrong password", [](Config& c) { c.password = QStringLiteral("not-the-password"); }, 1045,
+         "Der Server %1 lehnt das Login '" + t.config().user +
+             "' ab: das Login oder sein Passwort stimmt nicht.",
+         "database/user und database/password"},
+        {"a misspelt database name", [](Config& c) { c.databaseName += QStringLiteral("x"); }, 1049,
+         "Die Datenbank '" + t.name() + "x' gibt es auf dem Server %1 nicht.", "database/name"},
+        {"a database name the login has no rights on",
+         [&](Config& c) {
+             c.user = user;
+             c.password = password;
+             c.databaseName += QStringLiteral("x");
+         },
+         1044, "Das Login '" + user + "' darf die Datenbank '" + t.name() + "x' auf dem Server %1 nicht öffnen.",
+         "database/name und database/user"},
+        {"TLS required of a server without it",
+         [&](Config& c) {
+             c.host = proxyHost;
+             c.port = plain.port();
+             c.ssl = QStringLiteral("required");
+         },
+         kTlsConnectionError,
+         "Mit dem Server %1 kommt keine verschlüsselte Verbindung zustande, wie database/ssl = 'required' sie "
+         "verlangt.",
+         "database/ssl"},
+        {"a server that stops answering while the client logs in",
+         [&](Config& c) {
+             c.host = proxyHost;
+             c.port = stalled.port();
+         },
+         2013, "Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) geantwortet.",
+         "database/host und database/port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.code == 1044 && !granted) continue;  // the test login may not grant rights
+        resetScriptedSeams();
+        Config config = t.config();
+        c.change(config);
+        prepare(config);
+        EXPECT_NO_THROW(app()->TablesOpen());
+        ASSERT_EQ(scripted().messages.size(), 1);
+        const QString m = scripted().messages[0];
+        const QString where = config.host + QLatin1Char(':') + QString::number(config.port);
+        EXPECT_TRUE(m.startsWith(c.cause.arg(where) + QStringLiteral("\n(%1: ").arg(c.code))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(")\nBitte " + c.keys + " in der Zorvix Konfiguration prüfen." + kDemoNote))
+            << m.toStdString();
+        EXPECT_EQ(scripted().beeps, 0);
+        App* a = app();
+        EXPECT_FALSE(a->fConnect);
+        EXPECT_TRUE(a->fOpenDone);
+        EXPECT_EQ(a->userid, "LV");
+        EXPECT_EQ(a->convertTabData(1), a->datadef);
+    }
+
+    // The message names the configuration file the keys are in.
+    resetScriptedSeams();
+    QTemporaryDir dir;
     Config config = t.config();
     config.password = QStringLiteral("not-the-password");
-    prepare(config);
-    EXPECT_THROW(app()->TablesOpen(), FatalExit);
+    ASSERT_TRUE(writeConfigFile(dir.filePath("zorvix.conf"), config));
+    prepare(Config::load(dir.filePath("zorvix.conf")));
+    app()->TablesOpen();
     ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(scripted().messages[0].startsWith("Error opening Zorvix database.\n1045 / "))
-        << scripted().messages[0].toStdString();
-    EXPECT_EQ(scripted().beeps, 1);
-    EXPECT_FALSE(app()->fOpenDone);
+    EXPECT_TRUE(scripted().messages[0].endsWith("\nBitte database/user und database/password in der Zorvix "
+                                                "Konfiguration " +
+                                                dir.filePath("zorvix.conf") + " prüfen." + kDemoNote));
 }
 
 TEST(TablesOpen, AdministratorModeUsesTheAdministratorLogin) {
