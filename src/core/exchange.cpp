@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/charsets.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 
@@ -124,12 +125,9 @@ LineOutcome readSwitch(const QStringList& f, int n) {
 qsizetype storedBytes(const QString& value) { return value.toUtf8().size(); }
 
 // Refuses an accepted row whose value is longer than its column holds (a server would refuse or cut it).
-LineOutcome fitColumns(LineOutcome o, bool wideCharacters) {
+LineOutcome fitColumns(LineOutcome o) {
     if (!o.insert) return o;
     for (const auto& [column, value] : o.insert->columns) {
-        if (!wideCharacters && std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); }))
-            return refuse(o.lineNumber, QStringLiteral("%1 holds a character the database cannot store.").arg(column) +
-                                            kLf + kIgnored);
         const int capacity = columnCapacity(column);
         const qsizetype bytes = storedBytes(value);
         if (bytes > capacity)
@@ -398,7 +396,7 @@ QString shownValue(const QString& value) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kShownCharacters) + QChar(0x2026);
 }
 
-LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters) {
+LineOutcome readRecord(const QString& line, int lineNumber) {
     const QStringList f = line.split(kTab);
     const QChar kind = line.isEmpty() ? QChar() : line.at(0).toUpper();
     qsizetype needed = 0;
@@ -420,7 +418,7 @@ LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters)
     }
     if (f.size() < needed)
         return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
-    return checkSettings(fitColumns(reader(f, lineNumber), wideCharacters));
+    return checkSettings(fitColumns(reader(f, lineNumber)));
 }
 
 QStringList uniqueColumns(Table table) {
@@ -470,15 +468,42 @@ QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& 
     return reason + kLf + ignoredInLine(lineNumber);
 }
 
-std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {
+std::vector<LineOutcome> readRecords(const QStringList& lines) {
     std::vector<LineOutcome> out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == kEndLine) break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
-        out.push_back(readRecord(line, static_cast<int>(i + 1), wideCharacters));
+        out.push_back(readRecord(line, static_cast<int>(i + 1)));
     }
     return out;
+}
+
+QString unstorableRejection(const QString& column, const QString& character, const QString& characterSet,
+                            int lineNumber) {
+    return QStringLiteral("%1 holds %2, a character the database's character set %3 cannot store.")
+               .arg(column, charsets::characterName(character), characterSet) +
+           kLf + ignoredInLine(lineNumber);
+}
+
+void refuseOperatorsPastLimit(std::vector<LineOutcome>& records) {
+    int operators = 0;
+    for (LineOutcome& o : records) {
+        if (!o.insert || o.insert->table != Table::Operator) continue;
+        if (++operators <= kMaxOperators) continue;
+        o.rejection = QStringLiteral("Zorvix loads at most %1 operators; this is operator %2 of the file.")
+                          .arg(kMaxOperators)
+                          .arg(operators) +
+                      kLf + ignoredInLine(o.lineNumber);
+        o.insert.reset();
+    }
+}
+
+QString tooLargeMessage(qint64 maxAllowedPacket) {
+    return QStringLiteral("That file holds too many records for the database server to check (its max_allowed_packet "
+                          "is %1 bytes)...")
+               .arg(maxAllowedPacket) +
+           kLf + QStringLiteral("Import aborted.");
 }
 
 QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote,

@@ -11,7 +11,7 @@ namespace {
 // Server error: the table does not exist (a database in which the tables were never created).
 constexpr unsigned kNoSuchTable = 1146;
 
-constexpr qint64 kMaxOperators = 20;
+constexpr qint64 kMaxOperators = exchange::kMaxOperators;
 
 QString demonstrationNote() { return QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."); }
 

@@ -189,13 +189,6 @@ TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
         EXPECT_EQ(o.insert.has_value(), c.rejection.isEmpty());
     }
 
-    // A character beyond U+FFFF where the database stores at most three bytes a character.
-    const QString wide = "O\tAB\tAnna B" + QString::fromUtf8("\xF0\x9F\x98\x80") + "\t\tS2A1W5I1E1L1";
-    EXPECT_TRUE(readRecord(wide).insert.has_value());
-    EXPECT_EQ(readRecord(wide, 3, false).rejection, "ZorviName holds a character the database cannot store." + ignored);
-    EXPECT_TRUE(
-        readRecord(QString::fromUtf8("O\tAB\tJ\xC3\xBCrg M\xE2\x82\xAC\t\tS2A1W5I1E1L1"), 3, false).insert.has_value());
-
     // A refused bidding string is quoted with its first 100 characters only.
     const QString bidding = QString(100, 'X') + QString(2000000, '/');
     const LineOutcome o = readRecord("S\t202301\tAB\t" + bidding + "<");
