@@ -41,8 +41,7 @@ QString rightsMissingText(const QStringList& rights) {
 
 }  // namespace
 
-void App::App31Import() {
-    // A login without the rights to create and replace the tables hears so before it chooses a file.
+bool App::importRightsHeld() {
     const std::optional<QStringList> missing = exchange::missingImportRights(zorviDB);
     if (!missing) {
         const unsigned code = zorviDB.errorCode();
@@ -50,12 +49,18 @@ void App::App31Import() {
             notify(disconnectedText());
         else
             dbFatal(QStringLiteral("Error getting the rights of the Zorvix login."));
-        return;
+        return false;
     }
     if (!missing->isEmpty()) {
         notify(rightsMissingText(*missing));
-        return;
+        return false;
     }
+    return true;
+}
+
+void App::App31Import() {
+    // A login without the rights to create and replace the tables hears so before it chooses a file.
+    if (!importRightsHeld()) return;
     const QString path = seams().fileToOpen(
         {QStringLiteral("Import all operators and schedules"),
          QStringLiteral("Please select an Zorvix text file to import (all current data will be overwritten!)..."),

@@ -1247,7 +1247,7 @@ TEST(ImportRights, ALoginWithoutTheRightToCreateTablesHearsSoBeforeTheFileDialog
         resetScriptedSeams();
         scripted().fileNames.push_back(writeFile(dir, "f", file));
         scripted().answers.push_back(true);
-        EXPECT_NO_THROW(app()->App31Import());
+        EXPECT_NO_THROW(app()->_MenuFileImport_Action());
     };
     menuImport();
     EXPECT_EQ(scripted().messages, QStringList{rightsMessage});
