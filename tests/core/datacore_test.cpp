@@ -160,6 +160,29 @@ QString exportToString() {
     return QString::fromUtf8(readFile(path));
 }
 
+// A login of the test's own with the regular login's rights on the test's database only (SELECT, INSERT, UPDATE,
+// DELETE; granted false when the test login may not grant them), dropped at the end with the role of its name.
+struct RegularLogin {
+    explicit RegularLogin(TestDatabase& database)
+        : t(database),
+          user(QStringLiteral("zr_") + database.name().mid(3, 12)),
+          role(QStringLiteral("zrr_") + database.name().mid(3, 12)),
+          password(QStringLiteral("p") + database.name().mid(3)) {
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
+        granted = t.db().execute(
+            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    }
+    ~RegularLogin() {
+        t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
+        t.db().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+    RegularLogin(const RegularLogin&) = delete;
+    RegularLogin& operator=(const RegularLogin&) = delete;
+    TestDatabase& t;
+    const QString user, role, password;
+    bool granted = false;
+};
+
 // ---- Opening the database and loading the operators ----
 
 TEST(TablesOpen, OperatorsFillSlotsInIdOrderWhateverTheirStatus) {
@@ -336,16 +359,10 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
     TestDatabase t;
     const ConnectionSettings server = TestDatabase::serverSettings();
     // A login with rights on this test's database only: another database name is refused as not its own.
-    const QString user = QStringLiteral("zl_") + t.name().mid(3, 12);
-    const QString password = QStringLiteral("p") + t.name().mid(3);
-    t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
-    struct DropUser {
-        TestDatabase& t;
-        QString user;
-        ~DropUser() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
-    } dropUser{t, user};
-    const bool granted =
-        t.db().execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    const RegularLogin login(t);
+    const QString& user = login.user;
+    const QString& password = login.password;
+    const bool granted = login.granted;
     StallProxy plain(server.host, server.port, /*hideTls=*/true);
     StallProxy stalled(server.host, server.port);
     ASSERT_TRUE(plain.isListening());
@@ -1198,19 +1215,11 @@ TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAway
 TEST(ImportRights, ALoginWithoutTheRightToCreateTablesHearsSoBeforeTheFileDialog) {
     REQUIRE_TEST_DB();
     TestDatabase t;
-    const QString user = QStringLiteral("zr_") + t.name().mid(3, 12);
-    const QString role = QStringLiteral("zrr_") + t.name().mid(3, 12);
-    const QString password = QStringLiteral("p") + t.name().mid(3);
-    t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
-    struct DropUser {
-        TestDatabase& t;
-        QString user, role;
-        ~DropUser() {
-            t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
-            t.db().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
-        }
-    } dropUser{t, user, role};
-    if (!t.db().execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user)))
+    const RegularLogin login(t);
+    const QString& user = login.user;
+    const QString& role = login.role;
+    const QString& password = login.password;
+    if (!login.granted)
         GTEST_SKIP() << "the test login may not grant rights (scripts/test gives it GRANT OPTION): "
                      << t.db().errorMessage().toStdString();
     Config config = t.config();
