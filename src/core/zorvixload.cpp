@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     // reads, are refused as the import command refuses them.
     if (const auto failure = exchange::refuseRecords(db, records)) {
         say(exchange::failureText(*failure));
-        return 1;
+        return failure->tooLarge ? 2 : 1;  // a file too large to check is refused as a file
     }
     std::vector<exchange::Insert> rows;
     qint64 refused = 0;
