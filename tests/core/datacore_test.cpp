@@ -1336,17 +1336,17 @@ TEST(ImportOnServer, TableNamesInLowerCaseAreTheTablesOfTheImport) {
 }
 
 // A file whose duplicate check would not fit one statement of the server's max_allowed_packet (120,000 schedule
-// lines against 1 MB) is checked in pieces, each compared with each other one: a line that repeats the first one's
+// lines against 2 MB) is checked in pieces, each compared with each other one: a line that repeats the first one's
 // month and operator (in lower case) is refused, and nothing is reported as a lost connection. A file that would take
-// too many pieces is refused as too large, plainly.
+// too many pieces is refused as too large, plainly. (The server is the test's own: its settings change.)
 TEST(ImportOnServer, TheDuplicateCheckOfABigFileRunsInPiecesThatFitTheServersPacket) {
     REQUIRE_OWN_SERVER();
-    OwnServer server({"--max-allowed-packet=1M"});
+    OwnServer server({"--max-allowed-packet=2M"});
     ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
     prepare(Config{});
     ASSERT_TRUE(app()->zorviDB.connect(server.settings()));
     app()->fConnect = true;
-    ASSERT_EQ(app()->zorviDB.select("SELECT @@max_allowed_packet AS v").field("v"), "1048576");
+    ASSERT_EQ(app()->zorviDB.select("SELECT @@max_allowed_packet AS v").field("v"), "2097152");
 
     // Months of 60 operators each, as many as the lines asked for; then the first line again in lower case.
     const auto scheduleFile = [](int lines) {
@@ -1365,11 +1365,17 @@ TEST(ImportOnServer, TheDuplicateCheckOfABigFileRunsInPiecesThatFitTheServersPac
               QStringList{"Schedule of 'aa' for '100000' already read in line 2.\nRecord in line 120002 ignored."});
     EXPECT_EQ(scripted().questions.size(), 1);
 
+    // With 64 KB a statement, 15,000 lines would take too many pieces (a connection takes the server's value when it
+    // opens).
+    Database other;
+    ASSERT_TRUE(other.connect(server.settings()));
+    ASSERT_TRUE(other.execute("SET GLOBAL max_allowed_packet = 65536"));
+    ASSERT_TRUE(app()->zorviDB.connect(server.settings()));
     resetScriptedSeams();
-    scripted().fileNames.push_back(writeFile(dir, "bigger", scheduleFile(250000)));
+    scripted().fileNames.push_back(writeFile(dir, "bigger", scheduleFile(15000)));
     scripted().answers.push_back(true);
     EXPECT_NO_THROW(app()->App31Import());
-    EXPECT_EQ(scripted().messages, QStringList{exchange::tooLargeMessage(1048576)});
+    EXPECT_EQ(scripted().messages, QStringList{exchange::tooLargeMessage(65536)});
     EXPECT_TRUE(scripted().questions.isEmpty());
     EXPECT_TRUE(app()->fConnect);
     app()->zorviDB.close();
