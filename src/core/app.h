@@ -132,6 +132,9 @@ public:
     bool TablesDrop();
     void TablesClose();
     void App31Import();
+    // Whether the login holds the rights the import needs, as the server's grants show them; when not (or when the
+    // server cannot be asked) the user has been told so.
+    bool importRightsHeld();
     void App32Export();
     // The crash report for an exception that nothing handled. Does not return.
     [[noreturn]] void unhandledException(std::exception_ptr error);

@@ -18,8 +18,9 @@ struct PasswordLines {
 // QSettings reads an INI value with a "," as a list, takes a ";" for the start of a comment, drops quotes, reads
 // backslash escapes, and lets an unpaired quote or a closing backslash carry the value on over the next lines. A
 // password may hold any of these characters. So the lines of database/password and database/admin_password are
-// taken out before QSettings reads the rest: a password is everything after its line's first "=" up to the end of
-// the line, exactly as it stands there (blanks included). Of several such lines in [database], the last counts.
+// taken out before QSettings reads the rest: a password is what stands between its line's first "=" and the end of
+// the line, without the blanks around it (as for every other key), and otherwise exactly as it stands there. Of
+// several such lines in [database], the last counts.
 PasswordLines takePasswordLines(const QByteArray& text) {
     PasswordLines out;
     QByteArrayList lines = text.split('\n');
@@ -40,7 +41,7 @@ PasswordLines takePasswordLines(const QByteArray& text) {
                                          : key == "admin_password" ? &out.adminPassword
                                                                    : nullptr;
         if (!target) continue;
-        *target = QString::fromUtf8(content.mid(eq + 1));
+        *target = QString::fromUtf8(content.mid(eq + 1).trimmed());
         line.clear();
     }
     out.rest = lines.join('\n');
@@ -166,4 +167,52 @@ QString Config::refusal(bool admin) const {
     if (wrong.isEmpty()) return {};
     return QStringLiteral("In der Zorvix Konfiguration ") + file + QStringLiteral(" stimmt etwas nicht:") +
            QLatin1Char('\n') + wrong.join(QLatin1Char('\n'));
+}
+
+QString Config::connectRefusal(bool admin, unsigned code, const QString& serverMessage) const {
+    const QString login = admin ? adminUser : user;
+    const QString loginKey = admin ? QStringLiteral("database/admin_user") : QStringLiteral("database/user");
+    const QString passwordKey = admin ? QStringLiteral("database/admin_password") : QStringLiteral("database/password");
+    // An empty host is the client's "localhost".
+    const QString server = (host.isEmpty() ? QStringLiteral("localhost") : host) + QLatin1Char(':') +
+                           QString::number(port);
+    QString cause;
+    QStringList keys;
+    switch (code) {
+        case 1045:  // access denied: no such login, or another password
+            cause = QStringLiteral("Der Server %1 lehnt das Login '%2' ab: das Login oder sein Passwort stimmt nicht.")
+                        .arg(server, login);
+            keys = {loginKey, passwordKey};
+            break;
+        case 1044:  // access denied to the database: a login with rights on some databases only, and another name
+            cause = QStringLiteral("Das Login '%1' darf die Datenbank '%2' auf dem Server %3 nicht öffnen.")
+                        .arg(login, databaseName, server);
+            keys = {QStringLiteral("database/name"), loginKey};
+            break;
+        case 1049:  // unknown database
+            cause = QStringLiteral("Die Datenbank '%1' gibt es auf dem Server %2 nicht.").arg(databaseName, server);
+            keys = {QStringLiteral("database/name")};
+            break;
+        case kTlsConnectionError:
+            cause = QStringLiteral("Mit dem Server %1 kommt keine verschlüsselte Verbindung zustande, wie database/ssl = "
+                                   "'%2' sie verlangt.")
+                        .arg(server, ssl);
+            keys = {QStringLiteral("database/ssl")};
+            if (connection(admin).tls == TlsMode::Verify) keys << QStringLiteral("database/ssl_ca");
+            break;
+        case 2006:  // the server went away while logging in
+        case 2013:  // no answer to the login (a server that accepts the link but does not speak, or hangs)
+            cause = QStringLiteral("Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) "
+                                   "geantwortet.")
+                        .arg(server);
+            keys = {QStringLiteral("database/host"), QStringLiteral("database/port")};
+            break;
+        default:
+            return {};
+    }
+    const QString where =
+        file.isEmpty() ? QStringLiteral("der Zorvix Konfiguration") : QStringLiteral("der Zorvix Konfiguration ") + file;
+    return cause + QLatin1Char('\n') + QStringLiteral("(%1: %2)").arg(code).arg(serverMessage.trimmed()) +
+           QLatin1Char('\n') +
+           QStringLiteral("Bitte %1 in %2 prüfen.").arg(keys.join(QStringLiteral(" und ")), where);
 }

@@ -1,8 +1,10 @@
 #include "core/exchange.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/charsets.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 
@@ -123,12 +125,9 @@ LineOutcome readSwitch(const QStringList& f, int n) {
 qsizetype storedBytes(const QString& value) { return value.toUtf8().size(); }
 
 // Refuses an accepted row whose value is longer than its column holds (a server would refuse or cut it).
-LineOutcome fitColumns(LineOutcome o, bool wideCharacters) {
+LineOutcome fitColumns(LineOutcome o) {
     if (!o.insert) return o;
     for (const auto& [column, value] : o.insert->columns) {
-        if (!wideCharacters && std::any_of(value.begin(), value.end(), [](QChar c) { return c.isSurrogate(); }))
-            return refuse(o.lineNumber, QStringLiteral("%1 holds a character the database cannot store.").arg(column) +
-                                            kLf + kIgnored);
         const int capacity = columnCapacity(column);
         const qsizetype bytes = storedBytes(value);
         if (bytes > capacity)
@@ -319,6 +318,16 @@ QString exportedMessage(qint64 count) {
            (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral("...");
 }
 
+QString exportNotWrittenMessage(const QString& path, const QString& reason) {
+    // The system's reason ends in a full stop like the sentences around it; one it brings along is not doubled.
+    const QString sentence = reason.trimmed();
+    const bool ended = sentence.endsWith(QLatin1Char('.')) || sentence.endsWith(QLatin1Char('!')) ||
+                       sentence.endsWith(QLatin1Char('?'));
+    return QStringLiteral("Der Export konnte nicht in die Datei\n%1\ngeschrieben werden: %2%3\nEine Datei dieses "
+                          "Namens bleibt, wie sie war.")
+        .arg(QDir::toNativeSeparators(path), sentence, ended ? QString() : QStringLiteral("."));
+}
+
 Text decode(const QByteArray& bytes) {
     // Which encoding: UTF-8 unless a byte is not part of a valid sequence; then Latin-1, unless the file
     // also holds a valid multi-byte sequence, in which case it mixes both.
@@ -387,7 +396,7 @@ QString shownValue(const QString& value) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kShownCharacters) + QChar(0x2026);
 }
 
-LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters) {
+LineOutcome readRecord(const QString& line, int lineNumber) {
     const QStringList f = line.split(kTab);
     const QChar kind = line.isEmpty() ? QChar() : line.at(0).toUpper();
     qsizetype needed = 0;
@@ -409,7 +418,7 @@ LineOutcome readRecord(const QString& line, int lineNumber, bool wideCharacters)
     }
     if (f.size() < needed)
         return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
-    return checkSettings(fitColumns(reader(f, lineNumber), wideCharacters));
+    return checkSettings(fitColumns(reader(f, lineNumber)));
 }
 
 QStringList uniqueColumns(Table table) {
@@ -459,15 +468,42 @@ QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& 
     return reason + kLf + ignoredInLine(lineNumber);
 }
 
-std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters) {
+std::vector<LineOutcome> readRecords(const QStringList& lines) {
     std::vector<LineOutcome> out;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QString& line = lines[i];
         if (line == kEndLine) break;
         if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
-        out.push_back(readRecord(line, static_cast<int>(i + 1), wideCharacters));
+        out.push_back(readRecord(line, static_cast<int>(i + 1)));
     }
     return out;
+}
+
+QString unstorableRejection(const QString& column, const QString& character, const QString& characterSet,
+                            int lineNumber) {
+    return QStringLiteral("%1 holds %2, a character the database's character set %3 cannot store.")
+               .arg(column, charsets::characterName(character), characterSet) +
+           kLf + ignoredInLine(lineNumber);
+}
+
+void refuseOperatorsPastLimit(std::vector<LineOutcome>& records) {
+    int operators = 0;
+    for (LineOutcome& o : records) {
+        if (!o.insert || o.insert->table != Table::Operator) continue;
+        if (++operators <= kMaxOperators) continue;
+        o.rejection = QStringLiteral("Zorvix loads at most %1 operators; this is operator %2 of the file.")
+                          .arg(kMaxOperators)
+                          .arg(operators) +
+                      kLf + ignoredInLine(o.lineNumber);
+        o.insert.reset();
+    }
+}
+
+QString tooLargeMessage(qint64 maxAllowedPacket) {
+    return QStringLiteral("That file holds too many records for the database server to check (its max_allowed_packet "
+                          "is %1 bytes)...")
+               .arg(maxAllowedPacket) +
+           kLf + QStringLiteral("Import aborted.");
 }
 
 QString insertStatement(const Insert& insert, const std::function<QString(const QString&)>& quote,

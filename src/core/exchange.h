@@ -63,6 +63,9 @@ struct Contents {
 QString write(const QDateTime& exported, const QString& notice, const Contents& c);
 // "Successfully exported 3 Zorvix records..." (the singular for 0 and 1).
 QString exportedMessage(qint64 count);
+// An export file that could not be written (a read-only folder, a full disk), with the system's reason as a sentence
+// of its own: the file of that name, if there was one, is as it was.
+QString exportNotWrittenMessage(const QString& path, const QString& reason);
 
 // ---- Reading ----
 
@@ -104,13 +107,26 @@ struct LineOutcome {
 };
 
 // The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
-// Without wideCharacters (a database whose text holds at most three UTF-8 bytes a character, utf8mb3), a
-// value with a character beyond U+FFFF is refused as well.
-std::vector<LineOutcome> readRecords(const QStringList& lines, bool wideCharacters = true);
+// Whether their characters fit the database's character set only the server can tell (refuseUnstorable).
+std::vector<LineOutcome> readRecords(const QStringList& lines);
 // Tests one record line by the rules of its kind, and whether its values fit their columns. An operator's
 // settings string must also pass the decoder of the start-up load (settingsstring::decode) as the load will read
 // it back: a string the load refuses would end every copy at its start.
-LineOutcome readRecord(const QString& line, int lineNumber = 0, bool wideCharacters = true);
+LineOutcome readRecord(const QString& line, int lineNumber = 0);
+
+// The message that refuses the record of a line whose value holds a character the column's character set has no
+// place for.
+QString unstorableRejection(const QString& column, const QString& character, const QString& characterSet,
+                            int lineNumber);
+
+// The most operators the start-up load reads (its per-operator arrays hold 20).
+constexpr int kMaxOperators = 20;
+// Refuses every accepted operator record past the kMaxOperators-th, naming its line and the limit, so that every
+// operator stored is one the load reads.
+void refuseOperatorsPastLimit(std::vector<LineOutcome>& records);
+// The message for a file whose records are too many for the server to check in statements that fit its
+// max_allowed_packet (in bytes).
+QString tooLargeMessage(qint64 maxAllowedPacket);
 
 // The columns whose values the database must not take for those of an earlier record of the same kind: an
 // operator's ID, a period's month, a schedule row's month and ID (one row per month and operator is what every

@@ -1,8 +1,11 @@
 #include "core/exchangedb.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
+
+#include "core/charsetsdb.h"
 
 namespace exchange {
 
@@ -19,6 +22,9 @@ const QString kImportLock = QStringLiteral("zorvix.import");
 // How long the swap of the tables waits for other copies' open transactions on them. Well below the connection's
 // read time-out: a client that stopped waiting must not see its rename run later.
 constexpr int kRenameWaitSeconds = 20;
+
+// The most pieces the duplicate check sends a file in: each goes to the server with each other one.
+constexpr size_t kMostPieces = 16;
 
 constexpr Table kTables[] = {Table::Operator, Table::Period, Table::Schedule, Table::Switching};
 
@@ -165,10 +171,12 @@ std::optional<StoreFailure> storeOnce(Database& db, const std::vector<Insert>& r
 }  // namespace
 
 QString failureText(const StoreFailure& failure) {
+    if (failure.tooLarge) return failure.what;
     return databaseErrorText(failure.what, failure.code, failure.message, failure.joint);
 }
 
 StoreEnd storeEnd(const StoreFailure& failure) {
+    if (failure.tooLarge) return StoreEnd::TooLarge;
     if (isConnectionLost(failure.code) || isServerUnreachable(failure.code)) return StoreEnd::Disconnected;
     if (isLockConflict(failure.code)) return StoreEnd::Busy;
     if (isRightRefused(failure.code)) return StoreEnd::RightRefused;
@@ -183,13 +191,13 @@ std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutco
     const QString charset = defaults.field(QStringLiteral("cs"));
     const QString collation = defaults.field(QStringLiteral("co"));
     const bool named = plainName.match(charset).hasMatch() && plainName.match(collation).hasMatch();
-    const auto asStored = [&](const QString& value) {
-        if (!named) return db.quote(value);
-        return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(db.quote(value), charset, collation);
+    const auto asStored = [&](const QString& column) {
+        if (!named) return column;
+        return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(column, charset, collation);
     };
 
-    // One row per record that has unique values: its kind, the values as the column would hold them, and its
-    // place; the server finds, for each, the first record of its kind with equal values.
+    // One row per record that has unique values: its kind, the values as sent, and its place; the server finds, for
+    // each, the first record of its kind whose values the column would hold as equal.
     QStringList parts;
     for (size_t i = 0; i < records.size(); ++i) {
         if (!records[i].insert) continue;
@@ -197,27 +205,142 @@ std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutco
         const QStringList columns = uniqueColumns(row.table);
         if (columns.isEmpty()) continue;
         const QString second = columns.size() > 1 ? columnValue(row, columns[1]) : QString();
-        parts << QStringLiteral("SELECT %1 AS kind, %2 AS k1, %3 AS k2, %4 AS place")
+        parts << QStringLiteral(" UNION ALL SELECT %1, %2, %3, %4")
                      .arg(static_cast<int>(row.table))
-                     .arg(asStored(columnValue(row, columns[0])), asStored(second))
+                     .arg(db.quote(columnValue(row, columns[0])), db.quote(second))
                      .arg(i);
     }
     if (parts.isEmpty()) return std::nullopt;
-    RecordSet rs =
-        db.select(QStringLiteral("SELECT place, first FROM (SELECT place, MIN(place) OVER (PARTITION BY "
-                                 "kind, k1, k2) AS first FROM (") +
-                  parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") AS r) AS f WHERE first < place"));
-    if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
-    for (; !rs.eof(); rs.next()) {
-        const auto place = static_cast<size_t>(rs.fieldInt(QStringLiteral("place")));
-        const auto first = static_cast<size_t>(rs.fieldInt(QStringLiteral("first")));
-        if (place >= records.size() || first >= place || !records[place].insert || !records[first].insert) continue;
+    // The first row names the columns and matches nothing.
+    const QString head = QStringLiteral(
+                             "SELECT place, first FROM (SELECT place, MIN(place) OVER (PARTITION BY kind, %1, %2) AS "
+                             "first FROM (SELECT -1 AS kind, '' AS k1, '' AS k2, -1 AS place")
+                             .arg(asStored(QStringLiteral("k1")), asStored(QStringLiteral("k2")));
+    const QString tail = QStringLiteral(") AS r) AS f WHERE first < place");
+
+    // Pieces of at most half a statement each: every piece goes to the server together with every other one, so that
+    // any two records meet in one statement.
+    const std::optional<qint64> packet = charsets::maxAllowedPacket(db);
+    if (!packet) return failureOf(db, kCheckFailure, kColon);
+    const qint64 half = (*packet - charsets::kStatementFrame - (head.size() + tail.size()) * 4) / 2;
+    const auto tooLarge = [&] { return StoreFailure{tooLargeMessage(*packet), QString(), 0, QString(), true}; };
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;  // first part, end
+    qint64 bytes = 0;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const qint64 size = parts[k].toUtf8().size();
+        if (size > half) return tooLarge();
+        if (pieces.empty() || bytes + size > half) {
+            pieces.emplace_back(k, k);
+            bytes = 0;
+        }
+        pieces.back().second = k + 1;
+        bytes += size;
+    }
+    if (pieces.size() > kMostPieces) return tooLarge();
+
+    std::vector<size_t> firstOf(records.size(), records.size());
+    const auto joined = [&](size_t p) {
+        QString text;
+        for (qsizetype k = pieces[p].first; k < pieces[p].second; ++k) text += parts[k];
+        return text;
+    };
+    for (size_t a = 0; a < pieces.size(); ++a) {
+        for (size_t b = pieces.size() == 1 ? a : a + 1; b < pieces.size(); ++b) {
+            RecordSet rs = db.select(head + joined(a) + (a == b ? QString() : joined(b)) + tail);
+            if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
+            for (; !rs.eof(); rs.next()) {
+                const auto place = static_cast<size_t>(rs.fieldInt(QStringLiteral("place")));
+                const auto first = static_cast<size_t>(rs.fieldInt(QStringLiteral("first")));
+                if (place < records.size() && first < firstOf[place]) firstOf[place] = first;
+            }
+        }
+    }
+    for (size_t place = 0; place < records.size(); ++place) {
+        const size_t first = firstOf[place];
+        if (first >= place || !records[place].insert || !records[first].insert) continue;
         LineOutcome& refused = records[place];
         refused.rejection =
             duplicateRejection(*refused.insert, refused.lineNumber, *records[first].insert, records[first].lineNumber);
         refused.insert.reset();
     }
     return std::nullopt;
+}
+
+std::optional<StoreFailure> refuseUnstorable(Database& db, std::vector<LineOutcome>& records) {
+    // The new tables take the database's default character set.
+    RecordSet defaults = db.select(QStringLiteral("SELECT @@character_set_database AS cs"));
+    if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
+    const QString charset = defaults.field(QStringLiteral("cs"));
+    // The server converts character by character: each different character of the file is asked about once.
+    QSet<char32_t> seen;
+    QList<charsets::Value> asked;
+    for (const LineOutcome& record : records) {
+        if (!record.insert) continue;
+        for (const auto& [column, value] : record.insert->columns) {
+            for (const uint c : value.toUcs4()) {
+                const char32_t character = c;
+                if (seen.contains(character)) continue;
+                seen.insert(character);
+                asked.append({QString::fromUcs4(&character, 1), charset});
+            }
+        }
+    }
+    const std::optional<QStringList> lost = charsets::lostCharacters(db, asked);
+    if (!lost) return failureOf(db, kCheckFailure, kColon);
+    QSet<QString> unstorable;
+    for (qsizetype k = 0; k < asked.size(); ++k)
+        if (!lost->at(k).isEmpty()) unstorable.insert(asked[k].value);
+    if (unstorable.isEmpty()) return std::nullopt;
+    for (LineOutcome& record : records) {
+        if (!record.insert) continue;
+        for (const auto& [column, value] : record.insert->columns) {
+            const QList<uint> characters = value.toUcs4();
+            const auto it = std::find_if(characters.begin(), characters.end(), [&](uint c) {
+                const char32_t character = c;
+                return unstorable.contains(QString::fromUcs4(&character, 1));
+            });
+            if (it == characters.end()) continue;
+            const char32_t character = *it;
+            record.rejection =
+                unstorableRejection(column, QString::fromUcs4(&character, 1), charset, record.lineNumber);
+            record.insert.reset();
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<StoreFailure> refuseRecords(Database& db, std::vector<LineOutcome>& records) {
+    if (auto failure = refuseUnstorable(db, records)) return failure;
+    if (auto failure = refuseDuplicates(db, records)) return failure;
+    refuseOperatorsPastLimit(records);
+    return std::nullopt;
+}
+
+std::optional<QStringList> missingImportRights(Database& db) {
+    RecordSet who = db.select(QStringLiteral("SELECT CURRENT_USER() AS u, CURRENT_ROLE() AS r"));
+    if (db.errorCode() != 0 || who.eof()) return std::nullopt;
+    const QString role = who.field(QStringLiteral("r"));
+    if (!role.isEmpty() && role.compare(QLatin1String("NONE"), Qt::CaseInsensitive) != 0) return QStringList();
+    // CURRENT_USER() is user@host; the grant tables name it 'user'@'host'.
+    const QString user = who.field(QStringLiteral("u"));
+    const qsizetype at = user.lastIndexOf(QLatin1Char('@'));
+    const QString grantee = QStringLiteral("'%1'@'%2'").arg(user.left(at), user.mid(at + 1));
+    // A grant on databases by pattern ("zorvix\_%") is read as the server reads it: with LIKE.
+    // Where several grants fit the database the server takes only the most specific one; counting them all may let a
+    // login through that the store then refuses (saying so), but never holds back one that has the rights.
+    RecordSet rs = db.select(
+        QStringLiteral("SELECT PRIVILEGE_TYPE AS p FROM information_schema.USER_PRIVILEGES WHERE GRANTEE = %1 "
+                       "UNION SELECT PRIVILEGE_TYPE FROM information_schema.SCHEMA_PRIVILEGES WHERE GRANTEE = %1 AND "
+                       "DATABASE() LIKE TABLE_SCHEMA")
+            .arg(db.quote(grantee)));
+    if (db.errorCode() != 0) return std::nullopt;
+    QSet<QString> held;
+    for (; !rs.eof(); rs.next()) held.insert(rs.field(QStringLiteral("p")).toUpper());
+    QStringList missing;
+    for (const char* right : {"SELECT", "INSERT", "CREATE", "DROP", "ALTER"})
+        if (!held.contains(QLatin1String(right))) missing << QString::fromLatin1(right);
+    return missing;
 }
 
 QString importLockName() { return kImportLock; }

@@ -19,22 +19,45 @@ struct StoreFailure {
     QString joint;
     unsigned code = 0;
     QString message;
+    // The records are too many to check in statements that fit the server's max_allowed_packet: what holds the
+    // whole plain message.
+    bool tooLarge = false;
 };
 
-// The report of a failure: databaseErrorText() of its parts; ends in "!".
+// The report of a failure: databaseErrorText() of its parts, ending in "!"; for tooLarge the plain message.
 QString failureText(const StoreFailure& failure);
 
 // How a failed store ended, for the message: a failure of the program (fatal), other copies that kept the tables
 // locked (or an import of another copy that did not end in time), a connection that could not be made again, or
-// a login that lacks a right the import needs (CREATE, DROP, ALTER). In all of them nothing was replaced.
-enum class StoreEnd { Failed, Busy, Disconnected, RightRefused };
+// a login that lacks a right the import needs (CREATE, DROP, ALTER), or a file too large to check. In all of them
+// nothing was replaced.
+enum class StoreEnd { Failed, Busy, Disconnected, RightRefused, TooLarge };
 StoreEnd storeEnd(const StoreFailure& failure);
 
 // Refuses every accepted record whose unique values (exchange::uniqueColumns) the database takes for those of an
 // earlier accepted record of its kind, as the columns of the new tables will compare them: by the database's
 // default collation ('ÉM' = 'EM' = 'em' under a case- and accent-insensitive one). The server compares; nothing is
-// written. A refused record's outcome becomes its rejection.
+// written. A refused record's outcome becomes its rejection. The records go to the server in pieces that fit its
+// max_allowed_packet, each compared with each other one; a file that would take too many pieces is refused as a
+// whole (StoreFailure::tooLarge).
 std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutcome>& records);
+
+// Refuses every accepted record with a value that holds a character the database's default character set (the one
+// the new tables take) has no place for, naming its line and the character. The server converts, with the
+// registry's check (charsets::lostCharacters); nothing is written.
+std::optional<StoreFailure> refuseUnstorable(Database& db, std::vector<LineOutcome>& records);
+
+// Every refusal of records beyond the rules of the file: what the database cannot hold (refuseUnstorable), what it
+// takes for an earlier record (refuseDuplicates), and operators past the start-up load's limit
+// (refuseOperatorsPastLimit), in this order.
+std::optional<StoreFailure> refuseRecords(Database& db, std::vector<LineOutcome>& records);
+
+// The rights on the connection's database that the import needs (SELECT, INSERT, CREATE, DROP, ALTER: it creates
+// new tables, renames them into place and drops the old ones) and that the login lacks, as the server's grants on
+// the database or on every database show them; empty when it has them all. A login whose rights come from a role
+// counts as having them: the server does not show a login its role's rights (the store then says what is
+// missing). nullopt when the server could not be asked (the connection's error says why).
+std::optional<QStringList> missingImportRights(Database& db);
 
 // The name of the named lock (NamedLock) that an import holds while it stores.
 QString importLockName();

@@ -31,18 +31,36 @@ QString rightRefusedText(const exchange::StoreFailure& failure) {
         .arg(failure.message);
 }
 
-// An export file that could not be written (a read-only folder, a full disk): the file of that name, if there was
-// one, is as it was.
-QString exportNotWrittenText(const QString& path, const QString& reason) {
+// A login that lacks rights the import needs, told before the file dialog.
+QString rightsMissingText(const QStringList& rights) {
     return QStringLiteral(
-               "Der Export konnte nicht in die Datei\n%1\ngeschrieben werden: %2\nEine Datei dieses "
-               "Namens bleibt, wie sie war.")
-        .arg(QDir::toNativeSeparators(path), reason);
+               "Der Import braucht das Login des Administrators: dem Login dieser Kopie fehlen dafür die Rechte %1 "
+               "auf der Datenbank.\nEs wurde nichts verändert.")
+        .arg(rights.join(QStringLiteral(", ")));
 }
 
 }  // namespace
 
+bool App::importRightsHeld() {
+    const std::optional<QStringList> missing = exchange::missingImportRights(zorviDB);
+    if (!missing) {
+        const unsigned code = zorviDB.errorCode();
+        if (isConnectionLost(code) || isServerUnreachable(code))
+            notify(disconnectedText());
+        else
+            dbFatal(QStringLiteral("Error getting the rights of the Zorvix login."));
+        return false;
+    }
+    if (!missing->isEmpty()) {
+        notify(rightsMissingText(*missing));
+        return false;
+    }
+    return true;
+}
+
 void App::App31Import() {
+    // A login without the rights to create and replace the tables hears so before it chooses a file.
+    if (!importRightsHeld()) return;
     const QString path = seams().fileToOpen(
         {QStringLiteral("Import all operators and schedules"),
          QStringLiteral("Please select an Zorvix text file to import (all current data will be overwritten!)..."),
@@ -79,30 +97,22 @@ void App::App31Import() {
         case exchange::FileCheck::Ok:
             break;
     }
-    // A read the server does not answer even on a new connection changes nothing: a plain message.
-    const auto readFailed = [this](unsigned code, const QString& what) {
-        if (isConnectionLost(code) || isServerUnreachable(code))
-            notify(disconnectedText());
-        else
-            dbFatal(what);
-    };
-    // A database created with utf8mb3 text cannot store characters beyond U+FFFF (new tables take its default).
-    RecordSet charset = zorviDB.select(QStringLiteral("SELECT @@character_set_database AS v"));
-    if (zorviDB.errorCode() != 0) {
-        readFailed(zorviDB.errorCode(), QStringLiteral("Error getting Zorvi database data."));
-        return;
-    }
-    const QString set = charset.field(QStringLiteral("v")).toLower();
-    const bool wideCharacters = !(set == QLatin1String("utf8") || set == QLatin1String("utf8mb3"));
-    std::vector<exchange::LineOutcome> records = exchange::readRecords(text.lines, wideCharacters);
-    // Records that every copy would take for one (the same operator ID as the server compares it, a month or a
-    // month's operator read twice) are refused, so that what is stored names each thing once.
-    if (const auto failure = exchange::refuseDuplicates(zorviDB, records)) {
-        if (exchange::storeEnd(*failure) == exchange::StoreEnd::Disconnected)
-            notify(disconnectedText());
-        else
-            fatal(exchange::failureText(*failure));
-        return;
+    std::vector<exchange::LineOutcome> records = exchange::readRecords(text.lines);
+    // Records with a character the database cannot hold, records that every copy would take for one (the same
+    // operator ID as the server compares it, a month or a month's operator read twice) and operators past those the
+    // start-up load reads are refused, so that what is stored can be stored and names each thing once.
+    if (const auto failure = exchange::refuseRecords(zorviDB, records)) {
+        switch (exchange::storeEnd(*failure)) {
+            case exchange::StoreEnd::Disconnected:
+                notify(disconnectedText());
+                return;
+            case exchange::StoreEnd::TooLarge:
+                notify(exchange::failureText(*failure));
+                return;
+            default:
+                fatal(exchange::failureText(*failure));
+                return;
+        }
     }
     std::vector<exchange::Insert> rows;
     for (const exchange::LineOutcome& record : records) {
@@ -131,6 +141,9 @@ void App::App31Import() {
                 return;
             case exchange::StoreEnd::RightRefused:
                 notify(rightRefusedText(*failure));
+                return;
+            case exchange::StoreEnd::TooLarge:
+                notify(exchange::failureText(*failure));
                 return;
             case exchange::StoreEnd::Failed:
                 fatal(exchange::failureText(*failure));
@@ -230,7 +243,7 @@ void App::App32Export() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.commit()) {
         // The file written beside it is removed with the object.
-        notify(exportNotWrittenText(path, file.errorString()));
+        notify(exchange::exportNotWrittenMessage(path, file.errorString()));
         return;
     }
     // Exported files get no custom icon on this platform.

@@ -11,7 +11,7 @@ namespace {
 // Server error: the table does not exist (a database in which the tables were never created).
 constexpr unsigned kNoSuchTable = 1146;
 
-constexpr qint64 kMaxOperators = 20;
+constexpr qint64 kMaxOperators = exchange::kMaxOperators;
 
 QString demonstrationNote() { return QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."); }
 
@@ -36,6 +36,13 @@ void App::TablesOpen() {
     }
     if (!zorviDB.connect(config.connection(fAdmin))) {
         const unsigned code = zorviDB.errorCode();
+        // A login, database name or TLS mode the server refuses is a mistake of the set-up, as is a server that
+        // stops answering while logging in: a message naming the keys, then the demonstration mode.
+        if (const QString refused = config.connectRefusal(fAdmin, code, zorviDB.errorMessage()); !refused.isEmpty()) {
+            errorMsg(refused + lf + QStringLiteral(" ") + lf + demonstrationNote());
+            startDemonstration();
+            return;
+        }
         if (!isServerUnreachable(code)) {
             dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;

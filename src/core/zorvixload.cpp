@@ -102,10 +102,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Records the database takes for an earlier one are refused as the import command refuses them.
-    if (const auto failure = exchange::refuseDuplicates(db, records)) {
-        say(exchange::failureText(*failure));
+    if (const std::optional<QStringList> missing = exchange::missingImportRights(db); !missing || !missing->isEmpty()) {
+        if (!missing)
+            say(QStringLiteral("Cannot read the login's rights: %1 / %2").arg(db.errorCode()).arg(db.errorMessage()));
+        else
+            say(QStringLiteral("The login lacks rights the import needs on the database: %1; nothing was loaded.")
+                    .arg(missing->join(QStringLiteral(", "))));
         return 1;
+    }
+
+    // Records the database cannot hold or takes for an earlier one, and operators past those the start-up load
+    // reads, are refused as the import command refuses them.
+    if (const auto failure = exchange::refuseRecords(db, records)) {
+        say(exchange::failureText(*failure));
+        return failure->tooLarge ? 2 : 1;  // a file too large to check is refused as a file
     }
     std::vector<exchange::Insert> rows;
     qint64 refused = 0;

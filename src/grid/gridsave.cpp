@@ -99,14 +99,15 @@ bool App::App30Save() {
         return false;
     }
 
-    errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
-             QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
+    // Stored before the message says so: a quit while it is open has nothing to ask about.
     w->ownRowEdited = false;
     w->ownRowGivenUp = false;
     // Stored now: a plan computed on this grid from here on starts from this row.
     shownBiddings.insert(g->cellTag(static_cast<int>(userrow), 0).toString(), data);
     w->PushSave->setDefault(false);
     w->PushQuit->setDefault(true);
+    errorMsg(QStringLiteral("Dein ") + monthName(ymt) + QStringLiteral(" wurde abgespeichert.") + lf +
+             QString::fromUtf8("Mögen dann alle GPs gut laufen..."));
     return true;
 }
 

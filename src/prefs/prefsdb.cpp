@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "core/charsetsdb.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 #include "prefs/prefsrules.h"
@@ -50,7 +51,6 @@ QString decodedBy(const Database& db, const QString& column) {
 
 Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry) {
     const QString what = QStringLiteral("Error checking the character sets of the Zorvi Operator table.");
-    static const QRegularExpression setName(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (values.isEmpty()) {
         Result r;
         r.tx.end = TxEnd::RolledBack;
@@ -72,28 +72,16 @@ Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const 
             QHash<QString, QString> sets;
             for (; !columns.eof(); columns.next())
                 sets.insert(columns.field(QStringLiteral("c")).toLower(), columns.field(QStringLiteral("s")));
-            // Each value converted into its column's character set and back: what the column cannot hold comes
-            // back as "?".
-            QStringList conversions;
-            QList<int> asked;
+            // A column without a character set keeps the bytes as sent.
+            QList<charsets::Value> asked;
+            for (const ColumnValue& v : values) asked.append({v.value, sets.value(v.column.toLower())});
+            const std::optional<QStringList> lostOnes = charsets::lostCharacters(db, asked);
+            if (!lostOnes) return t.fail(what);
             for (int i = 0; i < values.size(); ++i) {
-                const QString columnSet = sets.value(values[i].column.toLower());
-                if (!setName.match(columnSet).hasMatch()) continue;  // no character set: bytes are kept as sent
-                conversions << QStringLiteral("CONVERT(CONVERT(%1 USING %2) USING utf8mb4) AS v%3")
-                                   .arg(db.quote(values[i].value), columnSet)
-                                   .arg(asked.size());
-                asked << i;
-            }
-            if (asked.isEmpty()) return TxStep::Rollback;
-            RecordSet back = db.select(QStringLiteral("SELECT ") + conversions.join(QStringLiteral(", ")));
-            if (db.errorCode() != 0 || back.eof()) return t.fail(what);
-            for (int k = 0; k < asked.size(); ++k) {
-                const ColumnValue& v = values[asked[k]];
-                const QString roundTrip = back.field(QStringLiteral("v%1").arg(k));
-                if (roundTrip == v.value) continue;
-                refused = asked[k];
-                lost = prefsrules::firstLostCharacter(v.value, roundTrip);
-                set = sets.value(v.column.toLower());
+                if (lostOnes->at(i).isEmpty()) continue;
+                refused = i;
+                lost = lostOnes->at(i);
+                set = asked[i].characterSet;
                 break;
             }
             return TxStep::Rollback;  // nothing to store

@@ -278,14 +278,6 @@ QString oversizeMessage(const QString& who, const Oversize& o) {
                .arg(o.capacity);
 }
 
-QString firstLostCharacter(const QString& value, const QString& roundTrip) {
-    const QList<char32_t> a = characters(value);
-    const QList<char32_t> b = characters(roundTrip);
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (i >= b.size() || a[i] != b[i]) return fromCharacters({a[i]});
-    return QString();
-}
-
 QString unstorableMessage(const QString& who, OperatorField field, const QString& character,
                           const QString& characterSet) {
     const QList<char32_t> c = characters(character);

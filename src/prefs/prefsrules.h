@@ -109,9 +109,6 @@ QString oversizeMessage(const QString& who, const Oversize& o);
 
 // ---- Character sets ----
 
-// The first character (a whole one, as text) at which a value and the same value as the server gives it back
-// from a column's character set differ: the first character the column cannot hold. Empty when they agree.
-QString firstLostCharacter(const QString& value, const QString& roundTrip);
 // The message for a value holding a character its column's character set cannot hold; who as operatorLabel
 // gives it.
 QString unstorableMessage(const QString& who, OperatorField field, const QString& character,

@@ -78,8 +78,8 @@ bool App::_MenuFilePlanning_Action() {
 
 bool App::_MenuFileImport_Action() {
     // The main window is built again, also after a cancelled import: input of the own row not stored is asked
-    // about first.
-    if (fConnect && mayRebuildGrid()) {
+    // about first, once the login is known to hold the rights the import needs.
+    if (fConnect && importRightsHeld() && mayRebuildGrid()) {
         App31Import();
         App20Window();
     }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "core/app.h"
@@ -158,6 +159,29 @@ QString exportToString() {
     app()->App32Export();
     return QString::fromUtf8(readFile(path));
 }
+
+// A login of the test's own with the regular login's rights on the test's database only (SELECT, INSERT, UPDATE,
+// DELETE; granted false when the test login may not grant them), dropped at the end with the role of its name.
+struct RegularLogin {
+    explicit RegularLogin(TestDatabase& database)
+        : t(database),
+          user(QStringLiteral("zr_") + database.name().mid(3, 12)),
+          role(QStringLiteral("zrr_") + database.name().mid(3, 12)),
+          password(QStringLiteral("p") + database.name().mid(3)) {
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
+        granted = t.db().execute(
+            QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    }
+    ~RegularLogin() {
+        t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user));
+        t.db().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+    RegularLogin(const RegularLogin&) = delete;
+    RegularLogin& operator=(const RegularLogin&) = delete;
+    TestDatabase& t;
+    const QString user, role, password;
+    bool granted = false;
+};
 
 // ---- Opening the database and loading the operators ----
 
@@ -326,18 +350,99 @@ TEST(TablesOpen, AConfigurationThatCannotBeUsedIsRefusedWithAMessageAndTheDemons
     EXPECT_EQ(app()->userid, "LV");
 }
 
-TEST(TablesOpen, WrongPasswordIsFatal) {
+// A login the server refuses, a database it does not have (or does not let the login into), TLS that database/ssl
+// asks for and the server does not offer, and a server that stops answering while the client logs in are mistakes
+// of the set-up, not faults of the program: one message names the cause and the keys to check, and the program
+// goes on in demonstration mode.
+TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstrationMode) {
     REQUIRE_TEST_DB();
     TestDatabase t;
+    const ConnectionSettings server = TestDatabase::serverSettings();
+    // A login with rights on this test's database only: another database name is refused as not its own.
+    const RegularLogin login(t);
+    const QString& user = login.user;
+    const QString& password = login.password;
+    const bool granted = login.granted;
+    StallProxy plain(server.host, server.port, /*hideTls=*/true);
+    StallProxy stalled(server.host, server.port);
+    ASSERT_TRUE(plain.isListening());
+    ASSERT_TRUE(stalled.isListening());
+    stalled.stall();
+    const QString proxyHost = QStringLiteral("127.0.0.1");
+
+    const struct {
+        const char* what;
+        std::function<void(Config&)> change;
+        unsigned code;
+        QString cause;  // the first line; %1 the server and port
+        QString keys;
+    } cases[] = {
+        {"a wrong password", [](Config& c) { c.password = QStringLiteral("not-the-password"); }, 1045,
+         "Der Server %1 lehnt das Login '" + t.config().user +
+             "' ab: das Login oder sein Passwort stimmt nicht.",
+         "database/user und database/password"},
+        {"a misspelt database name", [](Config& c) { c.databaseName += QStringLiteral("x"); }, 1049,
+         "Die Datenbank '" + t.name() + "x' gibt es auf dem Server %1 nicht.", "database/name"},
+        {"a database name the login has no rights on",
+         [&](Config& c) {
+             c.user = user;
+             c.password = password;
+             c.databaseName += QStringLiteral("x");
+         },
+         1044, "Das Login '" + user + "' darf die Datenbank '" + t.name() + "x' auf dem Server %1 nicht öffnen.",
+         "database/name und database/user"},
+        {"TLS required of a server without it",
+         [&](Config& c) {
+             c.host = proxyHost;
+             c.port = plain.port();
+             c.ssl = QStringLiteral("required");
+         },
+         kTlsConnectionError,
+         "Mit dem Server %1 kommt keine verschlüsselte Verbindung zustande, wie database/ssl = 'required' sie "
+         "verlangt.",
+         "database/ssl"},
+        {"a server that stops answering while the client logs in",
+         [&](Config& c) {
+             c.host = proxyHost;
+             c.port = stalled.port();
+         },
+         2013, "Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) geantwortet.",
+         "database/host und database/port"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.code == 1044 && !granted) continue;  // the test login may not grant rights
+        resetScriptedSeams();
+        Config config = t.config();
+        c.change(config);
+        prepare(config);
+        EXPECT_NO_THROW(app()->TablesOpen());
+        ASSERT_EQ(scripted().messages.size(), 1);
+        const QString m = scripted().messages[0];
+        const QString where = config.host + QLatin1Char(':') + QString::number(config.port);
+        EXPECT_TRUE(m.startsWith(c.cause.arg(where) + QStringLiteral("\n(%1: ").arg(c.code))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(")\nBitte " + c.keys + " in der Zorvix Konfiguration prüfen." + kDemoNote))
+            << m.toStdString();
+        EXPECT_EQ(scripted().beeps, 0);
+        App* a = app();
+        EXPECT_FALSE(a->fConnect);
+        EXPECT_TRUE(a->fOpenDone);
+        EXPECT_EQ(a->userid, "LV");
+        EXPECT_EQ(a->convertTabData(1), a->datadef);
+    }
+
+    // The message names the configuration file the keys are in.
+    resetScriptedSeams();
+    QTemporaryDir dir;
     Config config = t.config();
     config.password = QStringLiteral("not-the-password");
-    prepare(config);
-    EXPECT_THROW(app()->TablesOpen(), FatalExit);
+    ASSERT_TRUE(writeConfigFile(dir.filePath("zorvix.conf"), config));
+    prepare(Config::load(dir.filePath("zorvix.conf")));
+    app()->TablesOpen();
     ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(scripted().messages[0].startsWith("Error opening Zorvix database.\n1045 / "))
-        << scripted().messages[0].toStdString();
-    EXPECT_EQ(scripted().beeps, 1);
-    EXPECT_FALSE(app()->fOpenDone);
+    EXPECT_TRUE(scripted().messages[0].endsWith("\nBitte database/user und database/password in der Zorvix "
+                                                "Konfiguration " +
+                                                dir.filePath("zorvix.conf") + " prüfen." + kDemoNote));
 }
 
 TEST(TablesOpen, AdministratorModeUsesTheAdministratorLogin) {
@@ -715,24 +820,84 @@ TEST_F(Import, AFileMixingEncodingsIsRefusedAndALatin1FileReadAsLatin1) {
     EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
 }
 
-TEST_F(Import, AFourByteCharacterOnAUtf8mb3DatabaseIsRefusedBeforeTheQuestion) {
-    t.exec(QStringLiteral("ALTER DATABASE %1 CHARACTER SET utf8mb3 COLLATE utf8mb3_general_ci").arg(t.name()));
-    connectTo(t);  // a connection takes the database's character set when it opens it
-    const QByteArray file =
-        "* Zorvix Data\nO\tAB\tAnna B\xF0\x9F\x98\x80\t\tS2A1W5I1E1L1\nO\tJM\tJ\xC3\xBCrg M\xC3\xBCller\t\t"
-        "S2A1W5I1E1L1\n/*\n";
-    QTemporaryDir dir;
-    scripted().fileNames.push_back(writeFile(dir, "f", file));
-    scripted().answers.push_back(false);
-    app()->App31Import();
-    EXPECT_EQ(scripted().messages, QStringList{"ZorviName holds a character the database cannot store." + kIgnored});
-    EXPECT_EQ(scripted().questions.size(), 1);
-    EXPECT_EQ(dump(t), before);
-
-    resetScriptedSeams();
-    importBytes(file);
-    EXPECT_EQ(scripted().messages.value(1), "Successfully imported 1 Zorvix record...");
-    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), QStringLiteral("Jürg Müller"));
+// A value with a character that the database's character set has no place for (a name with "Ł" in a latin1
+// database, the server's own default; a character beyond U+FFFF in utf8mb3) is refused before anything is written,
+// naming its line and the character, as the registry refuses it; the rest is imported. So at the start, from the
+// menu and by zorvix-load.
+TEST(ImportCharacterSets, ACharacterTheDatabaseCannotHoldIsRefusedNamingItsLineAndTheRestImported) {
+    REQUIRE_TEST_DB();
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tLN\t\u0141ukasz Nowak\t\tS2A1W5I1E1L1\n"
+                                "O\tAB\tAnna B\U0001F600\t\tS2A1W5I1E1L1\n"
+                                "O\tJM\tJ\u00FCrg M\u00FCller\tj@example.org\tS2A1W5I1E1L1\n"
+                                "P\t202301\tN\t05\u0107\n"
+                                "P\t202302\tN\t05E\n"
+                                "S\t202301\tJM\t%1<\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    const QString ignored2 = QStringLiteral("\nRecord in line 2 ignored.");
+    const struct {
+        const char* charset;
+        QStringList rejections;
+        qint64 imported;
+    } sets[] = {
+        {"latin1",
+         {QStringLiteral("ZorviName holds '\u0141' (U+0141), a character the database's character set latin1 cannot "
+                         "store.") +
+              ignored2,
+          QStringLiteral("ZorviName holds '\U0001F600' (U+1F600), a character the database's character set latin1 "
+                         "cannot store.\nRecord in line 3 ignored."),
+          QStringLiteral("ZorviSpecials holds '\u0107' (U+0107), a character the database's character set latin1 "
+                         "cannot store.\nRecord in line 5 ignored.")},
+         3},
+        {"utf8mb3",
+         {QStringLiteral("ZorviName holds '\U0001F600' (U+1F600), a character the database's character set utf8mb3 "
+                         "cannot store.\nRecord in line 3 ignored.")},
+         5},
+    };
+    enum class Way { Start, Menu, Loader };
+    for (const auto& set : sets) {
+        for (Way way : {Way::Start, Way::Menu, Way::Loader}) {
+            SCOPED_TRACE(std::string(set.charset) + (way == Way::Start ? " at the start" : way == Way::Menu ? " from the menu" : " by zorvix-load"));
+            TestDatabase t;
+            t.exec(QStringLiteral("ALTER DATABASE %1 CHARACTER SET %2").arg(t.name(), QString::fromLatin1(set.charset)));
+            const QString imported = QStringLiteral("Successfully imported %1 Zorvix records...").arg(set.imported);
+            QTemporaryDir dir;
+            const QString path = writeFile(dir, "import.txt", file);
+            resetScriptedSeams();
+            if (way == Way::Loader) {
+                ASSERT_TRUE(writeConfigFile(dir.filePath("zorvix.conf"), t.config()));
+                QProcess p;
+                p.start(QStringLiteral(ZORVIX_LOAD), {"--config", dir.filePath("zorvix.conf"), path});
+                ASSERT_TRUE(p.waitForFinished(60000));
+                EXPECT_EQ(p.exitCode(), 4);
+                const QString said = QString::fromUtf8(p.readAllStandardError());
+                EXPECT_EQ(said, (set.rejections + QStringList{imported}).join("\n") + "\n");
+            } else {
+                prepare(t.config());
+                if (way == Way::Menu) {
+                    t.createPlanningTables();
+                    t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+                    ASSERT_TRUE(app()->zorviDB.connect(t.settings()));
+                    app()->fConnect = true;
+                }
+                scripted().fileNames.push_back(path);
+                scripted().answers.push_back(true);
+                EXPECT_NO_THROW(way == Way::Start ? app()->TablesOpen() : app()->App31Import());
+                EXPECT_EQ(scripted().messages, set.rejections + QStringList{imported});
+                EXPECT_EQ(scripted().beeps, 0);
+                EXPECT_TRUE(app()->fConnect);
+                app()->zorviDB.close();
+            }
+            EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviName ORDER BY ZorviID) AS v FROM ZorviOperatorTable"),
+                      set.imported == 5 ? QStringLiteral("J\u00FCrg M\u00FCller,\u0141ukasz Nowak")
+                                        : QStringLiteral("J\u00FCrg M\u00FCller"));
+            EXPECT_EQ(rowCount(t, "ZorviScheduleTable"), 1);
+        }
+    }
 }
 
 // Each step of storing an import can fail: the import then ends with the fatal database message, and the
@@ -855,6 +1020,36 @@ TEST_F(Import, RecordsThatWouldBreakTheRegistryOrTheStartAreRefusedNamingTheirLi
     EXPECT_TRUE(app()->fConnect);
     EXPECT_EQ(app()->pops[2], 0);  // EM
     EXPECT_EQ(app()->radioAmt[2], 2);
+}
+
+// The start-up load reads 20 operators: the import refuses every operator past the 20th it stores (one it refuses
+// for another reason does not count), naming its line and the limit, and every copy then starts with all of them.
+TEST_F(Import, OperatorsPastTheTwentiethAreRefusedNamingTheirLineAndTheLimit) {
+    QByteArray file = "* Zorvix Data\n";
+    QStringList expected;
+    int line = 1;
+    for (const char* id : {"A0", "A1", "A2", "A3", "A4", "A5", "a5", "A6", "A7", "A8", "A9", "B0", "B1", "B2", "B3",
+                           "B4", "B5", "B6", "B7", "B8", "B9", "C0", "C1"}) {
+        file += "O\t" + QByteArray(id) + "\tX Y\t\tS2A1W5I1E1L1\n";
+        ++line;
+        if (QByteArray(id) == "a5")
+            expected << QStringLiteral("Operator ID 'a5' is the same as 'A5' in line 7.\nRecord in line %1 ignored.").arg(line);
+        if (id[0] == 'C')
+            expected << QStringLiteral("Zorvix loads at most 20 operators; this is operator %1 of the file.\nRecord in line "
+                                       "%2 ignored.")
+                            .arg(id[1] == '0' ? 21 : 22)
+                            .arg(line);
+    }
+    file += "P\t202301\tN\t\n/*\n";
+    importBytes(file);
+    EXPECT_EQ(scripted().messages, expected + QStringList{"Successfully imported 21 Zorvix records..."});
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 20);
+
+    resetScriptedSeams();
+    prepare(t.config());
+    app()->TablesOpen();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(app()->userid, "B9");
 }
 
 // The tables of an import that was cut off (the program or the server killed) are dropped by the next import,
@@ -1012,42 +1207,38 @@ TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAway
     app()->zorviDB.close();
 }
 
-// A login without the right to create tables (the regular login, as the README sets it up): the import says that
-// it needs the administrator's login, nothing changes and the program goes on; at the start on a database without
-// tables it goes on in demonstration mode, as after a declined import.
-TEST(ImportRights, ALoginWithoutTheRightToCreateTablesGetsAPlainMessageAndNothingChanges) {
+// A login without the right to create tables (the regular login, as the README sets it up) hears that the import
+// needs the administrator's login before it chooses a file: at the start on a database without tables (then the
+// demonstration mode, as after a declined import), from the menu (nothing changes, the program goes on) and in
+// zorvix-load. The server's grants decide: a grant on the database by pattern counts, and a login whose rights come
+// from a role (which the server does not show it) is let through to the store, which says what is missing.
+TEST(ImportRights, ALoginWithoutTheRightToCreateTablesHearsSoBeforeTheFileDialog) {
     REQUIRE_TEST_DB();
     TestDatabase t;
-    const QString user = QStringLiteral("zr_") + t.name().mid(3, 12);
-    const QString password = QStringLiteral("p") + t.name().mid(3);
-    t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
-    struct DropUser {
-        TestDatabase& t;
-        QString user;
-        ~DropUser() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
-    } dropUser{t, user};
-    if (!t.db().execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user)))
+    const RegularLogin login(t);
+    const QString& user = login.user;
+    const QString& role = login.role;
+    const QString& password = login.password;
+    if (!login.granted)
         GTEST_SKIP() << "the test login may not grant rights (scripts/test gives it GRANT OPTION): "
                      << t.db().errorMessage().toStdString();
     Config config = t.config();
     config.user = config.adminUser = user;
     config.password = config.adminPassword = password;
     const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\n/*\n";
-    const auto isRightMessage = [](const QString& m) {
-        return m.startsWith(QStringLiteral("Der Import braucht das Login des Administrators: dem Login dieser Kopie "
-                                           "fehlt ein Recht dafür.\n1142: ")) &&
-               m.endsWith(QStringLiteral("\nEs wurde nichts verändert."));
-    };
+    const QString rightsMessage = QStringLiteral(
+        "Der Import braucht das Login des Administrators: dem Login dieser Kopie fehlen dafür die Rechte CREATE, DROP, "
+        "ALTER auf der Datenbank.\nEs wurde nichts verändert.");
+    QTemporaryDir dir;
 
     // At the start, on a database without tables.
     prepare(config);
-    QTemporaryDir dir;
     scripted().fileNames.push_back(writeFile(dir, "f", file));
     scripted().answers.push_back(true);
     EXPECT_NO_THROW(app()->TablesOpen());
-    ASSERT_EQ(scripted().messages.size(), 2) << scripted().messages.join("|").toStdString();
-    EXPECT_TRUE(isRightMessage(scripted().messages[0])) << scripted().messages[0].toStdString();
-    EXPECT_EQ(scripted().messages[1], kNoImportMessage);
+    EXPECT_EQ(scripted().messages, (QStringList{rightsMessage, kNoImportMessage}));
+    EXPECT_TRUE(scripted().dialogs.isEmpty());
+    EXPECT_TRUE(scripted().questions.isEmpty());
     EXPECT_EQ(scripted().beeps, 0);
     EXPECT_FALSE(app()->fConnect);
     EXPECT_EQ(app()->userid, "LV");
@@ -1058,15 +1249,57 @@ TEST(ImportRights, ALoginWithoutTheRightToCreateTablesGetsAPlainMessageAndNothin
     t.createPlanningTables();
     t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
     const QStringList before = dump(t);
-    prepare(config);
-    ASSERT_TRUE(app()->zorviDB.connect(config.connection(false)));
-    app()->fConnect = true;
-    resetScriptedSeams();
-    EXPECT_NO_THROW(importBytes(file));
-    ASSERT_EQ(scripted().messages.size(), 1);
-    EXPECT_TRUE(isRightMessage(scripted().messages[0])) << scripted().messages[0].toStdString();
+    const auto menuImport = [&] {
+        prepare(config);
+        ASSERT_TRUE(app()->zorviDB.connect(config.connection(false)));
+        app()->fConnect = true;
+        resetScriptedSeams();
+        scripted().fileNames.push_back(writeFile(dir, "f", file));
+        scripted().answers.push_back(true);
+        EXPECT_NO_THROW(app()->_MenuFileImport_Action());
+    };
+    menuImport();
+    EXPECT_EQ(scripted().messages, QStringList{rightsMessage});
+    EXPECT_TRUE(scripted().dialogs.isEmpty());
     EXPECT_TRUE(app()->fConnect);
     EXPECT_EQ(dump(t), before);
+    app()->zorviDB.close();
+
+    // zorvix-load.
+    ASSERT_TRUE(writeConfigFile(dir.filePath("zorvix.conf"), config));
+    QProcess p;
+    p.start(QStringLiteral(ZORVIX_LOAD), {"--config", dir.filePath("zorvix.conf"), "--replace", writeFile(dir, "f", file)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+              "The login lacks rights the import needs on the database: CREATE, DROP, ALTER; nothing was loaded.\n");
+    EXPECT_EQ(dump(t), before);
+
+    // The rights granted on every database whose name fits a pattern: the import goes on to the file dialog.
+    const QString pattern = t.name().left(t.name().size() - 2).replace(QLatin1Char('_'), QStringLiteral("\\_")) + "%";
+    const QString rights = QStringLiteral("SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, ALTER");
+    t.exec(QStringLiteral("REVOKE ALL PRIVILEGES ON %1.* FROM '%2'@'%'").arg(t.name(), user));
+    t.exec(QStringLiteral("GRANT %1 ON `%2`.* TO '%3'@'%'").arg(rights, pattern, user));
+    menuImport();
+    EXPECT_EQ(scripted().dialogs, QStringList{kImportDialog});
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 1 Zorvix record..."});
+    app()->zorviDB.close();
+    t.exec(QStringLiteral("REVOKE ALL PRIVILEGES ON `%1`.* FROM '%2'@'%'").arg(pattern, user));
+    t.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+
+    // Rights that would come from a role: the store says what is missing, and nothing changes.
+    t.exec(QStringLiteral("CREATE ROLE %1").arg(role));
+    t.exec(QStringLiteral("GRANT SELECT ON %1.* TO %2").arg(t.name(), role));
+    t.exec(QStringLiteral("GRANT %1 TO '%2'@'%'").arg(role, user));
+    t.exec(QStringLiteral("SET DEFAULT ROLE %1 FOR '%2'@'%'").arg(role, user));
+    const QStringList imported = dump(t);
+    menuImport();
+    EXPECT_EQ(scripted().dialogs, QStringList{kImportDialog});
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages[0].startsWith(QStringLiteral(
+        "Der Import braucht das Login des Administrators: dem Login dieser Kopie fehlt ein Recht dafür.\n1142: ")))
+        << scripted().messages[0].toStdString();
+    EXPECT_EQ(dump(t), imported);
     app()->zorviDB.close();
 }
 
@@ -1099,6 +1332,52 @@ TEST(ImportOnServer, TableNamesInLowerCaseAreTheTablesOfTheImport) {
                           "WHERE TABLE_SCHEMA = DATABASE()")
                   .field("v"),
               "zorvioperatortable,zorviperiodtable,zorvischeduletable,zorviswitchingtable");
+    app()->zorviDB.close();
+}
+
+// A file whose duplicate check would not fit one statement of the server's max_allowed_packet (120,000 schedule
+// lines against 2 MB) is checked in pieces, each compared with each other one: a line that repeats the first one's
+// month and operator (in lower case) is refused, and nothing is reported as a lost connection. A file that would take
+// too many pieces is refused as too large, plainly. (The server is the test's own: its settings change.)
+TEST(ImportOnServer, TheDuplicateCheckOfABigFileRunsInPiecesThatFitTheServersPacket) {
+    REQUIRE_OWN_SERVER();
+    OwnServer server({"--max-allowed-packet=2M"});
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    prepare(Config{});
+    ASSERT_TRUE(app()->zorviDB.connect(server.settings()));
+    app()->fConnect = true;
+    ASSERT_EQ(app()->zorviDB.select("SELECT @@max_allowed_packet AS v").field("v"), "2097152");
+
+    // Months of 60 operators each, as many as the lines asked for; then the first line again in lower case.
+    const auto scheduleFile = [](int lines) {
+        const QByteArray days(31, ' ');
+        QByteArray file = "* Zorvix Data\n";
+        for (int n = 0; n < lines; ++n)
+            file += "S\t" + QByteArray::number(100000 + n / 60) + "\t" + QByteArray(1, char('A' + n % 60 / 10)) + char('A' + n % 10) +
+                    "\t" + days + "<\n";
+        return file + "S\t100000\taa\t" + days + "<\n/*\n";
+    };
+    QTemporaryDir dir;
+    scripted().fileNames.push_back(writeFile(dir, "big", scheduleFile(120000)));
+    scripted().answers.push_back(false);  // the check is what counts: nothing is stored
+    EXPECT_NO_THROW(app()->App31Import());
+    EXPECT_EQ(scripted().messages,
+              QStringList{"Schedule of 'aa' for '100000' already read in line 2.\nRecord in line 120002 ignored."});
+    EXPECT_EQ(scripted().questions.size(), 1);
+
+    // With 64 KB a statement, 15,000 lines would take too many pieces (a connection takes the server's value when it
+    // opens).
+    Database other;
+    ASSERT_TRUE(other.connect(server.settings()));
+    ASSERT_TRUE(other.execute("SET GLOBAL max_allowed_packet = 65536"));
+    ASSERT_TRUE(app()->zorviDB.connect(server.settings()));
+    resetScriptedSeams();
+    scripted().fileNames.push_back(writeFile(dir, "bigger", scheduleFile(15000)));
+    scripted().answers.push_back(true);
+    EXPECT_NO_THROW(app()->App31Import());
+    EXPECT_EQ(scripted().messages, QStringList{exchange::tooLargeMessage(65536)});
+    EXPECT_TRUE(scripted().questions.isEmpty());
+    EXPECT_TRUE(app()->fConnect);
     app()->zorviDB.close();
 }
 
@@ -1210,6 +1489,8 @@ TEST_F(Import, AnExportThatCannotBeWrittenIsAPlainMessageAndLeavesAnEarlierFileA
         EXPECT_TRUE(m.startsWith("Der Export konnte nicht in die Datei\n" + file + "\ngeschrieben werden: "))
             << m.toStdString();
         EXPECT_TRUE(m.endsWith("\nEine Datei dieses Namens bleibt, wie sie war.")) << m.toStdString();
+        // The system's reason is a sentence of its own.
+        EXPECT_TRUE(m.contains(QRegularExpression("geschrieben werden: [^\n]*[^.]\\.\nEine Datei"))) << m.toStdString();
         EXPECT_EQ(scripted().beeps, 0);
     };
 

@@ -184,12 +184,12 @@ const struct PasswordCase {
     {"in double quotes", "\"abcdef\""},
     {"one double quote", "abc\"def"},
     {"single quotes", "'abc'd'ef"},
-    {"blanks inside and around", "  abc def  "},
+    {"blanks inside", "abc  def g"},
     {"a closing backslash", "abcdef\\"},
     {"backslash escapes", "a\\nb\\x41\\\\c"},
     {"an at sign first", "@Variant(abc)"},
     {"percent escapes", "%41%2C%3B"},
-    {"all of them", " a,b;c=d#e\"f'g\\h @%20 "},
+    {"all of them", "a,b;c=d#e\"f'g\\h @%20 \t="},
     {"letters beyond ASCII", "Grüezi-€-ß"},
     {"empty", ""},
 };
@@ -228,6 +228,42 @@ TEST(Configuration, PasswordsAreReadWholeWhateverTheyHold) {
             EXPECT_TRUE(config.planner);
             EXPECT_EQ(config.linkSupportMail, "support@example.org");
             EXPECT_TRUE(config.faults(false).isEmpty());
+        }
+    }
+}
+
+// A password line written as any other key may be, with blanks around "=" or before the key: the blanks around the
+// value are not part of it; what stands between them is, whatever it holds.
+TEST(Configuration, TheBlanksAroundAPasswordAreNotPartOfIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zorvix.conf"));
+    const struct {
+        const char* line;  // the password line as written, followed by the same line for the administrator
+        const char* password;
+    } cases[] = {
+        {"password = geheim", "geheim"},
+        {"password=geheim  ", "geheim"},
+        {"password =\t geheim \t", "geheim"},
+        {"  password=geheim", "geheim"},
+        {"password =  ge heim = \"x\" ;y  ", "ge heim = \"x\" ;y"},
+        {"password = ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            const QByteArray line(c.line);
+            QByteArray text = "[database]\nhost=127.0.0.1\nname=zorvix\nuser=zorvix\n" + line +
+                              "\nadmin_user=zorvixadmin\nadmin_" + line.trimmed() + "\n[operator]\nid=BM\n";
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.replace("\n", lineEnd));
+            f.close();
+            const Config config = Config::load(path);
+            EXPECT_TRUE(config.password == QString::fromUtf8(c.password));
+            EXPECT_TRUE(config.adminPassword == QString::fromUtf8(c.password));
+            EXPECT_EQ(config.user, "zorvix");
+            EXPECT_EQ(config.adminUser, "zorvixadmin");
+            EXPECT_EQ(config.operatorId, "BM");
         }
     }
 }

@@ -101,6 +101,24 @@ TEST(ExchangeWrite, CountMessages) {
     EXPECT_EQ(importedMessage(12), "Successfully imported 12 Zorvix records...");
 }
 
+// The system's reason why an export file could not be written is a sentence of its own: it ends in one full stop.
+TEST(ExchangeWrite, TheReasonOfAnExportNotWrittenEndsInOneFullStop) {
+    const struct {
+        const char* reason;
+        const char* shown;
+    } cases[] = {
+        {"No space left on device", "No space left on device."},
+        {"Permission denied.", "Permission denied."},
+        {"Disk quota exceeded. ", "Disk quota exceeded."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(exportNotWrittenMessage("/home/lena/Zorvix Data", c.reason),
+                  QStringLiteral("Der Export konnte nicht in die Datei\n/home/lena/Zorvix Data\ngeschrieben werden: ") +
+                      c.shown + QStringLiteral("\nEine Datei dieses Namens bleibt, wie sie war."))
+            << c.reason;
+    }
+}
+
 TEST(ExchangeRead, SplitLines) {
     const struct {
         QByteArray bytes;
@@ -170,13 +188,6 @@ TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
         EXPECT_EQ(o.rejection, c.rejection) << c.line.left(30).toStdString();
         EXPECT_EQ(o.insert.has_value(), c.rejection.isEmpty());
     }
-
-    // A character beyond U+FFFF where the database stores at most three bytes a character.
-    const QString wide = "O\tAB\tAnna B" + QString::fromUtf8("\xF0\x9F\x98\x80") + "\t\tS2A1W5I1E1L1";
-    EXPECT_TRUE(readRecord(wide).insert.has_value());
-    EXPECT_EQ(readRecord(wide, 3, false).rejection, "ZorviName holds a character the database cannot store." + ignored);
-    EXPECT_TRUE(
-        readRecord(QString::fromUtf8("O\tAB\tJ\xC3\xBCrg M\xE2\x82\xAC\t\tS2A1W5I1E1L1"), 3, false).insert.has_value());
 
     // A refused bidding string is quoted with its first 100 characters only.
     const QString bidding = QString(100, 'X') + QString(2000000, '/');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/charsets.h"
 #include "core/sqltext.h"
 
 namespace {
@@ -58,6 +59,28 @@ TEST(SqlText, Count) {
     for (const auto& c : cases)
         EXPECT_EQ(sqltext::count(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.n)
             << c.text << " / " << c.pattern;
+}
+
+// The character a column loses: the first (whole) character at which the server's round trip differs.
+TEST(Charsets, FirstLostCharacterAndItsName) {
+    struct Case {
+        const char* value;
+        const char* roundTrip;
+        const char* lost;
+    } cases[] = {
+        {"Alma Berg", "Alma Berg", ""},
+        {"\U0001D504lma \U0001D505erg", "?lma ?erg", "\U0001D504"},
+        {"Anna \U0001F600", "Anna ?", "\U0001F600"},
+        {"\u0141ukasz", "?ukasz", "\u0141"},
+        {"Anna", "Ann", "a"},
+        {"Ann", "Anna", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charsets::firstLostCharacter(QString::fromUtf8(c.value), QString::fromUtf8(c.roundTrip)),
+                  QString::fromUtf8(c.lost))
+            << c.value;
+    EXPECT_EQ(charsets::characterName(QString::fromUtf8("\u0141")), QString::fromUtf8("'\u0141' (U+0141)"));
+    EXPECT_EQ(charsets::characterName(QString::fromUtf8("\U0001F600")), QString::fromUtf8("'\U0001F600' (U+1F600)"));
 }
 
 }  // namespace

@@ -162,6 +162,30 @@ TEST_F(Unsaved, EveryWayOfQuittingAsksAboutTypedWishes) {
     }
 }
 
+// The quit signal (a logout) while "Dein … wurde abgespeichert." is still open: the row is stored, so the quit
+// asks nothing and quits.
+TEST_F(Unsaved, AQuitWhileTheSavedMessageIsOpenAsksNothing) {
+    REQUIRE_TEST_DB();
+    a->pDebug = true;  // no usage log at the quit
+    ASSERT_TRUE(connect());
+    month();
+    enter(Input::Typed);
+    bool quitDuringMessage = false;
+    scripted().onMessage = [&](const QString& text) {
+        if (!text.startsWith(QStringLiteral("Dein Februar 2024 wurde abgespeichert."))) return;
+        quitDuringMessage = true;
+        std::raise(SIGTERM);
+        settleUntil([this] { return a->endRuns > 0 || !scripted().questions.isEmpty(); });
+    };
+    w()->PushSave->click();
+    scripted().onMessage = nullptr;
+    EXPECT_TRUE(quitDuringMessage);
+    EXPECT_EQ(scripted().questions, QStringList{});
+    EXPECT_EQ(a->endRuns, 1);
+    EXPECT_EQ(storedRow(), QStringLiteral("XW") + QString(27, QLatin1Char(' ')));
+    again();
+}
+
 // Another month chosen in the pop-up: the same question, about the month shown. "Sichern" stores the row in
 // that month and loads the other one; "Abbrechen" and a refused save stay on the shown month, and the pop-up
 // shows it again.

@@ -274,24 +274,4 @@ TEST(PrefsRules, MessagesNameTheOperatorAndTheField) {
                                 "Nothing was saved."));
 }
 
-// The character a column loses: the first (whole) character at which the server's round trip differs.
-TEST(PrefsRules, FirstLostCharacter) {
-    struct Case {
-        const char* value;
-        const char* roundTrip;
-        const char* lost;
-    } cases[] = {
-        {"Alma Berg", "Alma Berg", ""},
-        {"\U0001D504lma \U0001D505erg", "?lma ?erg", "\U0001D504"},
-        {"Anna \U0001F600", "Anna ?", "\U0001F600"},
-        {"\u0141ukasz", "?ukasz", "\u0141"},
-        {"Anna", "Ann", "a"},
-        {"Ann", "Anna", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(firstLostCharacter(QString::fromUtf8(c.value), QString::fromUtf8(c.roundTrip)),
-                  QString::fromUtf8(c.lost))
-            << c.value;
-}
-
 }  // namespace
