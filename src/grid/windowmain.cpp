@@ -250,7 +250,12 @@ void WindowMain::keyPressEvent(QKeyEvent* e) {
 void WindowMain::PushQuit_Action() { app()->quitApp(0); }
 
 void WindowMain::PushPrefs_Action() {
-    app()->windowPrefs();
+    // As the menu command: the window's data are read before it opens, so that a server that cannot be reached
+    // opens no empty window (the user is told); an open window only comes to the front.
+    if (app()->existingWindowPrefs())
+        app()->windowPrefs();
+    else
+        app()->PrefsPrep();
     if (app()->prefsWin_) platform::bringToFront(app()->prefsWin_);
 }
 

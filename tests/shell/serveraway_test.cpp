@@ -396,18 +396,22 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
                     },
                     false};
     }
-    // The preferences open on the page last chosen, each with the same reads.
-    for (int page = 0; page <= 4; ++page)
-        rows << Row{"Einstellungen",
-                    [&, page] { a->pPanel = page; },
-                    openPrefs,
-                    unread,
-                    [&] { EXPECT_EQ(prefs(), nullptr); },
-                    [&, page] {
-                        ASSERT_NE(prefs(), nullptr);
-                        EXPECT_EQ(prefs()->PanelPrefs->currentIndex(), page);
-                        EXPECT_EQ(prefs()->ListOps->rowCount(), 3);
-                    }};
+    // The preferences open on the page last chosen, each with the same reads, from the menu and from the main
+    // window's button.
+    const auto prefsRow = [&](const char* what, int page, const std::function<void()>& open) {
+        return Row{what,
+                   [&, page] { a->pPanel = page; },
+                   open,
+                   unread,
+                   [&] { EXPECT_EQ(prefs(), nullptr); },
+                   [&, page] {
+                       ASSERT_NE(prefs(), nullptr);
+                       EXPECT_EQ(prefs()->PanelPrefs->currentIndex(), page);
+                       EXPECT_EQ(prefs()->ListOps->rowCount(), 3);
+                   }};
+    };
+    for (int page = 0; page <= 4; ++page) rows << prefsRow("Einstellungen", page, openPrefs);
+    rows << prefsRow("the main window's button Präferenzen", 1, [&] { main()->PushPrefs->click(); });
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
