@@ -65,7 +65,13 @@ void App::App72ConfDay() {
     if (w->PopupConfDay->currentIndex() <= 0) {
         for (QRadioButton* r : {w->RadioConf1, w->RadioConf2, w->RadioConf3}) r->setEnabled(false);
         w->choose(w->RadioConf1);
-        // Without a request there is nothing to answer, whatever the fields still show.
+        // Without a request there is nothing to answer, whatever the fields still show; with none listed at all
+        // (the last one answered), they show none either.
+        if (w->PopupConfDay->count() <= 1)
+            for (QLineEdit* f : {w->FieldConfDay1, w->FieldConfUser1, w->FieldConfUser2}) {
+                f->setEnabled(false);
+                f->setText(QStringLiteral("-"));
+            }
         w->PushConf->setEnabled(false);
         w->setDefaultButton(w->PushClose);
         return;

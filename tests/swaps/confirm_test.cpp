@@ -266,6 +266,9 @@ TEST_F(SwapConfirm, TheWindowAfterAnAnswer) {
         if (w() && c.state == Emptied) {
             EXPECT_EQ(texts(w()->PopupConfDay), QStringList{" -"}) << c.what;
             EXPECT_FALSE(w()->PushConf->isEnabled()) << c.what;
+            // Nothing of the request answered is shown any more.
+            EXPECT_EQ(w()->FieldConfDay1->text(), "-") << c.what;
+            EXPECT_EQ(w()->FieldConfUser1->text(), "-") << c.what;
         }
         if (w() && c.state == Refreshed) {
             EXPECT_EQ(w()->PopupConfDay->currentText(), c.decline ? "12." : "7.") << c.what;
