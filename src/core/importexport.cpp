@@ -46,7 +46,7 @@ bool App::importRightsHeld() {
     if (!missing) {
         const unsigned code = zorviDB.errorCode();
         if (isConnectionLost(code) || isServerUnreachable(code))
-            notify(disconnectedText());
+            notify(unreadableText());
         else
             dbFatal(QStringLiteral("Error getting the rights of the Zorvix login."));
         return false;

@@ -370,6 +370,14 @@ TEST_P(ServerAway, NoActionEndsTheProgramAndEachWorksOnceTheServerIsBack) {
              a->_MenuFileExport_Action();
          },
          unread, [&] { EXPECT_FALSE(QFile::exists(exported)); }, [&] { EXPECT_TRUE(QFile::exists(exported)); }},
+        // The import first reads the login's rights: not read, nothing is asked and no file dialog opens; read,
+        // the question about the typed wish comes next (Abbrechen: no import, the wish stays).
+        {"Daten importieren...", nullptr, [&] { a->_MenuFileImport_Action(); }, unread,
+         [&] {
+             EXPECT_TRUE(scripted().questions.isEmpty());
+             EXPECT_TRUE(scripted().dialogs.isEmpty());
+         },
+         [&] { EXPECT_EQ(scripted().questions.size(), 1); }},
     };
     // "Plan korrigieren": fixing an open month, unfixing a published one.
     for (const auto& [month, unfix, flag] : {std::tuple{"202407", false, "Y"}, std::tuple{"202405", true, "N"}}) {
