@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "core/charsets.h"
 #include "core/exchange.h"
 #include "core/sqltext.h"
 
@@ -280,13 +281,8 @@ QString oversizeMessage(const QString& who, const Oversize& o) {
 
 QString unstorableMessage(const QString& who, OperatorField field, const QString& character,
                           const QString& characterSet) {
-    const QList<char32_t> c = characters(character);
-    const QString which =
-        c.isEmpty()
-            ? QStringLiteral("has no place for one of its characters")
-            : QStringLiteral("has no '%1' (U+%2)")
-                  .arg(character,
-                       QString::number(static_cast<uint>(c.front()), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    const QString which = character.isEmpty() ? QStringLiteral("has no place for one of its characters")
+                                              : QStringLiteral("has no ") + charsets::characterName(character);
     return QStringLiteral("Sorry, the %1 of the operator %2 holds a character the database cannot store...")
                .arg(fieldName(field), who) +
            QLatin1Char('\n') +
