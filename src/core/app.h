@@ -105,12 +105,15 @@ public:
     void dbFatal(const QString& what, const QString& joint = QStringLiteral(" / "));
     // The end of a transaction that did not store, reported after its rollback: a failure is fatal; other
     // copies that kept the rows locked give the plain message busyText(), a connection that could not be made
-    // again disconnectedText(), and the program goes on with what the user typed still in place. Nothing for
-    // a commit or a rollback the body asked for. True when it reported: the transaction did not end as its
-    // body decided.
+    // again disconnectedText() (both mayBeStoredText() when a COMMIT's answer was lost), and the program goes on
+    // with what the user typed still in place. Nothing for a commit or a rollback the body asked for. True when it
+    // reported: the transaction did not end as its body decided.
     bool reportTx(const TxResult& result);
     static QString busyText();
     static QString disconnectedText();
+    // The plain message of a change whose COMMIT was sent and not answered, when no later try could learn whether
+    // it was stored (TxResult::commitUnknown): never "nothing stored". The next try of the change recognises it.
+    static QString mayBeStoredText();
     // The end of a read that fills a window (a snapshot or a transaction that only reads), reported as
     // reportTx does, except that a server that cannot be reached again gets unreadableText(): nothing was
     // going to be stored. True when it reported: the window is not filled (or keeps what it showed).

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -24,6 +25,10 @@ constexpr unsigned kInvalidHandle = 2048;      // CR_INVALID_CONN_HANDLE
 constexpr unsigned kServerShutdown = 1053;     // ER_SERVER_SHUTDOWN
 constexpr unsigned kConnectionKilled = 1927;   // MariaDB's ER_CONNECTION_KILLED
 constexpr unsigned kIdleDisconnect = 4031;     // MySQL's ER_CLIENT_INTERACTION_TIMEOUT
+
+// The changes whose COMMIT's outcome is unknown, each as "place|change".
+std::mutex unknownMutex;
+std::set<QString> unknownChanges;
 
 std::mutex observerMutex;
 std::function<void(bool)> transactionObserver;
@@ -218,6 +223,10 @@ bool Database::reconnect() {
 
 bool Database::isOpen() const { return open_; }
 
+QString Database::place() const {
+    return settings_.host + QLatin1Char(':') + QString::number(settings_.port) + QLatin1Char('/') + settings_.database;
+}
+
 bool Database::close() {
     if (handle_) mysql_close(handle_);
     handle_ = nullptr;
@@ -364,7 +373,24 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
     TxResult result;
     const int attempts = std::max(retry.attempts, 1);
     int deadlocks = 0;
-    bool afterLostCommit = false;
+    const QString unknownKey = retry.change.isEmpty() ? QString() : db.place() + QLatin1Char('|') + retry.change;
+    bool afterLostCommit = !unknownKey.isEmpty() && changeOutcomeUnknown(db, retry.change);
+    // Every end is recorded here: a change whose COMMIT's outcome is still unknown is remembered by its name, one
+    // that ran to a decided end is forgotten.
+    const auto finish = [&](TxEnd end) {
+        result.end = end;
+        const bool decided = end == TxEnd::Committed || end == TxEnd::RolledBack;
+        result.commitUnknown = !decided && afterLostCommit && !retry.snapshot;
+        if (!unknownKey.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(unknownMutex);
+            if (decided) {
+                unknownChanges.erase(unknownKey);
+            } else if (result.commitUnknown) {
+                unknownChanges.insert(unknownKey);
+            }
+        }
+        return result;
+    };
     for (;;) {
         ++result.attempts;
         Transaction tx(db);
@@ -382,14 +408,12 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
         }
         tx.rollback();
         if (step == TxStep::Commit) {
-            result.end = TxEnd::Committed;
             result.failureText.clear();
-            return result;
+            return finish(TxEnd::Committed);
         }
         if (step == TxStep::Rollback) {
-            result.end = TxEnd::RolledBack;
             result.failureText.clear();
-            return result;
+            return finish(TxEnd::RolledBack);
         }
 
         const unsigned code = db.errorCode();
@@ -397,13 +421,12 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
                                  ? databaseErrorText(QStringLiteral("Error in a database transaction."), db)
                                  : tx.failureText();
         if (isConnectionLost(code)) {
-            // Made again once; a connection lost again, or a server that does not answer, ends the tries.
-            if (result.reconnects > 0 || !db.reconnect()) {
-                result.end = TxEnd::Disconnected;
-                return result;
-            }
-            ++result.reconnects;
+            // A COMMIT whose answer was lost may have been stored: from now on the outcome is unknown until a try's
+            // checks decide it.
             afterLostCommit = afterLostCommit || inCommit;
+            // Made again once; a connection lost again, or a server that does not answer, ends the tries.
+            if (result.reconnects > 0 || !db.reconnect()) return finish(TxEnd::Disconnected);
+            ++result.reconnects;
             continue;
         }
         if (code == kDeadlock && ++deadlocks < attempts) {
@@ -414,9 +437,18 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
             }
             continue;
         }
-        result.end = isLockConflict(code) ? TxEnd::Busy : TxEnd::Failed;
-        return result;
+        return finish(isLockConflict(code) ? TxEnd::Busy : TxEnd::Failed);
     }
+}
+
+bool changeOutcomeUnknown(const Database& db, const QString& change) {
+    const std::lock_guard<std::mutex> lock(unknownMutex);
+    return unknownChanges.count(db.place() + QLatin1Char('|') + change) > 0;
+}
+
+void forgetUnknownChanges() {
+    const std::lock_guard<std::mutex> lock(unknownMutex);
+    unknownChanges.clear();
 }
 
 TxResult runSnapshot(Database& db, const std::function<TxStep(Transaction&)>& body) {

@@ -111,6 +111,9 @@ public:
     bool reconnect();
     // How many connections connect() has opened on this object: a named lock or a transaction belongs to one.
     quint64 generation() const { return generation_; }
+    // The server and database of the last connect(), as one text ("host:port/database"): what a change that is
+    // remembered across connections belongs to.
+    QString place() const;
     bool isOpen() const;
     // The cipher of the link when it is encrypted, empty when it is plain or closed.
     QString tlsCipher() const;
@@ -227,6 +230,10 @@ struct TxResult {
     QString failureText;  // for Failed, Busy and Disconnected: what failed, code, message, ending in "!"
     int attempts = 0;     // how many times the body ran
     int reconnects = 0;   // how many times the connection was made again
+    // For an end other than Committed and RolledBack: a COMMIT was sent and its answer lost, and no later try
+    // could learn whether it was stored. The change may stand in the database; it must not be reported as "nothing
+    // stored". A run with the same TxRetry::change starts from afterLostCommit() (changeOutcomeUnknown()).
+    bool commitUnknown = false;
     bool committed() const { return end == TxEnd::Committed; }
 };
 
@@ -238,6 +245,11 @@ struct TxRetry {
     std::function<void(int)> pause;
     // A read-only transaction on a consistent snapshot (Transaction::beginSnapshot) instead of a plain one.
     bool snapshot = false;
+    // What the change is, as the caller names it (say "takeover 202405 10 AA"): the same text for the same change
+    // tried again. When a run ends with its COMMIT's outcome unknown (TxResult::commitUnknown), the copy keeps the
+    // name, and the next run of that change (on the same database) begins with afterLostCommit() true, so that its
+    // checks recognise what the lost COMMIT stored. Forgotten when a run of it commits or rolls back. Empty: none.
+    QString change;
 };
 
 // Runs body inside a transaction on db.
@@ -254,6 +266,11 @@ struct TxRetry {
 TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>& body, const TxRetry& retry = {});
 // The same on a read-only consistent snapshot: several reads that must show one moment of the database.
 TxResult runSnapshot(Database& db, const std::function<TxStep(Transaction&)>& body);
+// Whether the change of that name (TxRetry::change) ended on db's database with its COMMIT's outcome unknown and
+// has not been run to an end since; its next run begins with afterLostCommit().
+bool changeOutcomeUnknown(const Database& db, const QString& change);
+// Forgets every change whose outcome is unknown (tests leave the process as they found it).
+void forgetUnknownChanges();
 
 // Told on the thread that runs it when the outermost runTransaction begins (true) and ends (false), so that a
 // window can show that the program waits for the server meanwhile. One observer for the process; empty: none.

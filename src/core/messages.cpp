@@ -135,6 +135,12 @@ QString App::disconnectedText() {
            QString::fromUtf8("Es wurde nichts gespeichert: bitte versuche es später noch einmal...");
 }
 
+QString App::mayBeStoredText() {
+    return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
+           QString::fromUtf8("Die Änderung wurde vielleicht schon gespeichert: bitte prüfe es, sobald die Datenbank "
+                             "wieder erreichbar ist...");
+}
+
 QString App::unreadableText() {
     return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
            QString::fromUtf8("Die Daten konnten nicht gelesen werden: bitte versuche es später noch einmal...");
@@ -158,10 +164,10 @@ bool App::reportTx(const TxResult& result) {
         case TxEnd::RolledBack:
             return false;
         case TxEnd::Busy:
-            notify(busyText());
+            notify(result.commitUnknown ? mayBeStoredText() : busyText());
             return true;
         case TxEnd::Disconnected:
-            notify(disconnectedText());
+            notify(result.commitUnknown ? mayBeStoredText() : disconnectedText());
             return true;
         case TxEnd::Failed:
             fatal(result.failureText);

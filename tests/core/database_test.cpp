@@ -375,6 +375,84 @@ TEST(TransactionGuard, ALostConnectionIsMadeAgainOnceAndTheWholeTransactionRunsA
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 4")), "1");
 }
 
+// A COMMIT reaches the server, its answer is lost, and the one reconnect fails (the server is restarting): the
+// outcome is unknown, never "nothing stored". The copy keeps the change's name: its next run, once the server is
+// back, starts knowing that its COMMIT may have been stored, and its checks find the row. Another change, or one
+// run to its end, starts plainly.
+TEST(TransactionGuard, ACommitWhoseAnswerIsLostIsRememberedByItsChangeUntilARunDecidesIt) {
+    REQUIRE_TEST_DB();
+    forgetUnknownChanges();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    Database db;
+    ASSERT_TRUE(db.connect(s));
+    QList<bool> told;
+    // Stores v once: a try that knows its COMMIT may have been stored looks for the row first.
+    const auto storeOnce = [&](int v) {
+        return [&, v](Transaction& tx) {
+            told << tx.afterLostCommit();
+            RecordSet rs = db.select(QStringLiteral("SELECT COUNT(*) AS n FROM Tx WHERE v = %1").arg(v));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error r."));
+            if (rs.fieldInt(QStringLiteral("n")) > 0) return tx.afterLostCommit() ? TxStep::Commit : TxStep::Rollback;
+            if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (%1)").arg(v))) return tx.fail(QStringLiteral("E."));
+            return TxStep::Commit;
+        };
+    };
+    TxRetry named;
+    named.change = QStringLiteral("store 5");
+
+    proxy.cutAfter("COMMIT", /*refuseAfterCut=*/true);
+    TxResult r = runTransaction(db, storeOnce(5), named);
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(r.end, TxEnd::Disconnected);
+    EXPECT_TRUE(r.commitUnknown);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 5")), "1");  // it was stored
+    EXPECT_TRUE(changeOutcomeUnknown(db, named.change));
+    EXPECT_FALSE(changeOutcomeUnknown(db, QStringLiteral("store 6")));
+
+    // Still away: the next try is as unknown as the first, and stays remembered.
+    told.clear();
+    r = runTransaction(db, storeOnce(5), named);
+    EXPECT_EQ(r.end, TxEnd::Disconnected);
+    EXPECT_TRUE(r.commitUnknown);
+    EXPECT_EQ(told, QList<bool>{});  // no connection, no body
+    EXPECT_TRUE(changeOutcomeUnknown(db, named.change));
+
+    // A change of another name, meanwhile, is plain: nothing of it was sent.
+    r = runTransaction(db, storeOnce(6));
+    EXPECT_EQ(r.end, TxEnd::Disconnected);
+    EXPECT_FALSE(r.commitUnknown);
+
+    // Back: the same change recognises its stored row and counts as done; then it is forgotten.
+    proxy.admit();
+    told.clear();
+    r = runTransaction(db, storeOnce(5), named);
+    EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_EQ(told, QList<bool>{true});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 5")), "1");
+    EXPECT_FALSE(changeOutcomeUnknown(db, named.change));
+    told.clear();
+    r = runTransaction(db, storeOnce(5), named);
+    EXPECT_EQ(told, QList<bool>{false});
+    EXPECT_EQ(r.end, TxEnd::RolledBack);
+
+    // A lost COMMIT whose reconnect works is decided by the next try at once and remembers nothing.
+    proxy.cutAfter("COMMIT");
+    told.clear();
+    named.change = QStringLiteral("store 7");
+    r = runTransaction(db, storeOnce(7), named);
+    EXPECT_EQ(r.end, TxEnd::Committed);
+    EXPECT_FALSE(r.commitUnknown);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+    EXPECT_FALSE(changeOutcomeUnknown(db, named.change));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 7")), "1");
+}
+
 // Reads outside a transaction are sent again on a new connection; what a lost connection held (a transaction,
 // a named lock) is not silently replaced by a new one.
 TEST(Database, AReadOnALostConnectionIsSentAgainButNotInsideATransactionOrUnderANamedLock) {

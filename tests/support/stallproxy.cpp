@@ -62,9 +62,10 @@ QByteArray StallProxy::sentWhileStalled() const {
     return sentWhileStalled_;
 }
 
-void StallProxy::cutAfter(const QByteArray& marker) {
+void StallProxy::cutAfter(const QByteArray& marker, bool refuseAfterCut) {
     std::lock_guard<std::mutex> lock(mutex_);
     marker_ = marker;
+    refuseAfterCut_ = refuseAfterCut;
     cut_ = false;
 }
 
@@ -157,6 +158,7 @@ void StallProxy::run() {
                     char answer[16384];
                     (void)::recv(link.server, answer, sizeof answer, 0);
                     open = false;
+                    if (refuseAfterCut_) refusing_ = true;
                     cut_ = true;
                 } else {
                     open = forwardFromServer(link);

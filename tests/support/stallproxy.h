@@ -10,7 +10,9 @@
 // For a server that goes away: refuse() cuts every link and turns new clients away (as a stopped server would),
 // admit() lets them in again. cutAfter(marker) forwards the next client packet that holds the marker (say
 // "COMMIT"), lets the server answer it and then cuts the link instead of passing the answer on: the statement
-// was carried out, but the client sees its connection lost (use hideTls, or the marker is encrypted).
+// was carried out, but the client sees its connection lost (use hideTls, or the marker is encrypted). With
+// refuseAfterCut the proxy turns new clients away from that moment on (as a server that is restarting would), so
+// that the client's one reconnect fails too; admit() lets them in again.
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     QByteArray sentWhileStalled() const;
     void refuse() { refusing_ = true; }
     void admit() { refusing_ = false; }
-    void cutAfter(const QByteArray& marker);
+    void cutAfter(const QByteArray& marker, bool refuseAfterCut = false);
     // Whether a cutAfter() has cut its link.
     bool hasCut() const { return cut_; }
 
@@ -55,6 +57,7 @@ private:
     std::atomic<bool> stalled_{false};
     std::atomic<bool> refusing_{false};
     std::atomic<bool> cut_{false};
+    std::atomic<bool> refuseAfterCut_{false};
     QByteArray marker_;  // guarded by mutex_
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/app.h"
+#include "core/database.h"
 #include "support/scriptedseams.h"
 
 namespace {
@@ -18,6 +19,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         resetScriptedSeams();
         app()->resetState();
+        forgetUnknownChanges();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         QList<QPointer<QWidget>> windows;
@@ -30,6 +32,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app()->resetState();
+        forgetUnknownChanges();
     }
 };
 }  // namespace
