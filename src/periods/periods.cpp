@@ -173,12 +173,30 @@ bool confirmed(const PeriodControls& c, const QString& rowText, const QString& e
     return false;
 }
 
-// The month was no longer in the state its pop-up showed: nothing written; the main window and the pages'
-// month lists show the months as they are now.
+// The month was no longer in the state its pop-up showed, or had no record any more: nothing written; the main
+// window and the pages' month lists show the months as they are now.
 void periodMoved(const PeriodControls& c, const QString& month, const QString& state) {
     app()->notify(QStringLiteral("Der Zorvi Monat ") + app()->monthName(month) + state +
                   QString::fromUtf8(". Es wurde nichts geändert."));
     monthListsAnew(c);
+}
+
+// What a fix or an unfix came to: true when it was stored. A refusal says why; a failure was reported already
+// and leaves the choice for a later press.
+bool flagStored(const PeriodControls& c, const QString& month, periodsdb::FlagChange change, const QString& moved) {
+    switch (change) {
+        case periodsdb::FlagChange::Done:
+            return true;
+        case periodsdb::FlagChange::NotInThatState:
+            periodMoved(c, month, moved);
+            return false;
+        case periodsdb::FlagChange::NoRecord:
+            periodMoved(c, month, QStringLiteral(" existiert nicht mehr"));
+            return false;
+        case periodsdb::FlagChange::Busy:
+            return false;
+    }
+    return false;
 }
 
 // After fixing or unfixing: "Okay" and "Abspeichern" disabled without the default flag, "Schliessen"
@@ -238,12 +256,8 @@ void App::App52Unfix(const PeriodControls& c) {
     // The main window is built again: input of the own row not stored is asked about before anything changes.
     if (!mayRebuildGrid()) return;
 
-    const periodsdb::FlagChange unfixed = periodsdb::unfixMonth(month);
-    if (unfixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
-    if (unfixed != periodsdb::FlagChange::Done) {
-        periodMoved(c, month, QStringLiteral(" ist inzwischen nicht mehr fixiert"));
+    if (!flagStored(c, month, periodsdb::unfixMonth(month), QStringLiteral(" ist inzwischen nicht mehr fixiert")))
         return;
-    }
     rebuildMainWindow();
     rebuildPeriodPopup(c.PopupPeriodUnfix, true);
     closeOperation(c);
@@ -257,12 +271,7 @@ void App::App53Fix(const PeriodControls& c) {
     if (!confirmed(c, text, QStringLiteral(" blockieren?"))) return;
     if (!mayRebuildGrid()) return;
 
-    const periodsdb::FlagChange fixed = periodsdb::fixMonth(month);
-    if (fixed == periodsdb::FlagChange::Busy) return;  // reported; the choice stays
-    if (fixed != periodsdb::FlagChange::Done) {
-        periodMoved(c, month, QStringLiteral(" ist inzwischen nicht mehr offen"));
-        return;
-    }
+    if (!flagStored(c, month, periodsdb::fixMonth(month), QStringLiteral(" ist inzwischen nicht mehr offen"))) return;
     rebuildMainWindow();
     rebuildPeriodPopup(c.PopupPeriodFix, false);
     closeOperation(c);

@@ -1,6 +1,7 @@
 #include "periods/periodsdb.h"
 
 #include <QList>
+#include <functional>
 #include <utility>
 
 #include "core/app.h"
@@ -33,30 +34,41 @@ bool readLocked(const QString& month, PeriodRecord& r) {
     return true;
 }
 
+// Changes the month's list under the record's lock. newList(groups, change, afterLostCommit) gives the new list
+// from the stored groups, or sets change.result to refuse; a try after a lost COMMIT that finds the list as its
+// change leaves it is done without writing.
 template <typename NewList>
-SpecialsChange changeSpecials(const QString& month, const QString& what, NewList newList) {
+SpecialsChange changeSpecials(const QString& month, const QString& name, const QString& what, NewList newList) {
     App* a = app();
     SpecialsChange change;
-    const TxResult result = runTransaction(a->zorviDB, [&](Transaction& tx) {
-        change = SpecialsChange{};
-        tx.setCommitFailure(what);
-        PeriodRecord r;
-        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period specials."));
-        if (!r.found) return TxStep::Rollback;
-        if (r.published) {
-            change.result = SpecialsChange::Published;
-            return TxStep::Rollback;
-        }
-        const QStringList groups = specials::storedGroups(r.specials);
-        change.result = SpecialsChange::Stored;
-        change.list = newList(groups, change);
-        if (change.result != SpecialsChange::Stored) return TxStep::Rollback;
-        if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviSpecials = ") +
-                                a->q(a->setSQLout(change.list)) + QStringLiteral(" WHERE ZorviYearMonth = ") +
-                                a->q(month)))
-            return tx.fail(what);
-        return TxStep::Commit;
-    });
+    TxRetry retry;
+    retry.change = name;
+    const TxResult result = runTransaction(
+        a->zorviDB,
+        [&](Transaction& tx) {
+            change = SpecialsChange{};
+            tx.setCommitFailure(what);
+            PeriodRecord r;
+            if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period specials."));
+            if (!r.found) return TxStep::Rollback;
+            if (r.published) {
+                change.result = SpecialsChange::Published;
+                return TxStep::Rollback;
+            }
+            const QStringList groups = specials::storedGroups(r.specials);
+            change.result = SpecialsChange::Stored;
+            change.list = newList(groups, change, tx.afterLostCommit());
+            if (change.result != SpecialsChange::Stored) return TxStep::Rollback;
+            if (tx.afterLostCommit() && change.list == r.specials)
+                return TxStep::Rollback;  // stored by the lost COMMIT
+            if (!a->zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviSpecials = ") +
+                                    a->q(a->setSQLout(change.list)) + QStringLiteral(" WHERE ZorviYearMonth = ") +
+                                    a->q(month)))
+                return tx.fail(what);
+            return TxStep::Commit;
+        },
+        retry);
+    // A COMMIT whose answer was lost and not learnt afterwards is reported as perhaps stored (App::reportTx).
     if (a->reportTx(result))
         change = SpecialsChange{
             result.end == TxEnd::Disconnected ? SpecialsChange::Unreached : SpecialsChange::Busy, {}, false};
@@ -68,25 +80,40 @@ SpecialsChange changeSpecials(const QString& month, const QString& what, NewList
 SpecialsChange addSpecial(const QString& month, int day, QChar letter) {
     // Only the groups of days the month has count toward the ten; adding drops the others.
     const int days = specials::daysOfMonth(month);
-    return changeSpecials(month, QStringLiteral("Error adding specials updating in Zorvi Period table."),
-                          [&](const QStringList& groups, SpecialsChange& change) {
-                              switch (specials::limitFor(specials::shows(groups, days).size())) {
-                                  case specials::Limit::Full:
-                                      change.result = SpecialsChange::Full;
-                                      return QString();
-                                  case specials::Limit::Tenth:
-                                      change.tenth = true;
-                                      break;
-                                  case specials::Limit::Free:
-                                      break;
-                              }
-                              return specials::added(groups, day, letter, days);
-                          });
+    return changeSpecials(
+        month, QStringLiteral("specials add %1 %2%3").arg(month, specials::dayText(day), QString(letter)),
+        QStringLiteral("Error adding specials updating in Zorvi Period table."),
+        [&](const QStringList& groups, SpecialsChange& change, bool afterLostCommit) {
+            const QString stored = groups.join(QString());
+            if (afterLostCommit && specials::added(groups, day, letter, days) == stored) {
+                // The day with its letter is listed, the list as adding leaves it: the lost COMMIT stored it. It
+                // was the tenth when the list holds nine other days.
+                const qsizetype others =
+                    specials::shows(specials::storedGroups(specials::removed(groups, day)), days).size();
+                change.tenth = specials::limitFor(others) == specials::Limit::Tenth;
+                return stored;
+            }
+            switch (specials::limitFor(specials::shows(groups, days).size())) {
+                case specials::Limit::Full:
+                    change.result = SpecialsChange::Full;
+                    return QString();
+                case specials::Limit::Tenth:
+                    change.tenth = true;
+                    break;
+                case specials::Limit::Free:
+                    break;
+            }
+            return specials::added(groups, day, letter, days);
+        });
 }
 
 SpecialsChange removeSpecial(const QString& month, int day) {
-    return changeSpecials(month, QStringLiteral("Error removing specials updating in Zorvi Period table."),
-                          [&](const QStringList& groups, SpecialsChange&) { return specials::removed(groups, day); });
+    // A day no longer listed gives the list as it is: whether the lost COMMIT or another copy removed it, it is
+    // removed.
+    return changeSpecials(
+        month, QStringLiteral("specials remove %1 %2").arg(month, specials::dayText(day)),
+        QStringLiteral("Error removing specials updating in Zorvi Period table."),
+        [&](const QStringList& groups, SpecialsChange&, bool) { return specials::removed(groups, day); });
 }
 
 namespace {
@@ -100,28 +127,46 @@ TxStep setPublished(Transaction& tx, const QString& month, const QString& flag) 
     return TxStep::Commit;
 }
 
-FlagChange flagChange(const TxResult& result) {
+// Runs a change of the published flag under its name. The body reads the record under lock (refusing sets the
+// outcome) and returns TxStep::Rollback for a record that is gone or not in the state the change starts from. A
+// try after a lost COMMIT that finds the month in the state the change brings about counts it as done.
+FlagChange flagChange(const QString& month, const QString& name, bool published,
+                      const std::function<TxStep(Transaction&)>& change) {
+    FlagChange outcome = FlagChange::Done;
+    TxRetry retry;
+    retry.change = name + QLatin1Char(' ') + month;
+    const TxResult result = runTransaction(
+        app()->zorviDB,
+        [&](Transaction& tx) {
+            outcome = FlagChange::Done;
+            PeriodRecord r;
+            if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+            if (!r.found) {
+                outcome = FlagChange::NoRecord;
+                return TxStep::Rollback;
+            }
+            if (r.published == published) {
+                // Already as the change leaves it: its own lost COMMIT, else another copy.
+                if (!tx.afterLostCommit()) outcome = FlagChange::NotInThatState;
+                return TxStep::Rollback;
+            }
+            return change(tx);
+        },
+        retry);
+    // A COMMIT whose answer was lost and not learnt afterwards is reported as perhaps stored (App::reportTx).
     if (app()->reportTx(result)) return FlagChange::Busy;
-    return result.committed() ? FlagChange::Done : FlagChange::NotInThatState;
+    return outcome;
 }
 }  // namespace
 
 FlagChange fixMonth(const QString& month) {
-    return flagChange(runTransaction(app()->zorviDB, [&](Transaction& tx) {
-        PeriodRecord r;
-        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
-        if (!r.found || r.published) return TxStep::Rollback;
-        return setPublished(tx, month, QStringLiteral("Y"));
-    }));
+    return flagChange(month, QStringLiteral("period fix"), true,
+                      [&](Transaction& tx) { return setPublished(tx, month, QStringLiteral("Y")); });
 }
 
 FlagChange unfixMonth(const QString& month) {
     App* a = app();
-    return flagChange(runTransaction(a->zorviDB, [&](Transaction& tx) {
-        PeriodRecord r;
-        if (!readLocked(month, r)) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
-        if (!r.found || !r.published) return TxStep::Rollback;
-
+    return flagChange(month, QStringLiteral("period unfix"), false, [&](Transaction& tx) {
         // The month's rows are locked too, so that no row saved meanwhile is overwritten by its older text.
         a->rss = a->zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
                                    a->q(month) + QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
@@ -147,7 +192,7 @@ FlagChange unfixMonth(const QString& month) {
                 return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
         }
         return setPublished(tx, month, QStringLiteral("N"));
-    }));
+    });
 }
 
 }  // namespace periodsdb
