@@ -240,11 +240,13 @@ TEST_F(Publishing, APlanForAnotherMonthThanTheShownOneIsRefused) {
 // list): the publish names them and stores nothing; the grid is loaded again for a new run.
 TEST_F(Publishing, AnOperatorDeletedAfterTheRunRefusesThePublish) {
     refusedAfter(*this, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'", "Operator 1");
+    ASSERT_EQ(scripted().messages.size(), 1);
     EXPECT_TRUE(scripted().messages.first().contains("deleted or are no longer listed"));
 }
 
 TEST_F(Publishing, AnOperatorMadeAPlannerAfterTheRunRefusesThePublish) {
     refusedAfter(*this, "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W1I1E1L1' WHERE ZorviID = 'CD'", "Operator 2");
+    ASSERT_EQ(scripted().messages.size(), 1);
     EXPECT_FALSE(scripted().messages.first().contains("Operator 1"));
 }
 
