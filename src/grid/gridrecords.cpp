@@ -12,7 +12,8 @@ std::optional<OperatorRecord> lockOperator(Database& db, const QString& id) {
     if (db.errorCode() != 0) return std::nullopt;
     OperatorRecord found = OperatorRecord::Gone;
     for (; !rs.eof(); rs.next()) {
-        if (biddingrules::isListed(sqltext::decode(rs.field(QStringLiteral("ZorviData"))))) return OperatorRecord::Listed;
+        if (biddingrules::isListed(sqltext::decode(rs.field(QStringLiteral("ZorviData")))))
+            return OperatorRecord::Listed;
         found = OperatorRecord::Unlisted;
     }
     return found;

@@ -85,8 +85,8 @@ bool App::App30Save() {
 
             const QString where =
                 QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
-            if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
-                                 q(setSQLout(data)) + where))
+            if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
+                                 where))
                 return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
             if (zorviDB.affectedRows() == 0) {
                 // Nothing changed: either the row holds this text already, or it has left the table since the grid

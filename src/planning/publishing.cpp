@@ -62,7 +62,10 @@ void App::App41Store() {
     auto markOf = [&](int k, int d) {
         const bool day = holder(st[d]) == k;
         const bool evening = holder(se[d]) == k;
-        return day && evening ? QStringLiteral("G") : day ? QStringLiteral("1") : evening ? QStringLiteral("A") : QString();
+        return day && evening ? QStringLiteral("G")
+               : day          ? QStringLiteral("1")
+               : evening      ? QStringLiteral("A")
+                              : QString();
     };
     auto nameOf = [&](int k) {
         return k - 1 < planNames.size() && !planNames.at(k - 1).isEmpty() ? planNames.at(k - 1) : tab[k][0];
@@ -106,8 +109,8 @@ void App::App41Store() {
             }
 
             // The rows are locked: no save lands between the comparison and the marks.
-            rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                                 q(month) + QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
+            rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + q(month) +
+                                 QStringLiteral(" ORDER BY ZorviID FOR UPDATE"));
             if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
             std::array<QString, planner::maxOperators + 1> bidStrings;
             std::array<bool, planner::maxOperators + 1> found{};
@@ -177,8 +180,8 @@ void App::App41Store() {
                 for (int d = 1; d <= days; ++d)
                     if (const QString mark = markOf(k, d); !mark.isEmpty()) setMark(bidStrings[k], d, mark);
                 if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") +
-                                     q(setSQLout(bidStrings[k])) + QStringLiteral(" WHERE ZorviID = ") +
-                                     q(tab[k][0]) + QStringLiteral(" AND ZorviYearMonth = ") + q(month)))
+                                     q(setSQLout(bidStrings[k])) + QStringLiteral(" WHERE ZorviID = ") + q(tab[k][0]) +
+                                     QStringLiteral(" AND ZorviYearMonth = ") + q(month)))
                     return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
             }
             if (!zorviDB.execute(QStringLiteral("UPDATE ZorviPeriodTable SET ZorviPublished = ") +
@@ -199,7 +202,8 @@ void App::App41Store() {
             // No copy lists the month any more (another copy's import replaced the months): the months there are
             // are listed anew, and the grid shows the one the pop-up then names.
             planYmt.clear();
-            refuse(QStringLiteral("The month %1 does not exist any more: nothing was published.").arg(monthName(month)));
+            refuse(
+                QStringLiteral("The month %1 does not exist any more: nothing was published.").arg(monthName(month)));
             if (App21Popup()) App22Listbox();
             return;
         case Refusal::OperatorsGone:

@@ -183,7 +183,7 @@ TEST_F(SaveTest, ClearingA28DayMonth) {
 // save stores nothing and says whose record or which month is gone; a month gone is no longer listed.
 struct GoneCase {
     const char* name;
-    const char* chosen;    // the month chosen before typing (listed before the other copy's change); empty: none
+    const char* chosen;     // the month chosen before typing (listed before the other copy's change); empty: none
     QStringList otherCopy;  // what the other copy stores before the save
     QString message;
     bool monthGone;  // the months are listed anew and another one is shown; else the typed wishes stay
@@ -242,11 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202302'"},
                  "Sorry, the month Februar 2023 does not exist any more: your wishes were not stored...",
                  true},
-        GoneCase{"MonthChosenFromAPopUpListedBeforeTheImport",
-                 "202303",
-                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202303'"},
-                 QString::fromUtf8("Sorry, the month März 2023 does not exist any more: your wishes were not stored..."),
-                 true}),
+        GoneCase{
+            "MonthChosenFromAPopUpListedBeforeTheImport",
+            "202303",
+            {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202303'"},
+            QString::fromUtf8("Sorry, the month März 2023 does not exist any more: your wishes were not stored..."),
+            true}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
