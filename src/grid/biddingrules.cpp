@@ -20,6 +20,8 @@ int daysOfMonth(const QString& yearMonth) {
     return d.isValid() ? d.daysInMonth() : 0;
 }
 
+bool isListed(const QString& settings) { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+
 bool isYearMonth(const QString& text) {
     if (text.size() != 6) return false;
     for (const QChar c : text)

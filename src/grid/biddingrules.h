@@ -21,6 +21,11 @@ bool isYearMonth(const QString& text);
 // The given month and the four calendar months after it, in ascending order.
 QStringList fiveMonths(const QDate& today);
 
+// ---- Operators ----
+
+// Whether the grid lists an operator with these settings (decoded): every status but 3, the planner's.
+bool isListed(const QString& settings);
+
 // ---- Day tags ----
 
 // The specials list cut from the left into items of three characters (the last one may be shorter).

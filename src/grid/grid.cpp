@@ -150,7 +150,7 @@ struct OperatorRead {
     QString settings;  // decoded
     bool hasRow = false;
     QString bidding;   // decoded; his first record of the month
-    bool shown() const { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+    bool shown() const { return biddingrules::isListed(settings); }
 };
 
 // A month as one moment of the database: its period record, the operators in the order of their IDs and each

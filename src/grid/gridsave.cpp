@@ -6,8 +6,10 @@
 #include "core/app.h"
 #include "core/seams.h"
 #include "grid/biddingrules.h"
+#include "grid/gridrecords.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
+#include "prefs/prefsrules.h"
 
 bool App::App30Save() {
     if (!fConnect) {
@@ -48,50 +50,92 @@ bool App::App30Save() {
 
     // Check and write in one transaction, with the month's period record locked: a publishing copy holds that
     // lock until it has committed, so a save that waited for it sees the month published and stores nothing.
-    // The rows lock keeps a grid build of another copy from adding the same row meanwhile. Every message comes
-    // after the rollback, when this copy holds no lock that another one waits for.
+    // The month's record and the user's own operator record are read again under their locks: another copy's
+    // import or registry may have removed them since the grid was built, and a row stored for them would never be
+    // listed. The rows lock keeps a grid build of another copy from adding the same row meanwhile. Every message
+    // comes after the rollback, when this copy holds no lock that another one waits for.
+    enum class Refusal { None, Published, MonthGone, OwnGone, OwnUnlisted };
+    Refusal refusal = Refusal::None;
     NamedLock rows(zorviDB);
-    bool published = false;
-    const TxResult saved = runTransaction(zorviDB, [&](Transaction& tx) {
-        published = false;
-        tx.setCommitFailure(QStringLiteral("Error updating Zorvi Schedule table."));
-        if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
-            return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
-        rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt) +
-                             QStringLiteral(" FOR UPDATE"));
-        if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
-        for (; !rsp.eof(); rsp.next())
-            if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
-                published = true;
-        if (published) return TxStep::Rollback;
+    TxRetry retry;
+    // The same text for every try of this row's save: a try after a COMMIT whose answer was lost finds the row
+    // that it stored, writes it again unchanged and confirms it.
+    retry.change = QStringLiteral("save ") + ymt + QLatin1Char(' ') + userid;
+    const TxResult saved = runTransaction(
+        zorviDB,
+        [&](Transaction& tx) {
+            refusal = Refusal::None;
+            tx.setCommitFailure(QStringLiteral("Error updating Zorvi Schedule table."));
+            if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
+                return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
+            rsp = zorviDB.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + q(ymt) +
+                                 QStringLiteral(" FOR UPDATE"));
+            if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error verifying a Zorvi Period record."));
+            if (rsp.eof()) refusal = Refusal::MonthGone;
+            for (; !rsp.eof(); rsp.next())
+                if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+                    refusal = Refusal::Published;
+            if (refusal != Refusal::None) return TxStep::Rollback;
+            const std::optional<gridrecords::OperatorRecord> own = gridrecords::lockOperator(zorviDB, userid);
+            if (!own) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
+            if (*own != gridrecords::OperatorRecord::Listed) {
+                refusal = *own == gridrecords::OperatorRecord::Gone ? Refusal::OwnGone : Refusal::OwnUnlisted;
+                return TxStep::Rollback;
+            }
 
-        const QString where =
-            QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
-        if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
-                             where))
-            return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
-        if (zorviDB.affectedRows() == 0) {
-            // Nothing changed: either the row holds this text already, or it has left the table since the grid
-            // was built; then it is inserted again.
-            rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable") + where);
-            if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
-            if (rss.eof() && !zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") +
-                                              q(userid) + QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
-                                              QStringLiteral(", ZorviBidding = ") + q(setSQLout(data))))
-                return tx.fail(QStringLiteral("Error inserting record into Zorvi Schedule table."),
-                               QStringLiteral(": "));
-        }
-        return TxStep::Commit;
-    });
+            const QString where =
+                QStringLiteral(" WHERE ZorviID = ") + q(userid) + QStringLiteral(" AND ZorviYearMonth = ") + q(ymt);
+            if (!zorviDB.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = ") + q(setSQLout(data)) +
+                                 where))
+                return tx.fail(QStringLiteral("Error updating Zorvi Schedule table."));
+            if (zorviDB.affectedRows() == 0) {
+                // Nothing changed: either the row holds this text already, or it has left the table since the grid
+                // was built; then it is inserted again.
+                rss = zorviDB.select(QStringLiteral("SELECT * FROM ZorviScheduleTable") + where);
+                if (zorviDB.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                if (rss.eof() && !zorviDB.execute(QStringLiteral("INSERT INTO ZorviScheduleTable SET ZorviID = ") +
+                                                  q(userid) + QStringLiteral(", ZorviYearMonth = ") + q(ymt) +
+                                                  QStringLiteral(", ZorviBidding = ") + q(setSQLout(data))))
+                    return tx.fail(QStringLiteral("Error inserting record into Zorvi Schedule table."),
+                                   QStringLiteral(": "));
+            }
+            return TxStep::Commit;
+        },
+        retry);
     rows.release();
-    if (published) {
-        // The load that follows reads the month's record again and shows it published. The message has told the
-        // user that his input is not stored: the load asks nothing more.
-        errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
-                 QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
-        w->ownRowGivenUp = true;
-        App22Listbox();
-        return false;
+    switch (refusal) {
+        case Refusal::None:
+            break;
+        case Refusal::Published:
+            // The load that follows reads the month's record again and shows it published. The message has told
+            // the user that his input is not stored: the load asks nothing more.
+            errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
+                     QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
+            w->ownRowGivenUp = true;
+            App22Listbox();
+            return false;
+        case Refusal::MonthGone:
+            // No copy lists the month any more (another copy's import replaced the months): the months there are
+            // are listed anew and the one the pop-up then names is loaded. The message has told the user that his
+            // input is not stored: the load asks nothing more.
+            notify(QStringLiteral("Sorry, the month ") + monthName(ymt) +
+                   QStringLiteral(" does not exist any more: your wishes were not stored..."));
+            if (App21Popup()) {
+                w->ownRowGivenUp = true;
+                App22Listbox();
+            }
+            return false;
+        case Refusal::OwnGone:
+        case Refusal::OwnUnlisted:
+            // Nothing is stored for an operator the grid does not list: the row would be nobody's, or the one a later
+            // operator with the same ID inherits. What was typed stays in the grid.
+            notify(QStringLiteral("Sorry, your own operator record ") +
+                   prefsrules::operatorLabel(userid, g->cell(row, 0)) +
+                   (refusal == Refusal::OwnGone ? QStringLiteral(" does not exist any more")
+                                                : QStringLiteral(" is not listed in the grid any more (status '") +
+                                                      statustab[3] + QStringLiteral("')")) +
+                   QStringLiteral(": your wishes for ") + monthName(ymt) + QStringLiteral(" were not stored..."));
+            return false;
     }
     // Only a stored row is reported as saved; when other copies kept the rows locked, the grid keeps the wishes.
     if (!saved.committed()) {

@@ -78,6 +78,35 @@ TEST_F(Concurrency, ASaveBlockedBehindAPublishOfTheMonthStoresNothingAndSaysSo) 
     EXPECT_FALSE(a->fBidding);  // the grid shows the published month
 }
 
+// Another copy's registry deletes the user's operator record (and his rows) while this one saves: the save waits
+// for the delete, then finds his record gone, stores nothing (no row inserted anew for him) and says whose.
+TEST_F(Concurrency, ASaveBlockedBehindTheDeleteOfTheOwnOperatorStoresNothingAndSaysSo) {
+    CONNECT_OR_SKIP();
+    typeWishes();
+    ASSERT_EQ(a->userrow, 3);
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute(QStringLiteral("START TRANSACTION")));
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'")));
+    ASSERT_TRUE(other.execute(QStringLiteral("DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'")));
+
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    const QString saver = connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::thread registry([&] {
+        sawTheWait = waitsForALock(saver);
+        other.execute(QStringLiteral("COMMIT"));
+    });
+    EXPECT_FALSE(a->App30Save());
+    registry.join();
+
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(scripted().messages,
+              QStringList{QStringLiteral("Sorry, your own operator record 'CC' (Chris) does not exist any more: your "
+                                         "wishes for Februar 2024 were not stored...")});
+    EXPECT_EQ(count(QStringLiteral("ZorviScheduleTable WHERE ZorviID = 'CC'")), 0);
+    EXPECT_EQ(grid()->cell(3, 1), QStringLiteral("X"));
+}
+
 // Another copy holds the shown month's period row through the whole save, as one whose network went away in the
 // middle of a change would. This copy's save waits for the row until its lock wait runs out, which is shorter than
 // the connection's read time-out, and ends with the plain message: the program goes on, the typed wishes stay in

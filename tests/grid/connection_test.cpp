@@ -67,6 +67,29 @@ TEST_F(Connection, ASaveWhoseCommitAnswerWasLostIsStoredOnce) {
     EXPECT_EQ(storedBidding("202402", "CC"), "XW" + QString(27, ' '));
 }
 
+// The same with the server restarting: the one reconnect fails too. The user hears that the wishes may have been
+// stored, never that nothing was, and they stay typed; once the server is back, the next "Sichern" finds the row it
+// stored and confirms it, one row with the same text.
+TEST_F(Connection, ASaveWhoseCommitAnswerWasLostWhileTheServerRestartsIsConfirmedByTheNextSave) {
+    REQUIRE_TEST_DB();
+    connectThroughProxy();
+    type("XW");
+    proxy->cutAfter("COMMIT", /*refuseAfterCut=*/true);
+    EXPECT_FALSE(a->App30Save());
+    EXPECT_TRUE(proxy->hasCut());
+    EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+    EXPECT_EQ(ownRow().left(2), "XW");
+    EXPECT_TRUE(a->ownRowUnsaved());
+    EXPECT_EQ(storedBidding("202402", "CC"), "XW" + QString(27, ' '));
+
+    proxy->admit();
+    EXPECT_TRUE(a->App30Save());
+    EXPECT_EQ(scripted().messages.last(), saved);
+    EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviYearMonth = '202402'"), 1);
+    EXPECT_EQ(storedBidding("202402", "CC"), "XW" + QString(27, ' '));
+    EXPECT_FALSE(a->ownRowUnsaved());
+}
+
 // The server is away: the plain message, nothing stored, the wishes stay typed; once it is back, pressing
 // "Sichern" again stores them.
 TEST_F(Connection, ASaveWhileTheServerIsAwayKeepsTheWishesForALaterSave) {

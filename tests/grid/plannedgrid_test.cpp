@@ -480,7 +480,7 @@ TEST_F(PlannedGrid, APublishRefusedBecauseTheMonthWasPublishedMeanwhileShowsItPu
     scripted().answers.push_back(true);
     scripted().saveAnswers.push_back(SaveAnswer::Discard);
     o->PushSave->click();
-    EXPECT_EQ(scripted().messages, QStringList{"The month 202402 is published already."});
+    EXPECT_EQ(scripted().messages, QStringList{"The month Februar 2024 is published already."});
     EXPECT_EQ(scripted().questions.size(), 2);  // the publish, then the typed "X"
     EXPECT_EQ(a->ymt, "202402");
     EXPECT_FALSE(a->fBidding);

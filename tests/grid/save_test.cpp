@@ -177,4 +177,77 @@ TEST_F(SaveTest, ClearingA28DayMonth) {
     EXPECT_EQ(storedBidding("202302", "CC"), QString(28, ' '));
 }
 
+// Another copy removes what the save writes for after the grid was built: the user's own operator record (with his
+// rows, as the registry deletes), his status made the planner's (the grid no longer lists him), or the month's record
+// (an import that replaced the months; also when the month is chosen from a pop-up listed before the import). The
+// save stores nothing and says whose record or which month is gone; a month gone is no longer listed.
+struct GoneCase {
+    const char* name;
+    const char* chosen;     // the month chosen before typing (listed before the other copy's change); empty: none
+    QStringList otherCopy;  // what the other copy stores before the save
+    QString message;
+    bool monthGone;  // the months are listed anew and another one is shown; else the typed wishes stay
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveRecordGone : public SaveTest, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(SaveRecordGone, NothingIsStoredAndTheMessageSaysWhatIsGone) {
+    CONNECT_OR_SKIP();
+    const GoneCase& c = GetParam();
+    addPeriod("202303", "N");
+    fill("202302");
+    for (const QString& sql : c.otherCopy) t->exec(sql);
+    const QString month = *c.chosen ? QString::fromLatin1(c.chosen) : QStringLiteral("202302");
+    if (*c.chosen) choose(month);
+    ASSERT_EQ(a->ymt, month);
+    type("XW");
+    const QString ownRows = "ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviYearMonth = " + t->db().quote(month);
+    const int rowsBefore = count(ownRows);
+    const QString before = storedBidding(month, "CC");
+
+    EXPECT_FALSE(a->App30Save());
+    EXPECT_EQ(scripted().messages, QStringList{c.message});
+    EXPECT_EQ(count(ownRows), rowsBefore);
+    EXPECT_EQ(storedBidding(month, "CC"), before);
+    if (c.monthGone) {
+        EXPECT_LT(w()->rowOfMonth(month), 0);
+        EXPECT_NE(a->ymt, month);
+        EXPECT_EQ(count("ZorviPeriodTable WHERE ZorviYearMonth = " + t->db().quote(month)), 0);
+    } else {
+        EXPECT_EQ(ownRow().left(2), "XW");
+        EXPECT_TRUE(a->ownRowUnsaved());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gone, SaveRecordGone,
+    ::testing::Values(
+        GoneCase{"OwnRecordDeleted",
+                 "",
+                 {"DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'",
+                  "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'"},
+                 "Sorry, your own operator record 'CC' (Chris) does not exist any more: your wishes for Februar 2023 "
+                 "were not stored...",
+                 false},
+        GoneCase{"OwnRecordMadeAPlanner",
+                 "",
+                 {"UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'"},
+                 "Sorry, your own operator record 'CC' (Chris) is not listed in the grid any more (status 'Planer'): "
+                 "your wishes for Februar 2023 were not stored...",
+                 false},
+        GoneCase{"MonthRemovedByAnImport",
+                 "",
+                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202302'"},
+                 "Sorry, the month Februar 2023 does not exist any more: your wishes were not stored...",
+                 true},
+        GoneCase{
+            "MonthChosenFromAPopUpListedBeforeTheImport",
+            "202303",
+            {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202303'"},
+            QString::fromUtf8("Sorry, the month März 2023 does not exist any more: your wishes were not stored..."),
+            true}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <atomic>
+#include <thread>
 
 #include "core/app.h"
 #include "core/errors.h"
 #include "golden_month.h"
+#include "grid/windowmain.h"
 #include "planning/gridaccess.h"
 #include "planning/windowoptimizer.h"
 #include "support/scriptedseams.h"
+#include "support/stallproxy.h"
 #include "support/testdb.h"
 
 using namespace plannertest;
@@ -214,7 +219,7 @@ TEST_F(Publishing, PublishingTwiceIsRefused) {
     EXPECT_TRUE(window->PushSave->isEnabled());
     scripted().answers.push_back(true);
     window->PushSave->click();
-    EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month 202702 is published already."));
+    EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month Februar 2027 is published already."));
     EXPECT_FALSE(window->PushSave->isEnabled());
     EXPECT_EQ(bidding("AB"), ab);
 }
@@ -223,12 +228,139 @@ TEST_F(Publishing, APlanForAnotherMonthThanTheShownOneIsRefused) {
     app()->ymt = QStringLiteral("202703");
     app()->App41Store();
     EXPECT_EQ(scripted().messages,
-              QStringList{QStringLiteral("The plan was computed for the month 202702, but the main window shows "
-                                         "202703. Run the planner again for this month.")});
+              QStringList{QString::fromUtf8("The plan was computed for the month Februar 2027, but the main window "
+                                            "shows März 2027. Run the planner again for this month.")});
     EXPECT_FALSE(window->PushSave->isEnabled());
     expectUnchanged();
     EXPECT_EQ(published(QStringLiteral("202703")), QStringLiteral("N"));
     EXPECT_EQ(bidding("AB", QStringLiteral("202703")), QString(31, ' '));
+}
+
+// The plan gives days to operators whose records another copy then deletes or makes planners (whom the grid does not
+// list): the publish names them and stores nothing; the grid is loaded again for a new run.
+TEST_F(Publishing, AnOperatorDeletedAfterTheRunRefusesThePublish) {
+    refusedAfter(*this, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'", "Operator 1");
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().contains("deleted or are no longer listed"));
+}
+
+TEST_F(Publishing, AnOperatorMadeAPlannerAfterTheRunRefusesThePublish) {
+    refusedAfter(*this, "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W1I1E1L1' WHERE ZorviID = 'CD'", "Operator 2");
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_FALSE(scripted().messages.first().contains("Operator 1"));
+}
+
+// The other copy's delete is not committed yet when the publish reads the operators: the publish waits for it,
+// then finds him gone.
+TEST_F(Publishing, APublishWaitsForAnotherCopysDeleteOfAnOperatorAndThenRefuses) {
+    App* a = app();
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(other.execute("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'EF'"));
+    const QString publisher = TestDatabase::connectionId(a->zorviDB);
+    std::atomic<bool> sawTheWait{false};
+    std::thread deleter([&] {
+        sawTheWait = TestDatabase::waitsForALock(publisher);
+        other.execute("COMMIT");
+    });
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    deleter.join();
+
+    EXPECT_TRUE(sawTheWait);
+    ASSERT_EQ(scripted().messages.size(), 1);
+    EXPECT_TRUE(scripted().messages.first().contains("Operator 3")) << scripted().messages.first().toStdString();
+    expectUnchanged();
+}
+
+// Another copy's import removed the month's record after the run: no mark is written over the wishes, no month is
+// created or flagged, the user is told, and the months are listed anew.
+TEST_F(Publishing, AMonthWhoseRecordIsGoneIsNotPublished) {
+    scripted().clock = QDateTime(QDate(2024, 2, 14), QTime(10, 0));  // the pop-up creates no month of 2027
+    t->exec("DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202702'");
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+
+    EXPECT_EQ(scripted().messages,
+              QStringList{QStringLiteral("The month Februar 2027 does not exist any more: nothing was published.")});
+    for (const auto& [id, text] : stored) EXPECT_EQ(bidding(id), text) << id.toStdString();
+    EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202702'"), "0");
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    EXPECT_TRUE(app()->planYmt.isEmpty());
+    WindowMain* main = app()->existingWindowMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_LT(main->rowOfMonth(kMonth), 0);
+    EXPECT_GE(main->rowOfMonth(QStringLiteral("202703")), 0);
+}
+
+// The publish's COMMIT reaches the server and its answer is lost. The publish recognises its own plan in what is
+// stored: when the one reconnect succeeds at once, and when it fails (the server restarting) at the next "Save" once
+// the server is back; in between the planner hears that it may have been stored, and "Save" stays offered.
+class PublishingLostCommit : public Publishing, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PublishingLostCommit, TheRetryRecognisesItsOwnPublish) {
+    const bool reconnectFails = GetParam();
+    App* a = app();
+    ConnectionSettings s = t->settings();
+    StallProxy proxy(s.host, s.port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
+    proxy.cutAfter("COMMIT", reconnectFails);
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(published(), QStringLiteral("Y"));  // the COMMIT was stored
+
+    if (reconnectFails) {
+        EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+        EXPECT_TRUE(window->PushSave->isEnabled());
+        EXPECT_EQ(a->planYmt, kMonth);
+        proxy.admit();
+        scripted().answers.push_back(true);
+        window->PushSave->click();
+        EXPECT_EQ(scripted().messages.size(), 1) << scripted().messages.join('|').toStdString();
+    } else {
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+    }
+    // As after a publish that was answered.
+    EXPECT_EQ(bidding("AB"), kGoldenRows[0]);
+    EXPECT_EQ(bidding("CD"), kGoldenRows[1]);
+    EXPECT_EQ(bidding("EF"), kGoldenRows[2]);
+    EXPECT_EQ(published(), QStringLiteral("Y"));
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    EXPECT_TRUE(a->planYmt.isEmpty());
+    ASSERT_NE(a->existingWindowMain(), nullptr);
+    EXPECT_EQ(a->existingWindowMain()->PopupMtYear->itemData(a->existingWindowMain()->rowOfMonth(kMonth)).toString(),
+              kMonth + QStringLiteral("Y03 17E24 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reconnect, PublishingLostCommit, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Fails" : "Succeeds");
+                         });
+
+// After a COMMIT whose answer was lost, a month found published with another plan's marks is not taken for this
+// publish: it is refused as published already.
+TEST_F(Publishing, AMonthPublishedWithAnotherPlanIsNotTakenForTheLostPublish) {
+    App* a = app();
+    ConnectionSettings s = t->settings();
+    StallProxy proxy(s.host, s.port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    ASSERT_TRUE(a->zorviDB.connect(s));
+    proxy.cutAfter("COMMIT", true);
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    ASSERT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+    // Another copy reopens the month and publishes its own plan meanwhile: CD has the day job of day 1.
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = '1' WHERE ZorviID = 'CD' AND ZorviYearMonth = '202702'");
+    proxy.admit();
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+    EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month Februar 2027 is published already."));
+    EXPECT_EQ(bidding("CD"), "1");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// What a change of the month's rows reads again under its lock before it writes: whether an operator it writes
+// for still has a record that the grid lists. Another copy may have deleted him or made him a planner since the
+// grid was built.
+
+#include <QString>
+#include <optional>
+
+class Database;
+
+namespace gridrecords {
+
+enum class OperatorRecord {
+    Listed,    // a record whose status the grid lists
+    Unlisted,  // a record with the planner's status, which the grid does not list
+    Gone,      // no record
+};
+
+// Reads the records of the ID (compared as the server compares IDs) with a shared lock, inside the caller's
+// transaction: another copy's delete or status change waits for its end. Of several records of one ID one listed
+// is enough, as the grid lists each. Nothing when the read failed; the connection's error then says why.
+std::optional<OperatorRecord> lockOperator(Database& db, const QString& id);
+
+}  // namespace gridrecords
