@@ -22,13 +22,18 @@ QString dayText(const QString& tag);
 // characters as they are.
 QString monthText(const QString& yearMonth, const std::array<QString, 13>& monthNames);
 
-// The positions of a bidding string (day 1 first): duty days carry a plan mark, every other one is an
-// other day. The days run to the end of the string, whatever the month's length.
+// The days 1..daysInMonth of a bidding string (day 1 first): duty days carry a plan mark, every other one is an
+// other day. Characters beyond the month's last day count for no day; a day beyond the string's end is blank, an
+// other day.
 struct DaySplit {
     QList<int> duty;
     QList<int> other;
 };
-DaySplit splitDays(const QString& bidding);
+DaySplit splitDays(const QString& bidding, int daysInMonth);
+
+// Whether an operator's settings string (ZorviData, decoded) has a status that the grid lists: every status but 3
+// ("Planer"). An operator with status 3 has no row in the grid, so no swap may give him a day or ask him for one.
+bool listedStatus(const QString& settings);
 
 // The part of a full name before its first blank; a name without a blank is its own first name.
 QString firstName(const QString& fullName);
