@@ -260,8 +260,8 @@ TEST_F(SwapReconnect, EveryChangeWhoseCommitAnswerWasLostGivesItsUsualOutcomeOnc
                 EXPECT_EQ(bidding(kMonth, "CC"), c.ownBidding);
             }
             EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
-            ASSERT_EQ(mails().size(), 1);
-            EXPECT_EQ(mails().first().to, c.to);
+            EXPECT_EQ(mails().size(), 1);
+            if (!mails().isEmpty()) EXPECT_EQ(mails().first().to, c.to);
             scripted().messages.clear();
             scripted().openedUrls.clear();
             closeWindow();
