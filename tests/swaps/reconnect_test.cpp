@@ -261,7 +261,9 @@ TEST_F(SwapReconnect, EveryChangeWhoseCommitAnswerWasLostGivesItsUsualOutcomeOnc
             }
             EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
             EXPECT_EQ(mails().size(), 1);
-            if (!mails().isEmpty()) EXPECT_EQ(mails().first().to, c.to);
+            if (!mails().isEmpty()) {
+                EXPECT_EQ(mails().first().to, c.to);
+            }
             scripted().messages.clear();
             scripted().openedUrls.clear();
             closeWindow();
