@@ -424,7 +424,10 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         answer = Answer::Done;
         return TxStep::Commit;
     }, retry);
-    if (a->reportTx(result)) return result.end == TxEnd::Disconnected ? Answer::Disconnected : Answer::Busy;
+    // An answer whose outcome is unknown (a COMMIT sent and not answered) is Disconnected whatever ended its tries:
+    // the window keeps it, so that the next press of the same answer learns what was stored.
+    if (a->reportTx(result))
+        return result.end == TxEnd::Disconnected || result.commitUnknown ? Answer::Disconnected : Answer::Busy;
     return answer;
 }
 

@@ -85,8 +85,8 @@ enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, AnswererG
 // operator record no longer exists or his status is no longer listed (swaprules::listedStatus). Removed: the request
 // can never be granted (see swaprules::grant; a swap whose addressee cannot grant it is one, and so is a request
 // whose requester is gone or no longer listed) and was deleted. Busy: nothing changed, and the failure or the other
-// copies' locks have been reported. Disconnected: the server could not be reached again, and it has been reported
-// (a COMMIT sent and not answered as possibly stored). Each answer is a named change (TxRetry::change): a COMMIT
+// copies' locks have been reported. Disconnected: the server could not be reached again, or a COMMIT was sent and
+// not answered and no later try could learn its outcome; it has been reported (the latter as possibly stored). Each answer is a named change (TxRetry::change): a COMMIT
 // lost on its way back counts as Done when the next try of the same answer finds it stored.
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
 
