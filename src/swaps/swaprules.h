@@ -90,12 +90,13 @@ enum class Grant {
     TakerOnDuty,      // a give-away of a day the answerer holds himself (takerOnDuty): it stays for the others
     TakerWithoutRow,  // a give-away in a month in which the answerer has no row: it stays for the others
     Never,            // it can never be granted: the month is not published, a day is not in the month, the
-                      // requester no longer holds the duty, an operator named in it is gone or has no row, or it
-                      // is a swap that its one answerer, the addressee, cannot grant (he no longer holds the wanted
-                      // day, or one of the two would get a day he holds already)
+                      // requester no longer holds the duty, an operator named in it is gone (no record, or status
+                      // 3) or has no row, or it is a swap that its one answerer, the addressee, cannot grant (he no
+                      // longer holds the wanted day, or one of the two would get a day he holds already)
 };
 // The rows are the month's bidding strings (none: no schedule row); requesterKnown and addresseeKnown say
-// whether the operator records exist (addresseeKnown is not read for a give-away to anyone).
+// whether the operator records exist with a listed status (listedStatus; addresseeKnown is not read for a give-away
+// to anyone).
 struct GrantCase {
     bool swap = false;
     bool published = false;
