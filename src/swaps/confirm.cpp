@@ -177,6 +177,12 @@ void App::App74ConfPB() {
                 notify(QStringLiteral("In diesem Monat hast du keine Zeile im Einsatzplan.") + lf + othersOnly);
                 listAnew(this);
                 return;
+            case swapsdb::Answer::AnswererGone:
+                notify(QStringLiteral("Du bist als Operator '") + userid +
+                       QStringLiteral("' nicht mehr im Einsatzplan.") + lf +
+                       QStringLiteral("Deine Antwort wurde deshalb nicht gespeichert..."));
+                listAnew(this);
+                return;
             case swapsdb::Answer::Removed:
                 // It could never be granted and is gone: the lists and the grid show the rest.
                 notify(refused + lf + QStringLiteral("Er wurde deshalb gelöscht."));

@@ -23,11 +23,14 @@ QString monthText(const QString& yearMonth, const std::array<QString, 13>& month
     return monthNames[month] + QLatin1Char(' ') + yearMonth.left(4);
 }
 
-DaySplit splitDays(const QString& bidding) {
+DaySplit splitDays(const QString& bidding, int daysInMonth) {
     DaySplit split;
-    for (int i = 0; i < bidding.size(); ++i) (isPlanMark(bidding.at(i)) ? split.duty : split.other) << i + 1;
+    for (int day = 1; day <= daysInMonth; ++day)
+        (day <= bidding.size() && isPlanMark(bidding.at(day - 1)) ? split.duty : split.other) << day;
     return split;
 }
+
+bool listedStatus(const QString& settings) { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
 
 QString firstName(const QString& fullName) {
     const qsizetype blank = fullName.indexOf(QLatin1Char(' '));

@@ -22,13 +22,18 @@ QString dayText(const QString& tag);
 // characters as they are.
 QString monthText(const QString& yearMonth, const std::array<QString, 13>& monthNames);
 
-// The positions of a bidding string (day 1 first): duty days carry a plan mark, every other one is an
-// other day. The days run to the end of the string, whatever the month's length.
+// The days 1..daysInMonth of a bidding string (day 1 first): duty days carry a plan mark, every other one is an
+// other day. Characters beyond the month's last day count for no day; a day beyond the string's end is blank, an
+// other day.
 struct DaySplit {
     QList<int> duty;
     QList<int> other;
 };
-DaySplit splitDays(const QString& bidding);
+DaySplit splitDays(const QString& bidding, int daysInMonth);
+
+// Whether an operator's settings string (ZorviData, decoded) has a status that the grid lists: every status but 3
+// ("Planer"). An operator with status 3 has no row in the grid, so no swap may give him a day or ask him for one.
+bool listedStatus(const QString& settings);
 
 // The part of a full name before its first blank; a name without a blank is its own first name.
 QString firstName(const QString& fullName);
@@ -85,12 +90,13 @@ enum class Grant {
     TakerOnDuty,      // a give-away of a day the answerer holds himself (takerOnDuty): it stays for the others
     TakerWithoutRow,  // a give-away in a month in which the answerer has no row: it stays for the others
     Never,            // it can never be granted: the month is not published, a day is not in the month, the
-                      // requester no longer holds the duty, an operator named in it is gone or has no row, or it
-                      // is a swap that its one answerer, the addressee, cannot grant (he no longer holds the wanted
-                      // day, or one of the two would get a day he holds already)
+                      // requester no longer holds the duty, an operator named in it is gone (no record, or status
+                      // 3) or has no row, or it is a swap that its one answerer, the addressee, cannot grant (he no
+                      // longer holds the wanted day, or one of the two would get a day he holds already)
 };
 // The rows are the month's bidding strings (none: no schedule row); requesterKnown and addresseeKnown say
-// whether the operator records exist (addresseeKnown is not read for a give-away to anyone).
+// whether the operator records exist with a listed status (listedStatus; addresseeKnown is not read for a give-away
+// to anyone).
 struct GrantCase {
     bool swap = false;
     bool published = false;

@@ -73,17 +73,21 @@ void App::App61ReqMt() {
     w->listedReqMonth = month;
     WindowSwitching::clearPopup(w->PopupReqDay);
     WindowSwitching::clearPopup(w->PopupReqDay1);
-    const swaprules::DaySplit days = swaprules::splitDays(*bidding);
+    // The month's days only: a stored string longer than its month offers no day it does not have, and one shorter
+    // than its month has blank days at its end. Without an own row there is no day to offer or to want.
+    const swaprules::DaySplit days = bidding->isEmpty()
+                                         ? swaprules::DaySplit{}
+                                         : swaprules::splitDays(*bidding, static_cast<int>(getDaysofMonth(month)));
     // Besides the duty days and the other days, the days of the user's stored requests of the month that are
     // no longer among them: such a request can only be withdrawn.
     QList<int> ownDays = days.duty;
     QList<int> wantedDays = days.other;
-    QMap<int, QString> storedWanted;  // a day of stored requests: the wanted day of the first of them
+    QMap<int, QStringList> storedWanted;  // a day of stored requests: the wanted days of them, in the stored order
     for (const swapsdb::StoredRequest& r : *stored) {
         if (r.month != month) continue;
         if (const int d = r.day1.toInt(); d >= 1) {
             if (!ownDays.contains(d)) ownDays << d;
-            if (!storedWanted.contains(d)) storedWanted.insert(d, r.day2);
+            storedWanted[d] << r.day2;
         }
         if (const int d = r.day2.toInt(); d >= 1 && !wantedDays.contains(d)) wantedDays << d;
     }
@@ -93,8 +97,10 @@ void App::App61ReqMt() {
         WindowSwitching::addRow(w->PopupReqDay, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
         const int row = w->PopupReqDay->count() - 1;
         w->PopupReqDay->setItemData(row, days.duty.contains(d), WindowSwitching::DutyRole);
-        if (storedWanted.contains(d))
-            w->PopupReqDay->setItemData(row, storedWanted.value(d), WindowSwitching::WantedRole);
+        if (storedWanted.contains(d)) {
+            w->PopupReqDay->setItemData(row, storedWanted.value(d).first(), WindowSwitching::WantedRole);
+            w->PopupReqDay->setItemData(row, storedWanted.value(d), WindowSwitching::StoredWantedRole);
+        }
     }
     for (int d : wantedDays)
         WindowSwitching::addRow(w->PopupReqDay1, QString::number(d) + QLatin1Char('.'), swaprules::dayTag(d));
@@ -125,7 +131,9 @@ void App::App62ReqDay() {
     if (const QVariant wanted = w->PopupReqDay->currentData(WindowSwitching::WantedRole);
         dayChosen && wanted.isValid()) {
         // A day of stored requests: the first of them is chosen with the wanted day that the withdrawal matches,
-        // ready to withdraw; on a duty day the swap and the give-away stay open to choose.
+        // ready to withdraw; on a duty day the swap and the give-away stay open to choose. When the partner on that
+        // wanted day cannot be looked up (reported), no wanted day is chosen, and "Annullieren" stays off rather
+        // than withdraw another request than the one stored (withdrawsWhatIsShown).
         const QString day = wanted.toString();
         w->choose(w->PopupReqDay1, day.isEmpty() ? 0 : std::max(w->PopupReqDay1->findData(day), 0));
         w->wantedFromStored = true;
@@ -194,6 +202,7 @@ void App::App65ReqPB() {
     // Every request concerns an own duty day of a chosen month; a swap names its partner.
     if (month.isEmpty() || ownDay.isEmpty() || (swap && partnerId.isEmpty())) return;
 
+    const QString notStored = QString::fromUtf8("Der Abtauschwunsch wurde deshalb nicht gespeichert...");
     switch (swapsdb::sendRequest(code, month, userid, swap ? partnerId : swaprules::anyone(), ownDay, wantedDay)) {
         case swapsdb::Sent::Duplicate:
             notify(QStringLiteral("Dieser Abtauschwunsch existiert bereits..."));
@@ -203,7 +212,24 @@ void App::App65ReqPB() {
             return;
         case swapsdb::Sent::NotValid:
             notify(QString::fromUtf8("Dieser Tag ist nicht mehr dein Einsatz in einem publizierten Monat.") + lf +
-                   QString::fromUtf8("Der Abtauschwunsch wurde deshalb nicht gespeichert..."));
+                   notStored);
+            App61ReqMt();
+            return;
+        case swapsdb::Sent::MonthGone:
+            // Another copy removed the month (an import): nothing is stored, and the months are listed anew.
+            notify(QStringLiteral("Der ") + w->PopupReqMonth->currentText() +
+                   QStringLiteral(" existiert nicht mehr im Einsatzplan.") + lf + notStored);
+            App60Request();
+            return;
+        case swapsdb::Sent::OwnGone:
+            notify(QStringLiteral("Du bist als Operator '") + userid +
+                   QStringLiteral("' nicht mehr im Einsatzplan.") + lf + notStored);
+            App61ReqMt();
+            return;
+        case swapsdb::Sent::PartnerGone:
+            // Listed anew, the month shows whoever else holds the wanted day.
+            notify(QStringLiteral("Der Operator '") + partnerId + QStringLiteral("' (") + w->FieldReqUser1->text() +
+                   QStringLiteral(") ist nicht mehr im Einsatzplan.") + lf + notStored);
             App61ReqMt();
             return;
         case swapsdb::Sent::Busy:

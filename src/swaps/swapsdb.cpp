@@ -23,7 +23,7 @@ bool selectIn(RecordSet& rs, const QString& sql) {
 Operator operatorOf(const RecordSet& rs) {
     App* a = app();
     return {field(rs, "ZorviID"), a->convertEncodeUTF8(a->setSQLin(field(rs, "ZorviName"))),
-            a->setSQLin(field(rs, "ZorviEmail"))};
+            a->setSQLin(field(rs, "ZorviEmail")), swaprules::listedStatus(a->setSQLin(field(rs, "ZorviData")))};
 }
 
 // The operator record of an ID, in the body of a transaction; false on a database error.
@@ -36,7 +36,24 @@ bool lookUpOperator(const QString& id, std::optional<Operator>& found) {
     return true;
 }
 
+// Whether the operator record of an ID exists with a status the grid lists, in the body of a transaction. The read
+// locks the record: another copy's delete or change of status waits until this transaction has ended. False on a
+// database error.
+bool readListed(const QString& id, bool& listed) {
+    App* a = app();
+    listed = false;
+    if (!selectIn(a->rso, QStringLiteral("SELECT ZorviData FROM ZorviOperatorTable WHERE ZorviID = ") + a->q(id) +
+                              QStringLiteral(" LOCK IN SHARE MODE")))
+        return false;
+    for (; !a->rso.eof(); a->rso.next())
+        if (swaprules::listedStatus(a->setSQLin(field(a->rso, "ZorviData")))) listed = true;
+    return true;
+}
+
 QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
+
+// The name of a change as TxRetry::change takes it: the same for the same change tried again.
+QString changeName(const QStringList& parts) { return QStringLiteral("swaps ") + parts.join(QLatin1Char(' ')); }
 
 QList<StoredRequest> requestsIn(RecordSet& rs) {
     QList<StoredRequest> list;
@@ -127,7 +144,7 @@ std::optional<QList<Operator>> colleagues(const QString& month, const QString& u
             for (const QString& id : ids) {
                 std::optional<Operator> op;
                 if (!lookUpOperator(id, op)) return tx.fail(QStringLiteral("Error looking up Zorvi Operator 2 data."));
-                if (op) list << *op;
+                if (op && op->listed) list << *op;
             }
             return TxStep::Commit;
         }))
@@ -153,10 +170,11 @@ LookUp partnerOn(const QString& month, const QString& userid, int day) {
             if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
             if (!lookUpOperator(row.id, partner.found))
                 return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
-            if (partner.found) {
+            if (partner.found && partner.found->listed) {
                 partner.found->id = row.id;  // the ID as the schedule row holds it
                 break;
             }
+            partner.found.reset();
         }
         return TxStep::Commit;
     });
@@ -180,61 +198,96 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
     const QString checking = QStringLiteral("Error checking Zorvi Switching data.");
     const QString inserting = QStringLiteral("Error inserting record into Zorvi Switching table.");
     const QString deleting = QStringLiteral("Error deleting Zorvi Switching request.");
+    TxRetry retry;
+    retry.change = changeName({code.toUpper(), month, userid, addressee, day1, day2});
     // The duplicate check finds no row when there is none: a locking read then locks only a gap, which does not
     // keep another copy from passing the same check. The named lock serialises check and insert between copies.
     NamedLock requests(db);
     Sent sent = Sent::Stored;
-    const TxResult result = runTransaction(db, [&](Transaction& tx) {
-        sent = Sent::Stored;
-        if (withdraw) {
-            tx.setCommitFailure(deleting);
-            if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
-                            QStringLiteral(" AND ZorviYearMonth = ") + a->q(month) +
-                            QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") +
-                            a->q(day2)))
-                return tx.fail(deleting);
-            if (db.affectedRows() == 0) {
-                // After a COMMIT lost on its way back, the rows this withdrawal deleted are gone already.
-                sent = tx.afterLostCommit() ? Sent::Stored : Sent::NoSuchRequest;
+    const QString sameRequest = QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") +
+                                a->q(month) + QStringLiteral(" AND ZorviID1 = ") + a->q(userid) +
+                                QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") +
+                                a->q(day2) + QStringLiteral(" FOR UPDATE");
+    const TxResult result = runTransaction(
+        db,
+        [&](Transaction& tx) {
+            sent = Sent::Stored;
+            if (withdraw) {
+                tx.setCommitFailure(deleting);
+                if (!db.execute(QStringLiteral("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = ") + a->q(userid) +
+                                QStringLiteral(" AND ZorviYearMonth = ") + a->q(month) +
+                                QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) +
+                                QStringLiteral(" AND ZorviDay2 = ") + a->q(day2)))
+                    return tx.fail(deleting);
+                if (db.affectedRows() == 0) {
+                    // After a COMMIT lost on its way back, the rows this withdrawal deleted are gone already.
+                    sent = tx.afterLostCommit() ? Sent::Stored : Sent::NoSuchRequest;
+                    return TxStep::Rollback;
+                }
+                return TxStep::Commit;
+            }
+            tx.setCommitFailure(inserting, QStringLiteral(": "));
+            if (!requests.isHeld() && !requests.acquire(requestsLockName(), db.lockWaitSeconds()))
+                return tx.fail(checking);
+            if (tx.afterLostCommit()) {
+                // After a COMMIT lost on its way back, a row found is the one the try before stored: it counts as
+                // stored, whatever happened to the month or the operators since.
+                a->rsw = db.select(sameRequest);
+                if (db.errorCode() != 0) return tx.fail(checking);
+                if (!a->rsw.eof()) return TxStep::Rollback;
+            }
+            // What the request is for must still exist: the month's record, and the operator record (with a listed
+            // status) of the user and of the partner he asks. The shared locks keep them until the request is stored.
+            a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                               a->q(month) + QStringLiteral(" LOCK IN SHARE MODE"));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+            if (a->rsp.eof()) {
+                sent = Sent::MonthGone;
                 return TxStep::Rollback;
             }
+            // Only a request that can be granted is stored: the month is published and the own day is a duty day.
+            bool published = false;
+            for (; !a->rsp.eof(); a->rsp.next())
+                if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) published = true;
+            bool listed = false;
+            if (!readListed(userid, listed)) return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+            if (!listed) {
+                sent = Sent::OwnGone;
+                return TxStep::Rollback;
+            }
+            if (addressee != swaprules::anyone()) {
+                if (!readListed(addressee, listed))
+                    return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+                if (!listed) {
+                    sent = Sent::PartnerGone;
+                    return TxStep::Rollback;
+                }
+            }
+            a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                               a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(userid) +
+                               QStringLiteral(" LOCK IN SHARE MODE"));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+            const int day = day1.toInt();
+            const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+            if (!published || day < 1 || day > a->getDaysofMonth(month) || day > own.size() ||
+                !swaprules::isPlanMark(own.at(day - 1))) {
+                sent = Sent::NotValid;
+                return TxStep::Rollback;
+            }
+            a->rsw = db.select(sameRequest);
+            if (db.errorCode() != 0) return tx.fail(checking);
+            if (!a->rsw.eof()) {
+                sent = Sent::Duplicate;
+                return TxStep::Rollback;
+            }
+            if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
+                            QStringLiteral(", ZorviID1 = ") + a->q(userid) + QStringLiteral(", ZorviID2 = ") +
+                            a->q(addressee) + QStringLiteral(", ZorviDay1 = ") + a->q(day1) +
+                            QStringLiteral(", ZorviDay2 = ") + a->q(day2)))
+                return tx.fail(inserting, QStringLiteral(": "));
             return TxStep::Commit;
-        }
-        tx.setCommitFailure(inserting, QStringLiteral(": "));
-        if (!requests.isHeld() && !requests.acquire(requestsLockName(), db.lockWaitSeconds())) return tx.fail(checking);
-        // Only a request that can be granted is stored: the month is published and the own day is a duty day.
-        a->rsp = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + a->q(month) +
-                           QStringLiteral(" LOCK IN SHARE MODE"));
-        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
-        bool published = false;
-        for (; !a->rsp.eof(); a->rsp.next())
-            if (swaprules::sameCode(field(a->rsp, "ZorviPublished"), kYes)) published = true;
-        a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
-                           QStringLiteral(" AND ZorviID = ") + a->q(userid) + QStringLiteral(" LOCK IN SHARE MODE"));
-        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
-        const int day = day1.toInt();
-        const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-        if (!published || day < 1 || day > own.size() || !swaprules::isPlanMark(own.at(day - 1))) {
-            sent = Sent::NotValid;
-            return TxStep::Rollback;
-        }
-        a->rsw =
-            db.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") + a->q(month) +
-                      QStringLiteral(" AND ZorviID1 = ") + a->q(userid) + QStringLiteral(" AND ZorviDay1 = ") +
-                      a->q(day1) + QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
-        if (db.errorCode() != 0) return tx.fail(checking);
-        if (!a->rsw.eof()) {
-            // After a COMMIT lost on its way back, the row found is the one the try before stored.
-            sent = tx.afterLostCommit() ? Sent::Stored : Sent::Duplicate;
-            return TxStep::Rollback;
-        }
-        if (!db.execute(QStringLiteral("INSERT INTO ZorviSwitchingTable SET ZorviYearMonth = ") + a->q(month) +
-                        QStringLiteral(", ZorviID1 = ") + a->q(userid) + QStringLiteral(", ZorviID2 = ") +
-                        a->q(addressee) + QStringLiteral(", ZorviDay1 = ") + a->q(day1) +
-                        QStringLiteral(", ZorviDay2 = ") + a->q(day2)))
-            return tx.fail(inserting, QStringLiteral(": "));
-        return TxStep::Commit;
-    });
+        },
+        retry);
     requests.release();
     if (a->reportTx(result)) return Sent::Busy;
     return sent;
@@ -279,6 +332,9 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
     // A swap is agreed to by its addressee; a give-away (to "--") is taken over.
     if (swap == (key.addressee == swaprules::anyone())) return Answer::NoLongerValid;
     const QString updating = QStringLiteral("Error updating Zorvi Schedule table.");
+    TxRetry retry;
+    retry.change = changeName({swap ? QStringLiteral("CB") : QStringLiteral("CU"), month, key.requester, key.addressee,
+                               key.day1, key.day2, userid});
     Answer answer = Answer::NoLongerValid;
     const TxResult result = runTransaction(db, [&](Transaction& tx) {
         answer = Answer::NoLongerValid;
@@ -321,13 +377,23 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
             if (!c.requester && swaprules::sameCode(id, key.requester)) c.requester = bidding;
             if (!c.answerer && swaprules::sameCode(id, userid)) c.answerer = bidding;
         }
-        a->rso = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE ZorviID = ") +
-                           a->q(key.requester) + QStringLiteral(" OR ZorviID = ") + a->q(key.addressee));
+        // The operators the answer moves a day for, the answerer first: each must still have a record with a status
+        // the grid lists. The shared locks keep the records until the answer is stored.
+        a->rso = db.select(QStringLiteral("SELECT ZorviID, ZorviData FROM ZorviOperatorTable WHERE ZorviID = ") +
+                           a->q(key.requester) + QStringLiteral(" OR ZorviID = ") + a->q(key.addressee) +
+                           QStringLiteral(" OR ZorviID = ") + a->q(userid) + QStringLiteral(" LOCK IN SHARE MODE"));
         if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error looking up Zorvi Operator data."));
+        bool answererListed = false;
         for (; !a->rso.eof(); a->rso.next()) {
             const QString id = field(a->rso, "ZorviID");
+            if (!swaprules::listedStatus(a->setSQLin(field(a->rso, "ZorviData")))) continue;
             if (swaprules::sameCode(id, key.requester)) c.requesterKnown = true;
             if (swaprules::sameCode(id, key.addressee)) c.addresseeKnown = true;
+            if (swaprules::sameCode(id, userid)) answererListed = true;
+        }
+        if (!answererListed) {
+            answer = Answer::AnswererGone;
+            return TxStep::Rollback;  // nothing is stored for an operator whom no copy lists
         }
         c.d1 = key.day1.toInt();
         c.d2 = key.day2.toInt();
@@ -357,8 +423,11 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         }
         answer = Answer::Done;
         return TxStep::Commit;
-    });
-    if (a->reportTx(result)) return result.end == TxEnd::Disconnected ? Answer::Disconnected : Answer::Busy;
+    }, retry);
+    // An answer whose outcome is unknown (a COMMIT sent and not answered) is Disconnected whatever ended its tries:
+    // the window keeps it, so that the next press of the same answer learns what was stored.
+    if (a->reportTx(result))
+        return result.end == TxEnd::Disconnected || result.commitUnknown ? Answer::Disconnected : Answer::Busy;
     return answer;
 }
 

@@ -17,6 +17,7 @@ struct Operator {
     QString id;
     QString name;   // decoded, as the grid shows it
     QString email;  // decoded
+    bool listed = true;  // his status is one the grid lists (swaprules::listedStatus)
 };
 
 // The reads that fill the swap window run on one consistent snapshot each, through the transaction guard: a lost
@@ -27,8 +28,8 @@ struct Operator {
 std::optional<QStringList> publishedMonths();
 // The user's bidding string of the month, decoded; empty when he has no row.
 std::optional<QString> ownBidding(const QString& month, const QString& userid);
-// One entry per schedule row of another operator in the month who has an operator record, in the server's
-// order (an operator with two rows is there twice).
+// One entry per schedule row of another operator in the month who has an operator record with a listed status, in
+// the server's order (an operator with two rows is there twice).
 std::optional<QList<Operator>> colleagues(const QString& month, const QString& userid);
 // A look-up of one operator: read false when the server could not be reached (reported); else found holds him,
 // or nothing when there is none.
@@ -37,18 +38,22 @@ struct LookUp {
     std::optional<Operator> found;
 };
 // The swap partner: the first other operator, in the server's order, with a plan mark on the day and an
-// operator record.
+// operator record with a listed status.
 LookUp partnerOn(const QString& month, const QString& userid, int day);
 // The operator record of an ID.
 LookUp operatorById(const QString& id);
 
-enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, Busy };
+enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, MonthGone, OwnGone, PartnerGone, Busy };
 // Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
 // the same requester, month, own day and wanted day, and one that could not be granted (the month is not
-// published or the own day is no duty day of the user: NotValid); or withdraws ("RA") every such request of
-// the user. Busy: nothing was stored, and the failure, the other copies' locks or a server that could not be
-// reached again have been reported. A COMMIT lost on its way back counts as Stored when the next try finds the
-// request stored (or, for a withdrawal, gone).
+// published, or the own day is no duty day of the user or no day of the month: NotValid); or withdraws ("RA")
+// every such request of the user. Under the request's lock the month's period record, the user's operator record
+// and, for a swap, the partner's are read again: MonthGone, OwnGone, PartnerGone when one no longer exists or an
+// operator's status is no longer listed (swaprules::listedStatus); nothing is stored then. Busy: nothing was
+// stored, and the failure, the other copies' locks or a server that could not be reached again have been reported
+// (a COMMIT sent and not answered as possibly stored). Each request is a named change (TxRetry::change): a COMMIT
+// lost on its way back counts as Stored when the next try of the same request, on this or a later press, finds it
+// stored (or, for a withdrawal, gone).
 Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
                  const QString& day1, const QString& day2);
 
@@ -72,15 +77,17 @@ enum class Remaining { NoRows, NoneForUser, Found, NotRead };
 // texts exclude nothing). NoRows: the table holds no request at all.
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
 
-enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, Removed, Busy, Disconnected };
+enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, AnswererGone, Removed, Busy, Disconnected };
 // Agrees to a swap (swap true) or takes over a give-away, as one transaction: the request row is deleted
 // and both bidding strings of the month are rewritten. NoLongerValid: nothing changed, the request is gone.
 // TakerOnDuty, TakerWithoutRow: nothing changed, the give-away offers a day the answerer holds himself, or lies
-// in a month in which he has no row; it stays for the others. Removed: the request can never be granted (see
-// swaprules::grant; a swap whose addressee cannot grant it is one) and was deleted. Busy: nothing changed, and the
-// failure or the other copies' locks have been reported. Disconnected: the server could not be reached again; nothing
-// changed, and it has been reported. A COMMIT lost on its way back counts as Done when the next try finds the answer
-// stored.
+// in a month in which he has no row; it stays for the others. AnswererGone: nothing changed, the answerer's own
+// operator record no longer exists or his status is no longer listed (swaprules::listedStatus). Removed: the request
+// can never be granted (see swaprules::grant; a swap whose addressee cannot grant it is one, and so is a request
+// whose requester is gone or no longer listed) and was deleted. Busy: nothing changed, and the failure or the other
+// copies' locks have been reported. Disconnected: the server could not be reached again, or a COMMIT was sent and
+// not answered and no later try could learn its outcome; it has been reported (the latter as possibly stored). Each answer is a named change (TxRetry::change): a COMMIT
+// lost on its way back counts as Done when the next try of the same answer finds it stored.
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
 
 }  // namespace swapsdb

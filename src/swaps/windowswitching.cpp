@@ -244,6 +244,12 @@ void WindowSwitching::PopupReqUser2_Change() { app()->App64ReqUser1(); }
 void WindowSwitching::PopupConfMonth_Change() { app()->App71ConfMt(); }
 void WindowSwitching::PopupConfDay_Change() { app()->App72ConfDay(); }
 
+bool WindowSwitching::withdrawsWhatIsShown() const {
+    if (PopupReqDay->currentIndex() <= 0) return false;
+    const QVariant stored = PopupReqDay->currentData(StoredWantedRole);
+    return !stored.isValid() || stored.toStringList().contains(selectedTag(PopupReqDay1));
+}
+
 void WindowSwitching::radioRule(QRadioButton* radio) {
     struct Rule {
         QRadioButton* radio;
@@ -259,7 +265,7 @@ void WindowSwitching::radioRule(QRadioButton* radio) {
          "Tauschen",
          PopupReqDay1->currentIndex() > 0 && !readsDash(FieldReqUser1)},
         {RadioReq2, {PopupReqUser2}, {PopupReqDay1, FieldReqUser1}, "Vergeben", PopupReqUser2->currentIndex() > 0},
-        {RadioReq3, {}, {PopupReqDay1, FieldReqUser1, PopupReqUser2}, "Annullieren", PopupReqDay->currentIndex() > 0},
+        {RadioReq3, {}, {PopupReqDay1, FieldReqUser1, PopupReqUser2}, "Annullieren", withdrawsWhatIsShown()},
         {RadioConf1,
          {FieldConfDay1, FieldConfUser1},
          {FieldConfUser2},

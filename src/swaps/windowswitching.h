@@ -30,6 +30,10 @@ public:
     static constexpr int DutyRole = Qt::UserRole + 2;
     // An own-day row that holds stored requests: the wanted day (tag) of the first stored request of that day.
     static constexpr int WantedRole = Qt::UserRole + 3;
+    // An own-day row that holds stored requests: the wanted days (tags; empty for none) of all of them. On such a day
+    // "Annullieren" is armed only while the wanted day shown is one of them, so that it withdraws what the window
+    // shows.
+    static constexpr int StoredWantedRole = Qt::UserRole + 4;
 
     // The wanted day shown is that of a stored request, chosen with its own day for withdrawal; any other choice of
     // a wanted day ends it.
@@ -96,6 +100,9 @@ public:
     // The radio rule: the controls of the radio's line enabled and the group's others disabled, the action
     // button's caption, and the action button or "Schliessen" as the default button by the radio's condition.
     void radioRule(QRadioButton* radio);
+    // The condition of "Annullieren": an own day is chosen, and on a day of stored requests the wanted day shown is
+    // that of one of them (not so when the partner on the stored wanted day could not be looked up).
+    bool withdrawsWhatIsShown() const;
     // A user's click on a radio button: the radio rule, after a new swap or give-away has left the wanted day of a
     // stored request chosen for withdrawal.
     void radioClicked(QRadioButton* radio);

@@ -288,6 +288,7 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         Removed,   // the request can never be granted: it is deleted with the refusal
         OnDuty,    // a give-away of a day the answerer now holds himself: it stays for the others
         NoOwnRow,  // a give-away in a month in which the answerer has no row: it stays for the others
+        OwnGone,   // the answerer's own record is gone or no longer listed: nothing is stored, the request stays
     };
     struct Case {
         const char* what;
@@ -304,8 +305,18 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         {"answerer of the swap without row", "CB", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'", Removed, ""},
         {"requester without row", "CÜ", "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
         {"requester deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
-        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", Removed,
-         "AA--07"},
+        {"requester of the swap a planner now", "CB",
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'BB'", Removed, "AA--07"},
+        {"requester of the give-away a planner now", "CÜ",
+         "UPDATE ZorviOperatorTable SET ZorviData = 's3A1W5I1E1L1' WHERE ZorviID = 'AA'", Removed, "BBCC0512"},
+        // An operator whom no copy lists any more gets no day: his answer stores nothing, whatever it answers.
+        {"addressee of the swap deleted", "CB", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", OwnGone,
+         "BBCC0512,AA--07"},
+        {"addressee of the swap a planner now", "CB",
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'", OwnGone, "BBCC0512,AA--07"},
+        {"taker deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", OwnGone, "BBCC0512,AA--07"},
+        {"taker a planner now", "CÜ", "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'",
+         OwnGone, "BBCC0512,AA--07"},
         // A swap has one answerer: what keeps him from granting it keeps everyone.
         {"addressee no longer on the wanted day", "CB",
          "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Removed, "AA--07"},
@@ -324,6 +335,8 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         {Removed, refused + "\n" + QString::fromUtf8("Er wurde deshalb gelöscht.")},
         {OnDuty, QString::fromUtf8("An diesem Tag hast du selbst einen Einsatz.\n") + othersOnly},
         {NoOwnRow, QString::fromUtf8("In diesem Monat hast du keine Zeile im Einsatzplan.\n") + othersOnly},
+        {OwnGone, QString::fromUtf8("Du bist als Operator 'CC' nicht mehr im Einsatzplan.\n"
+                                    "Deine Antwort wurde deshalb nicht gespeichert...")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

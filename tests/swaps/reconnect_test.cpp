@@ -179,4 +179,140 @@ TEST_F(SwapReconnect, AnAnswerGoesThroughALostConnectionAndWaitsForAServerThatIs
     EXPECT_EQ(mails().first().to, "bea@brun.ch");
 }
 
+// The COMMIT of a change reaches the server and is stored, but its answer is lost. When the one reconnect fails too
+// (the server is restarting), the user hears that the change may have been stored, never that nothing was; once the
+// server is back, the same button recognises the stored change and gives the usual outcome, its mail included. When
+// the reconnect succeeds, the change's run recognises it at once.
+TEST_F(SwapReconnect, EveryChangeWhoseCommitAnswerWasLostGivesItsUsualOutcomeOnceDecided) {
+    REQUIRE_TEST_DB();
+    struct Case {
+        const char* what;
+        std::function<void()> open;    // opens the window and chooses the change
+        QPushButton* WindowSwitching::*button;
+        QStringList stored;            // the requests afterwards
+        QString ownBidding;            // CC's string afterwards
+        const char* to;                // the one mail's addressee
+    } cases[] = {
+        {"a swap request",
+         [&] {
+             a->App60Request();
+             pick(w()->PopupReqDay1, "10.");
+         },
+         &WindowSwitching::PushReq, {"202405 AA -- 10 ", "202405 BB CC 05 03", "202405 CC AA 03 10"}, duty({3}),
+         "anna@alt.ch"},
+        {"a give-away",
+         [&] {
+             a->App60Request();
+             w()->RadioReq2->click();
+             pick(w()->PopupReqUser2, "Bea Brun");
+         },
+         &WindowSwitching::PushReq, {"202405 AA -- 10 ", "202405 BB CC 05 03", "202405 CC -- 03 "}, duty({3}),
+         "bea@brun.ch"},
+        {"a withdrawal",
+         [&] {
+             addRequest("CC", "--", kMonth, "03");
+             a->App60Request();
+             ASSERT_EQ(w()->PushReq->text(), "Annullieren");
+         },
+         &WindowSwitching::PushReq, {"202405 AA -- 10 ", "202405 BB CC 05 03"}, duty({3}), ""},
+        {"an agreement",
+         [&] {
+             a->App70Confirm();
+             pick(w()->PopupConfDay, "3.");
+             ASSERT_EQ(w()->PushConf->text(), QString::fromUtf8("Bestätigen"));
+         },
+         &WindowSwitching::PushConf, {"202405 AA -- 10 "}, duty({5}), "bea@brun.ch"},
+        {"a take-over",
+         [&] {
+             a->App70Confirm();
+             pick(w()->PopupConfDay, "10.");
+             ASSERT_EQ(w()->PushConf->text(), QString::fromUtf8("Übernehmen"));
+         },
+         &WindowSwitching::PushConf, {"202405 BB CC 05 03"}, duty({3, 10}), "anna@alt.ch"},
+    };
+    for (const Case& c : cases) {
+        for (const bool reconnectFails : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (reconnectFails ? ", reconnect fails" : ", reconnect succeeds"));
+            ASSERT_TRUE(connectThroughProxy()) << a->zorviDB.errorMessage().toStdString();
+            scenario();
+            addRequest("AA", "--", kMonth, "10");
+            addRequest("BB", "CC", kMonth, "05", "03");
+            scripted().openedUrls.clear();
+            c.open();
+            ASSERT_NE(w(), nullptr);
+            QPushButton* button = w()->*c.button;
+            ASSERT_TRUE(button->isEnabled());
+            proxy->cutAfter("COMMIT", reconnectFails);
+            button->click();
+            EXPECT_TRUE(proxy->hasCut());
+            EXPECT_EQ(requests(), c.stored);
+            EXPECT_EQ(bidding(kMonth, "CC"), c.ownBidding);
+            if (reconnectFails) {
+                // Told that it may be stored; the window keeps the choice for the next press.
+                EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+                EXPECT_TRUE(scripted().openedUrls.isEmpty());
+                ASSERT_NE(w(), nullptr);
+                ASSERT_TRUE(button->isEnabled());
+                proxy->admit();
+                scripted().messages.clear();
+                button->click();
+                EXPECT_EQ(requests(), c.stored);
+                EXPECT_EQ(bidding(kMonth, "CC"), c.ownBidding);
+            }
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+            EXPECT_EQ(mails().size(), 1);
+            if (!mails().isEmpty()) {
+                EXPECT_EQ(mails().first().to, c.to);
+            }
+            scripted().messages.clear();
+            scripted().openedUrls.clear();
+            closeWindow();
+            a->zorviDB.close();
+            t.reset();
+            proxy.reset();
+        }
+    }
+}
+
+// The server is away when the user chooses an own day that holds a stored swap: its partner cannot be looked up, so
+// no wanted day is shown, and "Annullieren" stays off rather than withdraw another request of that day. Once the
+// server is back, choosing the day again arms it for the stored swap, and only that one goes.
+TEST_F(SwapReconnect, AnnullierenStaysOffWhileTheStoredRequestsWantedDayCouldNotBeRead) {
+    CONNECT_THROUGH_PROXY_OR_SKIP();
+    scenario();
+    addBidding(kMonth, "CC", duty({3, 17}));
+    t->exec("DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviBidding = '" + duty({3}) + "'");
+    addRequest("CC", "AA", kMonth, "03", "10");
+    addRequest("CC", "--", kMonth, "03", "20");
+    a->App60Request();
+    ASSERT_NE(w(), nullptr);
+    pick(w()->PopupReqDay, "17.");
+    ASSERT_FALSE(w()->PushReq->isEnabled());
+
+    proxy->refuse();
+    pick(w()->PopupReqDay, "3.");
+    EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
+    EXPECT_EQ(w()->PopupReqDay1->currentIndex(), 0);
+    EXPECT_TRUE(w()->RadioReq3->isChecked());
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    EXPECT_EQ(w()->defaultButton(), w()->PushClose);
+    // Chosen again by hand, it stays off: the window shows no request of that day.
+    w()->RadioReq3->click();
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+
+    proxy->admit();
+    scripted().messages.clear();
+    w()->RadioReq3->click();
+    EXPECT_FALSE(w()->PushReq->isEnabled());
+    pick(w()->PopupReqDay, "17.");
+    pick(w()->PopupReqDay, "3.");
+    EXPECT_EQ(w()->PopupReqDay1->currentText(), "10.");
+    ASSERT_TRUE(w()->PushReq->isEnabled());
+    EXPECT_EQ(w()->PushReq->text(), "Annullieren");
+    w()->PushReq->click();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+    EXPECT_EQ(requests(), QStringList{"202405 CC -- 03 20"});
+    EXPECT_EQ(w(), nullptr);
+}
+
 }  // namespace

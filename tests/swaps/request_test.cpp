@@ -2,6 +2,7 @@
 // pop-ups list, who the partner is, what is stored, which mails open, and what is refused.
 
 #include "swapstest.h"
+#include "swaps/swapsdb.h"
 
 #include <atomic>
 #include <thread>
@@ -85,9 +86,10 @@ TEST_F(SwapRequest, OwnDutyDaysAndTheOtherDays) {
     EXPECT_EQ(texts(w()->PopupReqDay), (QStringList{" -", "3.", "17."}));
     EXPECT_EQ(tags(w()->PopupReqDay), (QStringList{"", "03", "17"}));
     EXPECT_EQ(w()->PopupReqDay->currentIndex(), 1);
-    // The other days run to the end of the stored string (30 characters), the wish on the 5th included.
+    // The other days are the month's: the stored string holds 30 characters, and its missing 31st is blank. The wish
+    // on the 5th is one of them.
     QStringList other{" -"};
-    for (int d = 1; d <= 30; ++d)
+    for (int d = 1; d <= 31; ++d)
         if (d != 3 && d != 17) other << QString::number(d) + ".";
     EXPECT_EQ(texts(w()->PopupReqDay1), other);
     EXPECT_EQ(tags(w()->PopupReqDay1).at(1), "01");
@@ -117,7 +119,10 @@ TEST_F(SwapRequest, NoOwnRowOrNoMarkStillListsTheColleagues) {
 
     pick(w()->PopupReqMonth, "Juni 2024");
     EXPECT_EQ(texts(w()->PopupReqDay), QStringList{" -"});
-    EXPECT_EQ(texts(w()->PopupReqDay1), (QStringList{" -", "1.", "2.", "3.", "4.", "5."}));
+    // CC's string of June ends after the 5th: the other days run to the month's 30th.
+    QStringList june{" -"};
+    for (int d = 1; d <= 30; ++d) june << QString::number(d) + ".";
+    EXPECT_EQ(texts(w()->PopupReqDay1), june);
     EXPECT_FALSE(w()->PopupReqDay1->isEnabled());
     EXPECT_FALSE(w()->RadioReq3->isEnabled());
     EXPECT_EQ(colleagues(), QStringList{"Anna Alt"});
@@ -563,6 +568,121 @@ TEST_F(SwapRequest, ADatabaseErrorIsFatalAndNamesTheStep) {
     EXPECT_TRUE(scripted().messages.first().startsWith("Error checking Zorvi Switching data.\n1146 / "))
         << scripted().messages.first().toStdString();
     EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
+// Another copy deletes an operator, makes him a planner (status 3, whom the grid does not list) or removes the month
+// after the window showed them: the request is refused with a message naming what is gone, nothing is stored and no
+// mail opens.
+TEST_F(SwapRequest, ARequestForAMonthOrAnOperatorThatIsGoneStoresNothingAndSaysWhoIsGone) {
+    REQUIRE_TEST_DB();
+    const QString notStored = QString::fromUtf8("\nDer Abtauschwunsch wurde deshalb nicht gespeichert...");
+    const QString partnerGone = QString::fromUtf8("Der Operator 'AA' (Anna Alt) ist nicht mehr im Einsatzplan.");
+    const QString ownGone = QString::fromUtf8("Du bist als Operator 'CC' nicht mehr im Einsatzplan.");
+    const QString monthGone = QString::fromUtf8("Der Mai 2024 existiert nicht mehr im Einsatzplan.");
+    struct Case {
+        const char* what;
+        bool swap;  // a swap with AA on the 10th, or a give-away to anyone
+        const char* meanwhile;
+        QString message;
+        QStringList colleaguesAfter;  // what the window lists afterwards
+    } cases[] = {
+        {"partner deleted", true, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'", partnerGone,
+         {"Bea Brun", "Dora Dorn"}},
+        {"partner a planner now", true, "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'AA'",
+         partnerGone, {"Bea Brun", "Dora Dorn"}},
+        {"own record deleted, swap", true, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", ownGone,
+         {"Anna Alt", "Bea Brun", "Dora Dorn"}},
+        {"own record deleted, give-away", false, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", ownGone,
+         {"Anna Alt", "Bea Brun", "Dora Dorn"}},
+        {"a planner now, give-away", false,
+         "UPDATE ZorviOperatorTable SET ZorviData = 's3A1W5I1E1L1' WHERE ZorviID = 'CC'", ownGone,
+         {"Anna Alt", "Bea Brun", "Dora Dorn"}},
+        {"month removed, swap", true, "DELETE FROM ZorviPeriodTable", monthGone, {}},
+        {"month removed, give-away", false, "DELETE FROM ZorviPeriodTable", monthGone, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connect());
+        scenario();
+        open();
+        ASSERT_EQ(w()->PopupReqDay->currentText(), "3.");
+        if (c.swap) {
+            pick(w()->PopupReqDay1, "10.");
+            ASSERT_EQ(w()->FieldReqUser1->text(), "Anna Alt");
+        } else {
+            w()->RadioReq2->click();
+            pick(w()->PopupReqUser2, "irgend jemand");
+        }
+        ASSERT_TRUE(w()->PushReq->isEnabled());
+        t->exec(c.meanwhile);
+        w()->PushReq->click();
+        EXPECT_EQ(scripted().messages, QStringList{c.message + notStored});
+        EXPECT_TRUE(requests().isEmpty());
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        // The window stays and lists the month again (or, without it, the months that are left).
+        ASSERT_NE(w(), nullptr);
+        EXPECT_EQ(colleagues(), c.colleaguesAfter);
+        scripted().messages.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+// The check reads the partner's record under a lock: another copy that is deleting him is waited for, and the request
+// is refused once the delete is stored, instead of being stored beside it.
+TEST_F(SwapRequest, ARequestWaitsForAnotherCopyDeletingThePartnerAndIsRefused) {
+    CONNECT_OR_SKIP();
+    scenario();
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    const QString requester = TestDatabase::connectionId(a->zorviDB);
+    open();
+    pick(w()->PopupReqDay1, "10.");
+    ASSERT_EQ(w()->FieldReqUser1ID->text(), "AA");
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    ASSERT_TRUE(other.execute("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AA'"));
+    std::atomic<bool> sawTheWait{false};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(requester);
+        other.execute("COMMIT");
+    });
+    w()->PushReq->click();
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(scripted().messages,
+              QStringList{QString::fromUtf8("Der Operator 'AA' (Anna Alt) ist nicht mehr im Einsatzplan.\n"
+                                            "Der Abtauschwunsch wurde deshalb nicht gespeichert...")});
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+}
+
+// A stored string longer than its month (an imported February of 31 characters) offers no day the month lacks, and
+// a request for such a day is refused; a string shorter than its month has blank days up to the month's last.
+TEST_F(SwapRequest, OnlyTheMonthsDaysAreOfferedAndRequested) {
+    CONNECT_OR_SKIP();
+    const QString february = QStringLiteral("202402");  // 29 days
+    addOperator("AA", "Anna Alt", "anna@alt.ch");
+    addOperator("CC", "Carla Conti Rossi", "carla@conti.ch");
+    addPeriod(february);
+    addBidding(february, "CC", day(3, '1', day(30, '1', day(31, 'A'))));
+    addBidding(february, "AA", day(30, '1', day(31, '1', day(10, '1'))));
+    open();
+    EXPECT_EQ(texts(w()->PopupReqDay), (QStringList{" -", "3."}));
+    QStringList wanted{" -"};
+    for (int d = 1; d <= 29; ++d)
+        if (d != 3) wanted << QString::number(d) + ".";
+    EXPECT_EQ(texts(w()->PopupReqDay1), wanted);
+
+    // A request for the 30th, as a window listed before would send it, is refused and stores nothing.
+    for (const char* code : {"RV", "RT"}) {
+        SCOPED_TRACE(code);
+        const QString addressee = QString(code) == "RT" ? QStringLiteral("AA") : QStringLiteral("--");
+        EXPECT_EQ(swapsdb::sendRequest(code, february, "CC", addressee, "30", QString(code) == "RT" ? "10" : ""),
+                  swapsdb::Sent::NotValid);
+        EXPECT_TRUE(requests().isEmpty());
+    }
+    EXPECT_TRUE(scripted().messages.isEmpty());
 }
 
 TEST_F(SwapRequest, OpeningAgainRefillsInPlace) {

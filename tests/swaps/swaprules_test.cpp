@@ -34,10 +34,30 @@ TEST(SwapTexts, DaysMonthsAndFirstNames) {
 }
 
 TEST(SwapTexts, DutyDaysAreThePlanMarksInAnyCase) {
-    const DaySplit s = splitDays("1 AgX/W1a");
+    const DaySplit s = splitDays("1 AgX/W1a", 9);
     EXPECT_EQ(s.duty, (QList<int>{1, 3, 4, 8, 9}));
     EXPECT_EQ(s.other, (QList<int>{2, 5, 6, 7}));
-    EXPECT_TRUE(splitDays("").duty.isEmpty());
+    EXPECT_TRUE(splitDays("", 0).duty.isEmpty());
+}
+
+// The month's days count, whatever the stored string's length: a longer string's tail is no day, a shorter one's
+// missing days are blank.
+TEST(SwapTexts, OnlyTheMonthsDaysCount) {
+    struct Case {
+        const char* bidding;
+        int days;
+        QList<int> duty, other;
+    } cases[] = {
+        {"1 AgX/W1a", 7, {1, 3, 4}, {2, 5, 6, 7}},
+        {"1 A", 6, {1, 3}, {2, 4, 5, 6}},
+        {"", 3, {}, {1, 2, 3}},
+        {"1A", 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const DaySplit s = splitDays(c.bidding, c.days);
+        EXPECT_EQ(s.duty, c.duty) << c.bidding << " " << c.days;
+        EXPECT_EQ(s.other, c.other) << c.bidding << " " << c.days;
+    }
 }
 
 TEST(SwapRequests, KeyCodesAndAddressees) {
