@@ -118,8 +118,7 @@ LineOutcome readPeriod(const QStringList& f, int n) {
     const QString published = f[2].toUpper();
     if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Period year/month length not 6."));
     // A month the pop-up could never load.
-    if (!isYearMonth(f[1]))
-        return refuse(n, QStringLiteral("Period year/month '%1' is not a month.").arg(f[1]));
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Period year/month '%1' is not a month.").arg(f[1]));
     if (chars(published) != 1) return refuse(n, QStringLiteral("Published flag length not 1."));
     if (published != QLatin1String("Y") && published != QLatin1String("N"))
         return refuse(n, QStringLiteral("Published flag is not Y or N."));
@@ -284,7 +283,8 @@ QString fileText(const QString& stored) {
     // differently are left out.
     QString out = stored;
     for (const auto& [from, to] : sqltext::decodeSteps())
-        if (from.startsWith(QLatin1Char('%')) || from.startsWith(QLatin1Char('<'))) out.replace(from, to, Qt::CaseSensitive);
+        if (from.startsWith(QLatin1Char('%')) || from.startsWith(QLatin1Char('<')))
+            out.replace(from, to, Qt::CaseSensitive);
     return out;
 }
 
@@ -509,8 +509,7 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
     } else {
         return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O."));
     }
-    if (f.size() < needed)
-        return refuse(lineNumber, QStringLiteral("Import record has too few fields."));
+    if (f.size() < needed) return refuse(lineNumber, QStringLiteral("Import record has too few fields."));
     return checkSettings(fitColumns(reader(f, lineNumber)));
 }
 

@@ -728,8 +728,8 @@ void App::PrefsOpsUpdate() {
     written.add(r, change, newId);
     if (!charactersFit(this, w, written)) return;
     if (fresh) {
-        const prefsdb::Result result =
-            prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef, namedChange(newOperatorChange(newId, change)));
+        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef,
+                                                               namedChange(newOperatorChange(newId, change)));
         switch (result.outcome) {
             case prefsdb::Outcome::Busy:
             case prefsdb::Outcome::Disconnected:
@@ -762,8 +762,7 @@ void App::PrefsOpsUpdate() {
         const prefsdb::Result result =
             prefsdb::updateOperator(zorviDB, change, namedChange(QStringLiteral("operator update ") + change.id));
         if (reportTx(result.tx)) return;
-        if (result.outcome == prefsdb::Outcome::Missing)
-            errorMsg(missingMessage({change.id}));
+        if (result.outcome == prefsdb::Outcome::Missing) errorMsg(missingMessage({change.id}));
     }
     reloadOperatorArrays(this);
     sayWhatARebuildDrops(this, l, r);

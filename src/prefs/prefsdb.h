@@ -27,9 +27,9 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Stored;
-    TxResult tx;          // how the transaction ended
-    QString existingId;   // IdExists, IdInRows: the stored ID the new one clashes with
-    int operators = 0;    // Full: how many operators are stored
+    TxResult tx;         // how the transaction ended
+    QString existingId;  // IdExists, IdInRows: the stored ID the new one clashes with
+    int operators = 0;   // Full: how many operators are stored
     // saveOperators: the IDs of given rows whose records no longer exist, those with something to write (a changed
     // field, or the current operator's wishes) in missing, the others in passedOver.
     QStringList missing;

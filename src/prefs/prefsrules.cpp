@@ -158,13 +158,16 @@ QString idInRowsMessage(const QString& id, const QString& carried) {
     QString text = QStringLiteral("Sorry, the ID '") + id + QStringLiteral("'");
     if (carried != id) text += QStringLiteral(" (as '") + carried + QStringLiteral("')");
     return text +
-           QStringLiteral(" is still carried by the wishes, duty days or swap requests of a former operator, which a "
-                          "new operator would take over...") +
+           QStringLiteral(
+               " is still carried by the wishes, duty days or swap requests of a former operator, which a "
+               "new operator would take over...") +
            QLatin1Char('\n') + kTypeAnotherIdOfTheNewRow;
 }
 
 QString tooManyOperatorsMessage(int stored, int limit) {
-    return QStringLiteral("Sorry, Zorvix loads at most %1 operators, and %2 are stored already...").arg(limit).arg(stored) +
+    return QStringLiteral("Sorry, Zorvix loads at most %1 operators, and %2 are stored already...")
+               .arg(limit)
+               .arg(stored) +
            QLatin1Char('\n') + QStringLiteral("Please delete an operator who has left before adding a new one.");
 }
 

@@ -296,8 +296,7 @@ TEST(ExchangeRead, RecordRules) {
         ASSERT_FALSE(o.insert.has_value()) << c.line;
         const QString expected = QString::fromUtf8(c.rejection);
         // The bidding-length messages name the line before the string.
-        EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("ignored.")) ? expected : expected + ignored)
-            << c.line;
+        EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("ignored.")) ? expected : expected + ignored) << c.line;
     }
 }
 
@@ -408,7 +407,8 @@ TEST(ExchangeWrite, FileTextIsWhatTheImportStoresAgain) {
     for (const auto& c : cases) {
         EXPECT_EQ(fileText(c.stored), c.file) << c.stored.toStdString();
         // Through the file and the import: the same stored text.
-        const LineOutcome o = readRecord(operatorLine({"AB", "Name " + fileText(c.stored), "a@b.org", "S2A1W5I1E1L1"}), 2);
+        const LineOutcome o =
+            readRecord(operatorLine({"AB", "Name " + fileText(c.stored), "a@b.org", "S2A1W5I1E1L1"}), 2);
         ASSERT_TRUE(o.insert.has_value()) << o.rejection.toStdString();
         EXPECT_EQ(storedValue(o, "ZorviName"), "Name " + c.stored) << c.stored.toStdString();
     }
@@ -429,8 +429,8 @@ TEST(ExchangeRead, InsertStatementsQuoteEveryValue) {
     const auto stmt = [](const char* line) {
         return insertStatement(*readRecord(QString::fromUtf8(line)).insert, quoteForTest);
     };
-    EXPECT_EQ(stmt("O\tAB\tA B\t\tS2A1W5I1E1L1"),
-              "INSERT INTO ZorviOperatorTable SET ZorviID = [AB], ZorviName = [A B], ZorviEmail = [],ZorviData = "
+    EXPECT_EQ(stmt("O\tAB\tAnna B\t\tS2A1W5I1E1L1"),
+              "INSERT INTO ZorviOperatorTable SET ZorviID = [AB], ZorviName = [Anna B], ZorviEmail = [],ZorviData = "
               "[S2A1W5I1E1L1]");
     EXPECT_EQ(
         stmt("P\t202301\tY\t05E"),

@@ -213,22 +213,23 @@ TEST_F(Registry, ChecksInOrderWithBeeps) {
         const char* email;
         const char* message;
         int reopened;
-    } cases[] = {{"Anna", "nothing", "Sorry, this operators name is too short...", 1},
-                 {"Abcde", "a@b.ch", "Sorry, this operators name is too short...", 1},
-                 {"Petra Pan", "petra.example", "Sorry, the email address contains no at-sign...", 2},
-                 {"Petra Pan", "noatnodot", "Sorry, the email address contains no at-sign...", 2},
-                 {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2},
-                 {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B", "petra@example.org",
-                  "Sorry, this operators name is too short...", 1},
-                 {"\x01\x02\x03\x04\x05\x06\x07", "petra@example.org", "Sorry, this operators name is too short...", 1},
-                 {"Petra Pan", "petra@example.org, eve@example.org",
-                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
-                 {"Petra Pan", "petra@example.org;eve@example.org",
-                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
-                 // The exchange file cannot carry a tab.
-                 {"Petra\tPan", "petra@example.org",
-                  "Sorry, this operators name contains a tab: please type a blank instead...", 1},
-                 {"Petra Pan", "petra\t@example.org", "Sorry, the email address contains a tab: please remove it...", 2}};
+    } cases[] = {
+        {"Anna", "nothing", "Sorry, this operators name is too short...", 1},
+        {"Abcde", "a@b.ch", "Sorry, this operators name is too short...", 1},
+        {"Petra Pan", "petra.example", "Sorry, the email address contains no at-sign...", 2},
+        {"Petra Pan", "noatnodot", "Sorry, the email address contains no at-sign...", 2},
+        {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2},
+        {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B", "petra@example.org",
+         "Sorry, this operators name is too short...", 1},
+        {"\x01\x02\x03\x04\x05\x06\x07", "petra@example.org", "Sorry, this operators name is too short...", 1},
+        {"Petra Pan", "petra@example.org, eve@example.org",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+        {"Petra Pan", "petra@example.org;eve@example.org",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+        // The exchange file cannot carry a tab.
+        {"Petra\tPan", "petra@example.org", "Sorry, this operators name contains a tab: please type a blank instead...",
+         1},
+        {"Petra Pan", "petra\t@example.org", "Sorry, the email address contains a tab: please remove it...", 2}};
     win->PushNew_Action();
     const int r = list->rowCount() - 1;
     for (const Case& c : cases) {
@@ -1452,8 +1453,9 @@ TEST_F(RegistryNew, WhatTheRegistryStoresAnExportAndAnImportStoreAgain) {
         EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.value(0).left(300).toStdString();
         EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ZorviID = ") + t->db().quote(c.id)), 1);
     }
-    t->exec(QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES ('𠮷H', 'MM', '202402', '05', '12'), "
-                           "('AM', '𠮷H', '202402', '07', '')"));
+    t->exec(
+        QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES ('𠮷H', 'MM', '202402', '05', '12'), "
+                       "('AM', '𠮷H', '202402', '07', '')"));
     const auto rows = [&] {
         QStringList out;
         for (const char* sql : {"SELECT CONCAT_WS('|', ZorviID, ZorviName, ZorviEmail, ZorviData) AS v FROM "
@@ -1512,8 +1514,7 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
         scripted().messages.clear();
         scripted().beeps = 0;
         const int r = addNew(QString(), "Anton Tester", "anton@example.org");
-        EXPECT_EQ(scripted().messages,
-                  QStringList{prefsrules::idInRowsMessage("AT", QString::fromLatin1(c.carried))});
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", QString::fromLatin1(c.carried))});
         EXPECT_EQ(scripted().beeps, 1);
         EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 0);
         EXPECT_TRUE(a->fOpsNew);
