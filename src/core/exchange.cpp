@@ -16,7 +16,6 @@ const QString kIdentification = QStringLiteral("* Zorvix Data");
 const QString kEndLine = QStringLiteral("/*");
 const QChar kTab = QLatin1Char('\t');
 const QString kLf = QStringLiteral("\n");
-const QString kIgnored = QStringLiteral("Record ignored.");
 constexpr qsizetype kShownCharacters = 100;
 
 // Length in characters (code points), not in UTF-16 units.
@@ -47,11 +46,47 @@ QString codeField(const QString& value) {
     return s;
 }
 
-LineOutcome refuse(int lineNumber, const QString& text) {
+// The end of every refusal: it names the record's line.
+QString ignoredInLine(int lineNumber) { return QStringLiteral("Record in line %1 ignored.").arg(lineNumber); }
+
+// The refusal of a record: the reason, the line it is ignored in, then what the reason quotes (tail).
+LineOutcome refuse(int lineNumber, const QString& reason, const QString& tail = QString()) {
     LineOutcome o;
     o.lineNumber = lineNumber;
-    o.rejection = text;
+    o.rejection = reason + kLf + ignoredInLine(lineNumber) + tail;
     return o;
+}
+
+// The first n whole characters of a text and the rest (a character beyond the Basic Multilingual Plane is never
+// cut in half).
+QString firstCharacters(const QString& s, qsizetype n) {
+    const QList<uint> c = s.toUcs4();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData()), std::min(n, c.size()));
+}
+QString lastCharacters(const QString& s, qsizetype n) {
+    const QList<uint> c = s.toUcs4();
+    const qsizetype k = std::min(n, c.size());
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData() + (c.size() - k)), k);
+}
+
+// The reason the import gives for a name or an address the registry would refuse.
+QString operatorCheckReason(OperatorCheck check) {
+    switch (check) {
+        case OperatorCheck::Ok:
+            break;
+        case OperatorCheck::NameTooShort:
+            return QStringLiteral("Operator Name shows fewer than 6 characters.");
+        case OperatorCheck::NameHasTab:
+            return QStringLiteral("Operator Name holds a tab.");
+        case OperatorCheck::NoAtSign:
+        case OperatorCheck::NoDot:
+            return QStringLiteral("Email does not contain an '@' or '.'.");
+        case OperatorCheck::SeveralAddresses:
+            return QStringLiteral("Email contains a comma or a semicolon: it must be one address.");
+        case OperatorCheck::EmailHasTab:
+            return QStringLiteral("Email holds a tab.");
+    }
+    return QString();
 }
 
 LineOutcome accept(int lineNumber, Table table, std::vector<std::pair<QString, QString>> columns) {
@@ -62,13 +97,16 @@ LineOutcome accept(int lineNumber, Table table, std::vector<std::pair<QString, Q
 }
 
 LineOutcome readOperator(const QStringList& f, int n) {
-    if (chars(f[1]) != 2) return refuse(n, QStringLiteral("Operator ID length not 2.") + kLf + kIgnored);
-    if (sqltext::count(f[2], QStringLiteral(" ")) != 1)
-        return refuse(n, QStringLiteral("Operator Name without spacing.") + kLf + kIgnored);
-    if (!f[3].isEmpty() && !(f[3].contains(QLatin1Char('@')) && f[3].contains(QLatin1Char('.'))))
-        return refuse(n, QStringLiteral("Email does not contain an '@' or '.'.") + kLf + kIgnored);
+    if (chars(f[1]) != 2) return refuse(n, QStringLiteral("Operator ID length not 2."));
+    // The registry's checks: every name it stores comes back, no address it refuses gets in. An empty address
+    // stays possible: the operator then gets no mail.
+    if (const OperatorCheck name = checkOperatorName(f[2]); name != OperatorCheck::Ok)
+        return refuse(n, operatorCheckReason(name));
+    if (!f[3].isEmpty())
+        if (const OperatorCheck email = checkOperatorEmail(f[3]); email != OperatorCheck::Ok)
+            return refuse(n, operatorCheckReason(email));
     if (!f[4].startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
-        return refuse(n, QStringLiteral("Data does not commence with 'S'.") + kLf + kIgnored);
+        return refuse(n, QStringLiteral("Data does not commence with 'S'."));
     return accept(n, Table::Operator,
                   {{QStringLiteral("ZorviID"), f[1]},
                    {QStringLiteral("ZorviName"), sqltext::encode(f[2])},
@@ -78,10 +116,12 @@ LineOutcome readOperator(const QStringList& f, int n) {
 
 LineOutcome readPeriod(const QStringList& f, int n) {
     const QString published = f[2].toUpper();
-    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Period year/month length not 6.") + kLf + kIgnored);
-    if (chars(published) != 1) return refuse(n, QStringLiteral("Published flag length not 1.") + kLf + kIgnored);
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Period year/month length not 6."));
+    // A month the pop-up could never load.
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Period year/month '%1' is not a month.").arg(f[1]));
+    if (chars(published) != 1) return refuse(n, QStringLiteral("Published flag length not 1."));
     if (published != QLatin1String("Y") && published != QLatin1String("N"))
-        return refuse(n, QStringLiteral("Published flag is not Y or N.") + kLf + kIgnored);
+        return refuse(n, QStringLiteral("Published flag is not Y or N."));
     return accept(n, Table::Period,
                   {{QStringLiteral("ZorviYearMonth"), f[1]},
                    {QStringLiteral("ZorviPublished"), published},
@@ -90,15 +130,14 @@ LineOutcome readPeriod(const QStringList& f, int n) {
 
 LineOutcome readSchedule(const QStringList& f, int n) {
     QString field = f[3].toUpper();
-    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Schedule year/month length is not 6.") + kLf + kIgnored);
-    if (chars(f[2]) != 2) return refuse(n, QStringLiteral("Schedule ID length is not 2.") + kLf + kIgnored);
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Schedule year/month length is not 6."));
+    if (chars(f[2]) != 2) return refuse(n, QStringLiteral("Schedule ID length is not 2."));
     field.replace(QLatin1Char('.'), QLatin1Char('X'));
-    if (!field.endsWith(QLatin1Char('<')))
-        return refuse(n, QStringLiteral("No trailing '<' at end of bidding line.") + kLf + kIgnored);
+    if (!field.endsWith(QLatin1Char('<'))) return refuse(n, QStringLiteral("No trailing '<' at end of bidding line."));
     const QString bidding = field.chopped(1);
-    const QString shown = kLf + kIgnored + kLf + QLatin1Char('\'') + shownValue(bidding) + QLatin1Char('\'');
-    if (chars(bidding) < 28) return refuse(n, QStringLiteral("Schedule Bidding days less than 28.") + shown);
-    if (chars(bidding) > 31) return refuse(n, QStringLiteral("Schedule Bidding days more than 31.") + shown);
+    const QString shown = kLf + QLatin1Char('\'') + shownValue(bidding) + QLatin1Char('\'');
+    if (chars(bidding) < 28) return refuse(n, QStringLiteral("Schedule Bidding days less than 28."), shown);
+    if (chars(bidding) > 31) return refuse(n, QStringLiteral("Schedule Bidding days more than 31."), shown);
     // An "A" (evening) stays an "A": the exchange file gives back what was exported.
     return accept(n, Table::Schedule,
                   {{QStringLiteral("ZorviYearMonth"), f[1]},
@@ -107,17 +146,19 @@ LineOutcome readSchedule(const QStringList& f, int n) {
 }
 
 LineOutcome readSwitch(const QStringList& f, int n) {
-    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Switching date length ist not 6.") + kLf + kIgnored);
-    if (!allDigits(f[1])) return refuse(n, QStringLiteral("Switching date isn't numeric.") + kLf + kIgnored);
-    if (chars(f[2]) != 4) return refuse(n, QStringLiteral("Switching partner length not 4.") + kLf + kIgnored);
-    if (!allDigits(f[3].left(2))) return refuse(n, QStringLiteral("Switching dates aren't numeric.") + kLf + kIgnored);
-    // A days field of two characters is a give-away: no day is wanted in exchange.
-    const QString day2 = f[3].size() > 2 ? f[3].right(2) : QString();
+    if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Switching date length ist not 6."));
+    if (!allDigits(f[1])) return refuse(n, QStringLiteral("Switching date isn't numeric."));
+    if (chars(f[2]) != 4) return refuse(n, QStringLiteral("Switching partner length not 4."));
+    if (!allDigits(f[3].left(2))) return refuse(n, QStringLiteral("Switching dates aren't numeric."));
+    // The IDs and days are split by whole characters, as their lengths are counted: an ID with a character beyond
+    // the Basic Multilingual Plane ("𠮷H") comes back whole. A days field of two characters is a give-away: no day
+    // is wanted in exchange.
+    const QString day2 = chars(f[3]) > 2 ? lastCharacters(f[3], 2) : QString();
     return accept(n, Table::Switching,
                   {{QStringLiteral("ZorviYearMonth"), f[1]},
-                   {QStringLiteral("ZorviID1"), f[2].left(2)},
-                   {QStringLiteral("ZorviID2"), f[2].right(2)},
-                   {QStringLiteral("ZorviDay1"), f[3].left(2)},
+                   {QStringLiteral("ZorviID1"), firstCharacters(f[2], 2)},
+                   {QStringLiteral("ZorviID2"), lastCharacters(f[2], 2)},
+                   {QStringLiteral("ZorviDay1"), firstCharacters(f[3], 2)},
                    {QStringLiteral("ZorviDay2"), day2}});
 }
 
@@ -132,16 +173,12 @@ LineOutcome fitColumns(LineOutcome o) {
         const qsizetype bytes = storedBytes(value);
         if (bytes > capacity)
             return refuse(o.lineNumber, QStringLiteral("%1 too long for the database: %2 bytes, at most %3.")
-                                                .arg(column)
-                                                .arg(bytes)
-                                                .arg(capacity) +
-                                            kLf + kIgnored);
+                                            .arg(column)
+                                            .arg(bytes)
+                                            .arg(capacity));
     }
     return o;
 }
-
-// The end of a refusal that this program adds to the rules of the file: it names the record's line.
-QString ignoredInLine(int lineNumber) { return QStringLiteral("Record in line %1 ignored.").arg(lineNumber); }
 
 // Refuses an operator whose settings string the start-up load would refuse, with the load's own message (a long
 // string quoted by its start only). The load reads the stored string back through the SQL text decoding.
@@ -155,7 +192,7 @@ LineOutcome checkSettings(LineOutcome o) {
     const QString shown = shownValue(loaded);
     if (shown != loaded)
         message.replace(QLatin1Char('\'') + loaded + QLatin1Char('\''), QLatin1Char('\'') + shown + QLatin1Char('\''));
-    return refuse(o.lineNumber, message + kLf + ignoredInLine(o.lineNumber));
+    return refuse(o.lineNumber, message);
 }
 
 // The length of a valid UTF-8 sequence starting at i (1 for an ASCII byte), 0 when none starts there.
@@ -199,6 +236,62 @@ QStringList linesOf(QString text) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a character shows on screen: not a blank, a control or format character (zero-width space, direction
+// marks), a line or paragraph separator or half of a surrogate pair.
+bool isVisible(char32_t c) {
+    if (QChar::isSpace(c)) return false;
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+OperatorCheck checkOperatorName(const QString& name) {
+    // The name as it shows: the characters that show nothing dropped, then the blanks at both ends; what remains
+    // begins and ends with a visible character.
+    QList<char32_t> shown;
+    for (const uint c : name.toUcs4())
+        if (isVisible(c) || QChar::isSpace(c)) shown << static_cast<char32_t>(c);
+    if (QString::fromUcs4(shown.constData(), shown.size()).trimmed().toUcs4().size() < 6)
+        return OperatorCheck::NameTooShort;
+    if (name.contains(kTab)) return OperatorCheck::NameHasTab;
+    return OperatorCheck::Ok;
+}
+
+OperatorCheck checkOperatorEmail(const QString& email) {
+    if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
+    if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
+    if (email.contains(QLatin1Char(',')) || email.contains(QLatin1Char(';'))) return OperatorCheck::SeveralAddresses;
+    if (email.contains(kTab)) return OperatorCheck::EmailHasTab;
+    return OperatorCheck::Ok;
+}
+
+QString fileText(const QString& stored) {
+    // The encoder's escapes ("%46") and line-break markers are decoded; the steps that only read a text
+    // differently are left out.
+    QString out = stored;
+    for (const auto& [from, to] : sqltext::decodeSteps())
+        if (from.startsWith(QLatin1Char('%')) || from.startsWith(QLatin1Char('<')))
+            out.replace(from, to, Qt::CaseSensitive);
+    return out;
+}
+
+bool isYearMonth(const QString& text) {
+    if (text.size() != 6 || !allDigits(text)) return false;
+    return QDate(text.left(4).toInt(), text.mid(4, 2).toInt(), 1).isValid();
+}
 
 const QStringList& tableNames() {
     static const QStringList s = {QStringLiteral("ZorviOperatorTable"), QStringLiteral("ZorviPeriodTable"),
@@ -414,10 +507,9 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
         needed = 4;
         reader = readSwitch;
     } else {
-        return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O.") + kLf + kIgnored);
+        return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O."));
     }
-    if (f.size() < needed)
-        return refuse(lineNumber, QStringLiteral("Import record has too few fields.") + kLf + kIgnored);
+    if (f.size() < needed) return refuse(lineNumber, QStringLiteral("Import record has too few fields."));
     return checkSettings(fitColumns(reader(f, lineNumber)));
 }
 

@@ -44,6 +44,19 @@ struct SwitchRow {
     QString yearMonth, id1, id2, day1, day2;
 };
 
+// ---- An operator's name and e-mail address ----
+
+// The one check of a name and the one of an address, applied by the registry before it stores one and by the
+// import before it takes one: the exchange file takes back every operator the registry stores, and nothing that
+// the registry refuses. A name shows at least 6 characters (control characters and invisible format characters
+// such as the zero-width space count for nothing, nor do the blanks at either end of what is left, so a name of
+// such characters and blanks only is too short); an address holds an at-sign and a dot, and neither a comma nor
+// a semicolon, which mail programs take for the end of one recipient and the start of another. Neither holds a
+// tab: the exchange file separates its fields by tabs and could not give one back.
+enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses, NameHasTab, EmailHasTab };
+OperatorCheck checkOperatorName(const QString& name);
+OperatorCheck checkOperatorEmail(const QString& email);
+
 // ---- Writing ----
 
 // Header lines 1 to 12, each without its line feed.
@@ -52,6 +65,11 @@ QString operatorLine(const OperatorRow& r);
 QString periodLine(const PeriodRow& r);
 QString scheduleLine(const ScheduleRow& r);
 QString switchLine(const SwitchRow& r);
+// A stored (encoded) text as the file holds it: what the program reads back (sqltext::decode), except that the
+// texts the decoding only reads differently ("+-" as "±", the mis-read degree sign as "°") stay as they are
+// stored. The import's encoding then stores exactly the stored text again: "+-" read as "±" would come back as
+// the longer "%177".
+QString fileText(const QString& stored);
 
 struct Contents {
     std::vector<OperatorRow> operators;
@@ -68,6 +86,10 @@ QString exportedMessage(qint64 count);
 QString exportNotWrittenMessage(const QString& path, const QString& reason);
 
 // ---- Reading ----
+
+// Whether a text is a month of the calendar as the program names one: six digits, a year from 0001 and a month
+// from 01 to 12.
+bool isYearMonth(const QString& text);
 
 // The lines of a file's bytes: UTF-8, or Latin-1 for a file without a single valid multi-byte UTF-8
 // sequence; a leading byte order mark dropped, a carriage return before each line feed dropped (a file

@@ -189,9 +189,10 @@ void App::App32Export() {
         if (!readAll(rso, QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID")))
             return failed(QStringLiteral("Operator"));
         for (; !rso.eof(); rso.next()) {
+            // Texts as the file holds them: the import stores them as they are stored here (exchange::fileText).
             contents.operators.push_back({rso.field(QStringLiteral("ZorviID")),
-                                          convertEncodeUTF8(setSQLin(rso.field(QStringLiteral("ZorviName")))),
-                                          setSQLin(rso.field(QStringLiteral("ZorviEmail"))),
+                                          convertEncodeUTF8(exchange::fileText(rso.field(QStringLiteral("ZorviName")))),
+                                          exchange::fileText(rso.field(QStringLiteral("ZorviEmail"))),
                                           setSQLin(rso.field(QStringLiteral("ZorviData")))});
             QThread::yieldCurrentThread();
         }
@@ -202,7 +203,7 @@ void App::App32Export() {
         for (; !rsp.eof(); rsp.next()) {
             contents.periods.push_back({rsp.field(QStringLiteral("ZorviYearMonth")),
                                         rsp.field(QStringLiteral("ZorviPublished")),
-                                        setSQLin(rsp.field(QStringLiteral("ZorviSpecials")))});
+                                        exchange::fileText(rsp.field(QStringLiteral("ZorviSpecials")))});
             QThread::yieldCurrentThread();
         }
         watch(exchange::Table::Period);
@@ -212,7 +213,7 @@ void App::App32Export() {
         for (; !rss.eof(); rss.next()) {
             contents.schedules.push_back({rss.field(QStringLiteral("ZorviYearMonth")),
                                           rss.field(QStringLiteral("ZorviID")),
-                                          setSQLin(rss.field(QStringLiteral("ZorviBidding")))});
+                                          exchange::fileText(rss.field(QStringLiteral("ZorviBidding")))});
             QThread::yieldCurrentThread();
         }
         watch(exchange::Table::Schedule);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/app.h"
+#include "core/exchange.h"
 #include "core/seams.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-constexpr qint64 kMaxOperators = 20;
+// The most operators the start-up load reads, and so the most the registry stores.
+constexpr qint64 kMaxOperators = exchange::kMaxOperators;
 
 QStringList statusNames(const App& a) {
     QStringList names;
@@ -330,6 +332,19 @@ bool charactersFit(App* a, WindowPrefs* w, const WrittenValues& written) {
     return false;
 }
 
+// The name of a change (TxRetry::change): the same for the same change tried again, so that a try after a COMMIT
+// whose answer was lost recognises what it stored.
+TxRetry namedChange(const QString& change) {
+    TxRetry retry;
+    retry.change = change;
+    return retry;
+}
+
+// A new operator's name as a change: his ID and what is written of him.
+QString newOperatorChange(const QString& id, const prefsdb::SaveRow& row) {
+    return QStringLiteral("operator new %1 %2 <%3>").arg(id, row.name, row.email);
+}
+
 void refuseWithoutConnection(App* a, WindowPrefs* w) {
     a->errorMsg(QString::fromUtf8("Sorry, aber die Internet-Verbindung nist nicht verfügbaer.") + a->lf +
                 QString::fromUtf8("Dehslb werden die geänderten Infos nicht gesichert..."));
@@ -519,7 +534,8 @@ bool App::PrefsSave() {
         own.evening = radioDigit(eveningGroup(w));
         own.languages = prefsrules::languageDigit(w->CheckLang2->isChecked(), w->CheckLang3->isChecked(),
                                                   w->CheckLang4->isChecked());
-        const prefsdb::Result result = prefsdb::saveOperators(zorviDB, rows, own);
+        const prefsdb::Result result =
+            prefsdb::saveOperators(zorviDB, rows, own, namedChange(QStringLiteral("operators save ") + userid));
         // Nothing stored when it reports: the window keeps everything, the version option too, for another try.
         if (reportTx(result.tx)) return false;
         reloadOperatorArrays(this);
@@ -684,7 +700,7 @@ void App::PrefsOpsUpdate() {
     if (check != prefsrules::OperatorCheck::Ok) {
         seams().beep();
         errorMsg(prefsrules::checkMessage(check));
-        l->openCell(r, check == prefsrules::OperatorCheck::NameTooShort ? 1 : 2);
+        l->openCell(r, prefsrules::isNameCheck(check) ? 1 : 2);
         return;
     }
     // A record is addressed by the ID its row was filled with; a row added by "Neu" has none and is stored as a
@@ -712,7 +728,8 @@ void App::PrefsOpsUpdate() {
     written.add(r, change, newId);
     if (!charactersFit(this, w, written)) return;
     if (fresh) {
-        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef);
+        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef,
+                                                               namedChange(newOperatorChange(newId, change)));
         switch (result.outcome) {
             case prefsdb::Outcome::Busy:
             case prefsdb::Outcome::Disconnected:
@@ -728,15 +745,24 @@ void App::PrefsOpsUpdate() {
                 notify(prefsrules::idExistsMessage(newId, result.existingId));
                 l->openCell(r, 0);
                 return;
+            case prefsdb::Outcome::IdInRows:
+                seams().beep();
+                notify(prefsrules::idInRowsMessage(newId, result.existingId));
+                l->openCell(r, 0);
+                return;
+            case prefsdb::Outcome::Full:
+                seams().beep();
+                notify(prefsrules::tooManyOperatorsMessage(result.operators, static_cast<int>(kMaxOperators)));
+                return;
             default:
                 break;
         }
     } else if (change.nameChanged || change.emailChanged || change.statusChanged) {
         // Only what was changed in the list is written, into the record as it is read again under lock.
-        const prefsdb::Result result = prefsdb::updateOperator(zorviDB, change);
+        const prefsdb::Result result =
+            prefsdb::updateOperator(zorviDB, change, namedChange(QStringLiteral("operator update ") + change.id));
         if (reportTx(result.tx)) return;
-        if (result.outcome == prefsdb::Outcome::Missing)
-            errorMsg(missingMessage({change.id}));
+        if (result.outcome == prefsdb::Outcome::Missing) errorMsg(missingMessage({change.id}));
     }
     reloadOperatorArrays(this);
     sayWhatARebuildDrops(this, l, r);
@@ -765,7 +791,8 @@ void App::PrefsOpsDelete() {
     // A row added by "Neu" stands for no record: it only leaves the list.
     const QString id = l->storedId(r);
     if (!id.isEmpty()) {
-        const prefsdb::Result result = prefsdb::deleteOperator(zorviDB, id);
+        const prefsdb::Result result =
+            prefsdb::deleteOperator(zorviDB, id, namedChange(QStringLiteral("operator delete ") + id));
         if (reportTx(result.tx)) return;
         reloadOperatorArrays(this);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/charsetsdb.h"
+#include "core/exchange.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 #include "prefs/prefsrules.h"
@@ -110,11 +111,13 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     NamedLock registry(db);
     Outcome outcome = Outcome::Stored;
     QString existingId;
+    int operators = 0;
     const TxResult tx = runTransaction(
         db,
         [&](Transaction& t) {
             outcome = Outcome::Stored;
             existingId.clear();
+            operators = 0;
             t.setCommitFailure(inserting, QStringLiteral(": "));
             if (!registry.isHeld() && !registry.acquire(registryLockName(), db.lockWaitSeconds()))
                 return t.fail(checking);
@@ -131,6 +134,14 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
                         own.field(QStringLiteral("ZorviData")) == settings)
                         return TxStep::Rollback;  // stored by the try before
                 }
+            }
+            // The start-up load reads kMaxOperators operators: one more would drop out of every start.
+            RecordSet all = db.select(QStringLiteral("SELECT COUNT(*) AS n FROM ZorviOperatorTable FOR UPDATE"));
+            if (db.errorCode() != 0) return t.fail(checking);
+            operators = static_cast<int>(all.fieldInt(QStringLiteral("n")));
+            if (operators >= exchange::kMaxOperators) {
+                outcome = Outcome::Full;
+                return TxStep::Rollback;
             }
             // Whether a name exists is the server's to say: it compares the stored names as they read back by
             // the column's collation, as every later look-up by name would.
@@ -151,6 +162,22 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
                 existingId = ids.field(QStringLiteral("ZorviID"));
                 return TxStep::Rollback;
             }
+            // Rows that carry the ID stay when their operator goes: the new one must not inherit them. Compared by
+            // the columns' collation; the shared locks keep the rows read until the insert is committed.
+            const QString quoted = db.quote(id);
+            for (const QString& sql :
+                 {QStringLiteral("SELECT ZorviID AS id FROM ZorviScheduleTable WHERE ZorviID = %1 LIMIT 1 "
+                                 "LOCK IN SHARE MODE"),
+                  QStringLiteral("SELECT IF(ZorviID1 = %1, ZorviID1, ZorviID2) AS id FROM ZorviSwitchingTable WHERE "
+                                 "ZorviID1 = %1 OR ZorviID2 = %1 LIMIT 1 LOCK IN SHARE MODE")}) {
+                RecordSet rows = db.select(sql.arg(quoted));
+                if (db.errorCode() != 0) return t.fail(checking);
+                if (!rows.eof()) {
+                    outcome = Outcome::IdInRows;
+                    existingId = rows.field(QStringLiteral("id"));
+                    return TxStep::Rollback;
+                }
+            }
             const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(id) +
                                 QStringLiteral(", ZorviName = ") + db.quote(sqltext::encode(name)) +
                                 QStringLiteral(", ZorviEmail = ") + db.quote(sqltext::encode(email)) +
@@ -162,6 +189,7 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     registry.release();
     Result r = ended(tx, outcome);
     r.existingId = existingId;
+    r.operators = operators;
     return r;
 }
 
@@ -174,7 +202,8 @@ Result deleteOperator(Database& db, const QString& id, const TxRetry& retry) {
             t.setCommitFailure(what, QStringLiteral(": "));
             if (!db.execute(QStringLiteral("DELETE FROM ZorviOperatorTable") + byId(db, id)))
                 return t.fail(what, QStringLiteral(": "));
-            gone = db.affectedRows() > 0;
+            // After a COMMIT lost on its way back, a record that is gone may be the one the try before deleted.
+            gone = db.affectedRows() > 0 || t.afterLostCommit();
             return TxStep::Commit;
         },
         retry);

@@ -17,6 +17,8 @@ enum class Outcome {
     Missing,       // the operator's record no longer exists
     NameExists,    // a new operator: a record has the same name
     IdExists,      // a new operator: the server takes a stored ID for the new one
+    IdInRows,      // a new operator: schedule or swap rows (of a former operator) carry an ID the server takes for his
+    Full,          // a new operator: the start-up load's limit of operators is stored already
     Busy,          // another copy kept the rows locked past the lock wait; nothing stored
     Disconnected,  // the connection was lost and could not be made again; nothing stored
     Failed,        // a statement failed; nothing stored; tx.failureText is the fatal text
@@ -25,8 +27,9 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Stored;
-    TxResult tx;          // how the transaction ended
-    QString existingId;   // IdExists: the stored ID the new one clashes with
+    TxResult tx;         // how the transaction ended
+    QString existingId;  // IdExists, IdInRows: the stored ID the new one clashes with
+    int operators = 0;   // Full: how many operators are stored
     // saveOperators: the IDs of given rows whose records no longer exist, those with something to write (a changed
     // field, or the current operator's wishes) in missing, the others in passedOver.
     QStringList missing;
@@ -66,16 +69,20 @@ struct SaveRow {
 // string). Missing when no record has the ID.
 Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry = {});
 
-// A new operator with the given ID and settings string. NameExists when the server finds a record with the same
-// name (the stored names decoded by the server, compared by the column's collation, which may take
-// "Chloe Zurcher" for "Chloé Zürcher"), IdExists when it finds a record with the ID (WHERE ZorviID = ..., so by
-// its collation); nothing is inserted then. The check and the insert run under a named lock, so two copies
-// adding operators at once cannot both pass the check. After a COMMIT lost on its way back, a record with the
-// ID, name, address and settings this insert writes is the insert itself, stored by the try before: Stored.
+// A new operator with the given ID and settings string. Full when the start-up load's limit of operators
+// (exchange::kMaxOperators) is stored already; NameExists when the server finds a record with the same name (the
+// stored names decoded by the server, compared by the column's collation, which may take "Chloe Zurcher" for
+// "Chloé Zürcher"), IdExists when it finds a record with the ID (WHERE ZorviID = ..., so by its collation),
+// IdInRows when it finds schedule or swap rows with the ID (those of an operator who was deleted or whose record an
+// import refused: the new one would inherit his wishes, duty days and requests); nothing is inserted then. The
+// checks and the insert run under a named lock, so two copies adding operators at once cannot both pass them.
+// After a COMMIT lost on its way back, a record with the ID, name, address and settings this insert writes is the
+// insert itself, stored by the try before: Stored.
 Result insertOperator(Database& db, const QString& id, const QString& name, const QString& email,
                       const QString& settings, const TxRetry& retry = {});
 
-// Deletes the operator's record (his bidding strings and swap requests stay). Missing when there is none.
+// Deletes the operator's record (his bidding strings and swap requests stay). Missing when there is none (after a
+// COMMIT lost on its way back: Stored, as the try before may have deleted it).
 Result deleteOperator(Database& db, const QString& id, const TxRetry& retry = {});
 
 // The current operator's wishes from the page "Bidding"; a value of 0 keeps the stored one.

@@ -117,6 +117,8 @@ QString fromCharacters(const QList<char32_t>& characters) {
 
 const QString kTypeAnotherId =
     QStringLiteral("Please type an ID of two letters into the column 'ID' of the new row...");
+const QString kTypeAnotherIdOfTheNewRow =
+    QStringLiteral("Please type another ID of two letters into the column 'ID' of the new row...");
 
 }  // namespace
 
@@ -149,51 +151,37 @@ QString notTwoLettersMessage(const QString& id, bool typed) {
 QString idExistsMessage(const QString& id, const QString& stored) {
     QString text = QStringLiteral("Sorry, the ID '") + id + QStringLiteral("' exists already");
     if (stored != id) text += QStringLiteral(" (as '") + stored + QStringLiteral("')");
-    return text + QStringLiteral("...") + QLatin1Char('\n') +
-           QStringLiteral("Please type another ID of two letters into the column 'ID' of the new row...");
+    return text + QStringLiteral("...") + QLatin1Char('\n') + kTypeAnotherIdOfTheNewRow;
 }
 
-namespace {
-
-// Whether a character shows on screen: not a blank, a control or format character (zero-width space, direction
-// marks), a line or paragraph separator or half of a surrogate pair.
-bool isVisible(char32_t c) {
-    if (QChar::isSpace(c)) return false;
-    switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Other_Surrogate:
-        case QChar::Separator_Space:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            return true;
-    }
+QString idInRowsMessage(const QString& id, const QString& carried) {
+    QString text = QStringLiteral("Sorry, the ID '") + id + QStringLiteral("'");
+    if (carried != id) text += QStringLiteral(" (as '") + carried + QStringLiteral("')");
+    return text +
+           QStringLiteral(
+               " is still carried by the wishes, duty days or swap requests of a former operator, which a "
+               "new operator would take over...") +
+           QLatin1Char('\n') + kTypeAnotherIdOfTheNewRow;
 }
 
-}  // namespace
-
-OperatorCheck checkName(const QString& name) {
-    // The name as it shows: the characters that show nothing dropped, then the blanks at both ends; what remains
-    // begins and ends with a visible character.
-    QList<char32_t> shown;
-    for (const char32_t c : characters(name))
-        if (isVisible(c) || QChar::isSpace(c)) shown << c;
-    if (fromCharacters(shown).trimmed().toUcs4().size() < 6) return OperatorCheck::NameTooShort;
-    return OperatorCheck::Ok;
+QString tooManyOperatorsMessage(int stored, int limit) {
+    return QStringLiteral("Sorry, Zorvix loads at most %1 operators, and %2 are stored already...")
+               .arg(limit)
+               .arg(stored) +
+           QLatin1Char('\n') + QStringLiteral("Please delete an operator who has left before adding a new one.");
 }
 
-OperatorCheck checkEmail(const QString& email) {
-    if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
-    if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
-    if (email.contains(QLatin1Char(',')) || email.contains(QLatin1Char(';'))) return OperatorCheck::SeveralAddresses;
-    return OperatorCheck::Ok;
-}
+OperatorCheck checkName(const QString& name) { return exchange::checkOperatorName(name); }
+
+OperatorCheck checkEmail(const QString& email) { return exchange::checkOperatorEmail(email); }
 
 OperatorCheck checkOperator(const QString& name, const QString& email) {
     const OperatorCheck n = checkName(name);
     return n != OperatorCheck::Ok ? n : checkEmail(email);
+}
+
+bool isNameCheck(OperatorCheck check) {
+    return check == OperatorCheck::NameTooShort || check == OperatorCheck::NameHasTab;
 }
 
 QString checkMessage(OperatorCheck check) {
@@ -209,6 +197,10 @@ QString checkMessage(OperatorCheck check) {
         case OperatorCheck::SeveralAddresses:
             return QStringLiteral(
                 "Sorry, the email address contains a comma or a semicolon: it must be one address...");
+        case OperatorCheck::NameHasTab:
+            return QStringLiteral("Sorry, this operators name contains a tab: please type a blank instead...");
+        case OperatorCheck::EmailHasTab:
+            return QStringLiteral("Sorry, the email address contains a tab: please remove it...");
     }
     return QString();
 }

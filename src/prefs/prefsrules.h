@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/exchange.h"
+
 namespace prefsrules {
 
 // ---- Filling and resetting ----
@@ -69,17 +71,23 @@ QString notTwoLettersMessage(const QString& id, bool typed);
 // The message for an ID the database already holds; stored is the ID as stored, which the server may take for
 // the new one although it differs in case or accents.
 QString idExistsMessage(const QString& id, const QString& stored);
+// The message for an ID that schedule or swap rows still carry (as carried, which the server takes for the new
+// one): the rows of an operator who is gone, which a new one with the ID would inherit.
+QString idInRowsMessage(const QString& id, const QString& carried);
+// The message for a new operator when the start-up load's limit of operators is stored already.
+QString tooManyOperatorsMessage(int stored, int limit);
 
 // ---- Checks of "Sichern" ----
 
-// The checks, in order: the name shows at least 6 characters: control characters and invisible format characters
-// such as the zero-width space count for nothing, nor do the blanks at either end of what is left (so a name of
-// such characters and blanks only is too short); the e-mail address holds an at-sign and a dot, and neither a comma
-// nor a semicolon, which mail programs take for the end of one recipient and the start of another.
-enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses };
+// The checks of a name and an address that the import applies as well (exchange::checkOperatorName and
+// exchange::checkOperatorEmail), in order: the name shows at least 6 characters and holds no tab; the e-mail
+// address holds an at-sign and a dot, neither a comma nor a semicolon, and no tab.
+using OperatorCheck = exchange::OperatorCheck;
 OperatorCheck checkName(const QString& name);
 OperatorCheck checkEmail(const QString& email);
 OperatorCheck checkOperator(const QString& name, const QString& email);
+// Whether a failed check is one of the name (else of the address).
+bool isNameCheck(OperatorCheck check);
 // The message of a failed check; empty for Ok.
 QString checkMessage(OperatorCheck check);
 

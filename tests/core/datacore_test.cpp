@@ -51,7 +51,8 @@ const QString kImportDialog = QStringLiteral("open: Import all operators and sch
 const QString kWrongFormat = QStringLiteral("That list has not the required Zorvix format...\nImport aborted.");
 const QString kCorrupted = QStringLiteral("That file seems to be corrupted...\nImport aborted.");
 const QString kNothing = QStringLiteral("That file holds no record that could be imported...\nImport aborted.");
-const QString kIgnored = QStringLiteral("\nRecord ignored.");
+// The end of a refused record's message: it names the line.
+QString ignoredIn(int line) { return QStringLiteral("\nRecord in line %1 ignored.").arg(line); }
 
 // A fresh state of the application object pointed at the given database. The splash is not over, so the
 // start-up join waits and the tests see the load alone.
@@ -720,8 +721,8 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "O\tGH\tGina\tHuber\tgina@example.org\tS2A1W5I1E1L1\n"  // a tab inside the name
         "O\tIJ\tBack\\slash Ivo\t\tS2A1W5I1E1L1\n"
         "O\t'; DROP TABLE ZorviOperatorTable; --\tX Y\t\tS2A1W5I1E1L1\n"
-        "O\tK'\tKim O\t\tS2'); DROP TABLE ZorviPeriodTable; --\n"
-        "O\tL'\tLea O\t\tS2A1W5I1E1L1\n"
+        "O\tK'\tKim Olsen\t\tS2'); DROP TABLE ZorviPeriodTable; --\n"
+        "O\tL'\tLea Olsen\t\tS2A1W5I1E1L1\n"
         "O\tLM\tL M\n"
         "\n"
         "P\t202301\ty\t05E12 \n"
@@ -743,21 +744,20 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "/*\n"
         "O\tZZ\tAfter End\t\tS2A1W5I1E1L1\n";
     importBytes(file);
-    const QString ignored = QStringLiteral("\nRecord ignored.");
+    // Every refusal names its line; names with no blank or several are the registry's and come in.
     const QStringList expected = {
-        "Operator Name without spacing." + ignored,
-        "Operator Name without spacing." + ignored,
-        "Operator ID length not 2." + ignored,
+        "Operator Name shows fewer than 6 characters." + ignoredIn(5),
+        "Operator ID length not 2." + ignoredIn(7),
         "Invalid data string length received for user K': 'S2'); DROP TABLE ZorviPeriodTable; --'!\n"
         "Record in line 8 ignored.",
-        "Import record has too few fields." + ignored,
-        "Published flag length not 1." + ignored,
-        "Schedule Bidding days less than 28.\nRecord ignored.\n''",
-        "No trailing '<' at end of bidding line." + ignored,
-        "Schedule Bidding days more than 31.\nRecord ignored.\n'" + QString(100, '/') + QChar(0x2026) + "'",
-        "Import record does not commence with P, S, or O." + ignored,
-        "ZorviSpecials too long for the database: 70000 bytes, at most 65535." + ignored,
-        "Successfully imported 9 Zorvix records...",
+        "Import record has too few fields." + ignoredIn(10),
+        "Published flag length not 1." + ignoredIn(13),
+        "Schedule Bidding days less than 28.\nRecord in line 15 ignored.\n''",
+        "No trailing '<' at end of bidding line." + ignoredIn(16),
+        "Schedule Bidding days more than 31.\nRecord in line 18 ignored.\n'" + QString(100, '/') + QChar(0x2026) + "'",
+        "Import record does not commence with P, S, or O." + ignoredIn(21),
+        "ZorviSpecials too long for the database: 70000 bytes, at most 65535." + ignoredIn(22),
+        "Successfully imported 10 Zorvix records...",
     };
     EXPECT_EQ(scripted().messages, expected);
     // Every refusal came before the question.
@@ -766,8 +766,9 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
     const QStringList stored = {
         "ZorviOperatorTable: AB|Anna Beispiel||S2A1W5I1E1L1",
         "ZorviOperatorTable: CD|O%39Brien Carl|c%46o%39brien@example%46org|S0A2W1I1E1L0",
+        "ZorviOperatorTable: EF|Eva Maria Frei||S2A1W5I1E1L1",
         "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
-        "ZorviOperatorTable: L'|Lea O||S2A1W5I1E1L1",
+        "ZorviOperatorTable: L'|Lea Olsen||S2A1W5I1E1L1",
         "ZorviPeriodTable: 202301|Y|05E12 ",
         "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
         "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
@@ -786,14 +787,15 @@ TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
     } cases[] = {
         {"no record at all", "", {}},
         {"every record refused",
-         badOperator + "P\t202301\tX\t\n",
-         {"Operator Name without spacing." + kIgnored, "Published flag is not Y or N." + kIgnored}},
+         badOperator + "P\t202301\tX\t\nP\t202713\tN\t\n",
+         {"Operator Name shows fewer than 6 characters." + ignoredIn(2), "Published flag is not Y or N." + ignoredIn(3),
+          "Period year/month '202713' is not a month." + ignoredIn(4)}},
         {"a value over its column's size",
          "P\t202301\tN\t" + QByteArray(65536, '1') + "\n",
-         {"ZorviSpecials too long for the database: 65536 bytes, at most 65535." + kIgnored}},
+         {"ZorviSpecials too long for the database: 65536 bytes, at most 65535." + ignoredIn(2)}},
         {"a 20 MB line",
          "O\tAB\tAnna B\t\tS" + QByteArray(20 * 1024 * 1024, '1') + "\n",
-         {"ZorviData too long for the database: 20971521 bytes, at most 65535." + kIgnored}},
+         {"ZorviData too long for the database: 20971521 bytes, at most 65535." + ignoredIn(2)}},
     };
     for (const auto& c : cases) {
         resetScriptedSeams();
@@ -1030,7 +1032,7 @@ TEST_F(Import, OperatorsPastTheTwentiethAreRefusedNamingTheirLineAndTheLimit) {
     int line = 1;
     for (const char* id : {"A0", "A1", "A2", "A3", "A4", "A5", "a5", "A6", "A7", "A8", "A9", "B0", "B1", "B2", "B3",
                            "B4", "B5", "B6", "B7", "B8", "B9", "C0", "C1"}) {
-        file += "O\t" + QByteArray(id) + "\tX Y\t\tS2A1W5I1E1L1\n";
+        file += "O\t" + QByteArray(id) + "\tXaver Ypsilon\t\tS2A1W5I1E1L1\n";
         ++line;
         if (QByteArray(id) == "a5")
             expected << QStringLiteral("Operator ID 'a5' is the same as 'A5' in line 7.\nRecord in line %1 ignored.").arg(line);
@@ -1694,14 +1696,52 @@ TEST_F(Import, ValuesWithTabsAndLineBreaksSurviveTheRoundTrip) {
     const QString text = exportToString();
     EXPECT_TRUE(text.contains("\nP\t202305\tN\t05E<lf>12 \n"));
     EXPECT_TRUE(text.contains("\nP\t202306\tN\t\n"));
-    EXPECT_TRUE(text.contains("\nO\tZZ\tZora Maria Z\t"));  // a tab cannot stay a tab
+    EXPECT_TRUE(text.contains("\nO\tZZ\tZora Maria Z\t"));  // a tab cannot stay a tab (the registry refuses one)
     resetScriptedSeams();
     importBytes(text.toUtf8());
-    // The name has two blanks now and is refused; the line break comes back.
-    EXPECT_EQ(scripted().messages.value(0), "Operator Name without spacing.\nRecord ignored.");
+    // The name comes back with a blank; the line break comes back.
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 5 Zorvix records..."});
+    EXPECT_EQ(t.scalar("SELECT ZorviName AS v FROM ZorviOperatorTable"), "Zora Maria Z");
     EXPECT_EQ(t.scalar("SELECT ZorviSpecials AS v FROM ZorviPeriodTable WHERE ZorviYearMonth = '202305'"), "05E%1012 ");
     // The give-away request comes back as a give-away, not as a swap of the same day.
     EXPECT_EQ(t.scalar("SELECT CONCAT(ZorviDay1, '[', ZorviDay2, ']') AS v FROM ZorviSwitchingTable"), "05[]");
+}
+
+// What the registry and the other changes store, an export followed by an import stores again exactly: names with
+// no blank or several, "+-" (which reads back as "±") in a name at its column's limit, the mis-read degree sign, an
+// address with "+-", and IDs with a character beyond the Basic Multilingual Plane in swap rows.
+TEST_F(Import, AnExportFollowedByAnImportStoresWhatWasStored) {
+    const QString days(31, QLatin1Char(' '));
+    // Rows in their stored (encoded) form.
+    const struct {
+        const char* what;
+        QString sql;
+    } rows[] = {
+        {"a name without a blank", "INSERT INTO ZorviOperatorTable VALUES ('MA', 'Madonna', 'm@example%46org', "
+                                   "'S2A1W5I1E1L1')"},
+        {"a name with two blanks", "INSERT INTO ZorviOperatorTable VALUES ('AM', 'Anna Maria Keller', '', "
+                                   "'S2A1W5I1E1L1')"},
+        {"'+-' at the column's limit", "INSERT INTO ZorviOperatorTable VALUES ('PP', 'Paul +- " +
+                                           QString(65535 - 8, 'x') + "', 'p+-q@example%46org', 'S2A1W5I1E1L1')"},
+        {"the mis-read degree sign", QStringLiteral("INSERT INTO ZorviOperatorTable VALUES ('GC', 'Grad ¬∞ "
+                                                    "Celsius', 'g@example%46org', 'S2A1W5I1E1L1')")},
+        {"an ID beyond the BMP", QStringLiteral("INSERT INTO ZorviOperatorTable VALUES ('𠮷H', '𠮷田 Hanako', "
+                                                "'h@example%46org', 'S2A1W5I1E1L1')")},
+        {"its schedule row", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202301', '𠮷H', '%1')").arg(days)},
+        {"its swap request", QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES ('𠮷H', 'MA', '202301', '05', "
+                                            "'12')")},
+        {"a swap request to it", QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES ('AM', '𠮷H', '202301', "
+                                                "'07', '')")},
+    };
+    for (const auto& r : rows) t.exec(r.sql);
+    const QStringList stored = dump(t);
+    resetScriptedSeams();
+    const QString file = exportToString();
+    resetScriptedSeams();
+    importBytes(file.toUtf8());
+    EXPECT_EQ(scripted().messages, QStringList{QStringLiteral("Successfully imported %1 Zorvix records...")
+                                                   .arg(stored.size())});
+    EXPECT_EQ(dump(t), stored);
 }
 
 TEST(Loader, StoresTheDemoExactlyAsTheImportCommand) {

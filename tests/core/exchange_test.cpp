@@ -167,7 +167,7 @@ TEST(ExchangeRead, AFileMixingUtf8WithAnotherEncodingNamesItsFirstBadLine) {
 }
 
 TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
-    const QString ignored = lf + QStringLiteral("Record ignored.");
+    const QString ignored = lf + QStringLiteral("Record in line 9 ignored.");
     const struct {
         QString line;
         QString rejection;  // empty: accepted
@@ -184,16 +184,16 @@ TEST(ExchangeRead, ValuesLongerThanTheirColumnAreRefusedAndLongValuesShownCut) {
         {"W\t202301\tABCD\t0512", {}},
     };
     for (const auto& c : cases) {
-        const LineOutcome o = readRecord(c.line);
+        const LineOutcome o = readRecord(c.line, 9);
         EXPECT_EQ(o.rejection, c.rejection) << c.line.left(30).toStdString();
         EXPECT_EQ(o.insert.has_value(), c.rejection.isEmpty());
     }
 
     // A refused bidding string is quoted with its first 100 characters only.
     const QString bidding = QString(100, 'X') + QString(2000000, '/');
-    const LineOutcome o = readRecord("S\t202301\tAB\t" + bidding + "<");
-    EXPECT_EQ(o.rejection,
-              "Schedule Bidding days more than 31.\nRecord ignored.\n'" + QString(100, 'X') + QChar(0x2026) + "'");
+    const LineOutcome o = readRecord("S\t202301\tAB\t" + bidding + "<", 4);
+    EXPECT_EQ(o.rejection, "Schedule Bidding days more than 31.\nRecord in line 4 ignored.\n'" + QString(100, 'X') +
+                               QChar(0x2026) + "'");
     EXPECT_EQ(shownValue(QString(100, 'a')), QString(100, 'a'));
     EXPECT_EQ(shownValue(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(101)),
               QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100) + QChar(0x2026));  // characters, not UTF-16 units
@@ -220,7 +220,7 @@ TEST(ExchangeRead, FileCheck) {
 }
 
 TEST(ExchangeRead, RecordRules) {
-    const QString ignored = lf + QStringLiteral("Record ignored.");
+    const QString ignored = lf + QStringLiteral("Record in line 7 ignored.");
     const struct {
         const char* line;
         const char* rejection;  // nullptr: accepted
@@ -230,10 +230,21 @@ TEST(ExchangeRead, RecordRules) {
         {"Operator\tAB\tAnna Beispiel\t\tS2A1W5I1E1L1\textra\tfields", nullptr},
         {"O\tABC\tAnna Beispiel\t\tS2A1W5I1E1L1", "Operator ID length not 2."},
         {"O\tA\tAnna Beispiel\t\tS2A1W5I1E1L1", "Operator ID length not 2."},
-        {"O\tAB\tAnna\t\tS2A1W5I1E1L1", "Operator Name without spacing."},
-        {"O\tAB\tAnna Maria Beispiel\t\tS2A1W5I1E1L1", "Operator Name without spacing."},
+        // Names and addresses by the registry's checks: every name it stores, no address it refuses.
+        {"O\tAB\tMadonna\t\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tAnna Maria Beispiel\t\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tZoë  Ünal\t\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tAnna\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
+        {"O\tAB\t  Ann B  \t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
+        {"O\tAB\tAnna\u200B\u200B\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
+        {"O\tAB\t\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
         {"O\tAB\tAnna Beispiel\tanna@example\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
         {"O\tAB\tAnna Beispiel\tanna.example.org\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
+        {"O\tAB\tAnna Beispiel\ta;b\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
+        {"O\tAB\tAnna Beispiel\ta@x.org,b@y.org\tS2A1W5I1E1L1",
+         "Email contains a comma or a semicolon: it must be one address."},
+        {"O\tAB\tAnna Beispiel\ta@x.org;b@y.org\tS2A1W5I1E1L1",
+         "Email contains a comma or a semicolon: it must be one address."},
         {"O\tAB\tAnna Beispiel\t\tX2A1W5I1E1L1", "Data does not commence with 'S'."},
         {"O\tAB\tAnna Beispiel\t\t", "Data does not commence with 'S'."},
         {"O\tAB\tAnna Beispiel\t", "Import record has too few fields."},
@@ -241,6 +252,14 @@ TEST(ExchangeRead, RecordRules) {
         {"P\t202301\ty\t05E", nullptr},
         {"P\t202301\tN\t", nullptr},
         {"P\t20231\tN\t", "Period year/month length not 6."},
+        // A period must be a month the pop-up can load.
+        {"P\t202312\tN\t", nullptr},
+        {"P\t000112\tN\t", nullptr},
+        {"P\t202713\tN\t", "Period year/month '202713' is not a month."},
+        {"P\t202700\tN\t", "Period year/month '202700' is not a month."},
+        {"P\t000001\tN\t", "Period year/month '000001' is not a month."},
+        {"P\t2027-1\tN\t", "Period year/month '2027-1' is not a month."},
+        {"P\t２０２３０１\tN\t", "Period year/month '２０２３０１' is not a month."},  // digits of another script
         {"P\t202301\tYY\t", "Published flag length not 1."},
         {"P\t202301\t\t", "Published flag length not 1."},
         {"P\t202301\tX\t", "Published flag is not Y or N."},
@@ -251,10 +270,10 @@ TEST(ExchangeRead, RecordRules) {
         {"S\t202301\tAB\t", "No trailing '<' at end of bidding line."},
         {"S\t202301\tAB\t123456789012345678901234567890", "No trailing '<' at end of bidding line."},
         {"S\t202301\tAB\t123456789012345678901234567<",
-         "Schedule Bidding days less than 28.\nRecord ignored.\n'123456789012345678901234567'"},
+         "Schedule Bidding days less than 28.\nRecord in line 7 ignored.\n'123456789012345678901234567'"},
         {"S\t202301\tAB\t12345678901234567890123456789012<",
-         "Schedule Bidding days more than 31.\nRecord ignored.\n'12345678901234567890123456789012'"},
-        {"S\t202301\tAB\t<", "Schedule Bidding days less than 28.\nRecord ignored.\n''"},
+         "Schedule Bidding days more than 31.\nRecord in line 7 ignored.\n'12345678901234567890123456789012'"},
+        {"S\t202301\tAB\t<", "Schedule Bidding days less than 28.\nRecord in line 7 ignored.\n''"},
         {"W\t202301\tABCD\t0512", nullptr},
         {"W\t202301\tAB--\t05", nullptr},
         {"W\t202301\tABCD\t05xy", nullptr},
@@ -276,9 +295,8 @@ TEST(ExchangeRead, RecordRules) {
         }
         ASSERT_FALSE(o.insert.has_value()) << c.line;
         const QString expected = QString::fromUtf8(c.rejection);
-        // The bidding-length messages carry their own "Record ignored." before the string.
-        EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("Record ignored.")) ? expected : expected + ignored)
-            << c.line;
+        // The bidding-length messages name the line before the string.
+        EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("ignored.")) ? expected : expected + ignored) << c.line;
     }
 }
 
@@ -345,6 +363,57 @@ TEST(ExchangeRead, StoredFormOfAcceptedRecords) {
     EXPECT_EQ(storedValue(swap, "ZorviDay2"), "12");
 }
 
+// The IDs of a swap line are split by characters, as their length is counted: a character beyond the Basic
+// Multilingual Plane is never cut in half.
+TEST(ExchangeRead, SwapIdsAndDaysAreSplitByCharacters) {
+    const struct {
+        QString line;
+        QString id1, id2, day1, day2;
+    } cases[] = {
+        {QStringLiteral("W\t202301\t𠮷HAB\t0512"), QStringLiteral("𠮷H"), "AB", "05", "12"},
+        {QStringLiteral("W\t202301\tAB𠮷H\t0512"), "AB", QStringLiteral("𠮷H"), "05", "12"},
+        {QStringLiteral("W\t202301\t𠮷𠮷--\t05"), QStringLiteral("𠮷𠮷"), "--", "05", ""},
+        {QStringLiteral("W\t202301\tABCD\t05𠮷x"), "AB", "CD", "05", QStringLiteral("𠮷x")},
+    };
+    for (const auto& c : cases) {
+        const LineOutcome o = readRecord(c.line, 3);
+        ASSERT_TRUE(o.insert.has_value()) << c.line.toStdString() << " -> " << o.rejection.toStdString();
+        EXPECT_EQ(storedValue(o, "ZorviID1"), c.id1) << c.line.toStdString();
+        EXPECT_EQ(storedValue(o, "ZorviID2"), c.id2) << c.line.toStdString();
+        EXPECT_EQ(storedValue(o, "ZorviDay1"), c.day1) << c.line.toStdString();
+        EXPECT_EQ(storedValue(o, "ZorviDay2"), c.day2) << c.line.toStdString();
+    }
+    EXPECT_EQ(readRecord(QStringLiteral("W\t202301\t𠮷HA\t0512"), 3).rejection,
+              "Switching partner length not 4.\nRecord in line 3 ignored.");
+}
+
+// A stored text goes into the file so that the import's encoding stores it again as it was: "+-" is not read as
+// "±" (which would come back as the longer "%177"), nor the mis-read degree sign as "°"; escapes and line breaks are
+// decoded.
+TEST(ExchangeWrite, FileTextIsWhatTheImportStoresAgain) {
+    const struct {
+        QString stored;
+        QString file;
+    } cases[] = {
+        {"Paul +- Plus", "Paul +- Plus"},
+        {"Paul %177 Plus", QStringLiteral("Paul ± Plus")},
+        {QStringLiteral("Grad ¬∞ Celsius"), QStringLiteral("Grad ¬∞ Celsius")},
+        {"Grad %176 Celsius", QStringLiteral("Grad ° Celsius")},
+        {"O%39Brien %37 %4046%41", "O'Brien % (46)"},
+        {"r%46dupont@example%46org", "r.dupont@example.org"},
+        {"05E%1012 %13", "05E\n12 \r"},
+        {"%3710", "%10"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileText(c.stored), c.file) << c.stored.toStdString();
+        // Through the file and the import: the same stored text.
+        const LineOutcome o =
+            readRecord(operatorLine({"AB", "Name " + fileText(c.stored), "a@b.org", "S2A1W5I1E1L1"}), 2);
+        ASSERT_TRUE(o.insert.has_value()) << o.rejection.toStdString();
+        EXPECT_EQ(storedValue(o, "ZorviName"), "Name " + c.stored) << c.stored.toStdString();
+    }
+}
+
 TEST(ExchangeRead, RecordsStopAtTheEndLineAndSkipComments) {
     const QStringList lines = {"* Zorvix Data", "",   "* comment",     "P\t202301\tN\t", "",
                                "Q\tbad",        "/*", "P\t202302\tN\t"};
@@ -360,8 +429,8 @@ TEST(ExchangeRead, InsertStatementsQuoteEveryValue) {
     const auto stmt = [](const char* line) {
         return insertStatement(*readRecord(QString::fromUtf8(line)).insert, quoteForTest);
     };
-    EXPECT_EQ(stmt("O\tAB\tA B\t\tS2A1W5I1E1L1"),
-              "INSERT INTO ZorviOperatorTable SET ZorviID = [AB], ZorviName = [A B], ZorviEmail = [],ZorviData = "
+    EXPECT_EQ(stmt("O\tAB\tAnna B\t\tS2A1W5I1E1L1"),
+              "INSERT INTO ZorviOperatorTable SET ZorviID = [AB], ZorviName = [Anna B], ZorviEmail = [],ZorviData = "
               "[S2A1W5I1E1L1]");
     EXPECT_EQ(
         stmt("P\t202301\tY\t05E"),

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "prefs/prefsrules.h"
@@ -212,18 +213,23 @@ TEST_F(Registry, ChecksInOrderWithBeeps) {
         const char* email;
         const char* message;
         int reopened;
-    } cases[] = {{"Anna", "nothing", "Sorry, this operators name is too short...", 1},
-                 {"Abcde", "a@b.ch", "Sorry, this operators name is too short...", 1},
-                 {"Petra Pan", "petra.example", "Sorry, the email address contains no at-sign...", 2},
-                 {"Petra Pan", "noatnodot", "Sorry, the email address contains no at-sign...", 2},
-                 {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2},
-                 {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B", "petra@example.org",
-                  "Sorry, this operators name is too short...", 1},
-                 {"\x01\x02\x03\x04\x05\x06\x07", "petra@example.org", "Sorry, this operators name is too short...", 1},
-                 {"Petra Pan", "petra@example.org, eve@example.org",
-                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
-                 {"Petra Pan", "petra@example.org;eve@example.org",
-                  "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2}};
+    } cases[] = {
+        {"Anna", "nothing", "Sorry, this operators name is too short...", 1},
+        {"Abcde", "a@b.ch", "Sorry, this operators name is too short...", 1},
+        {"Petra Pan", "petra.example", "Sorry, the email address contains no at-sign...", 2},
+        {"Petra Pan", "noatnodot", "Sorry, the email address contains no at-sign...", 2},
+        {"Petra Pan", "petra@example", "Sorry, the email address contains no dot...", 2},
+        {"\u200B\u200B\u200B\u200B\u200B\u200B\u200B", "petra@example.org",
+         "Sorry, this operators name is too short...", 1},
+        {"\x01\x02\x03\x04\x05\x06\x07", "petra@example.org", "Sorry, this operators name is too short...", 1},
+        {"Petra Pan", "petra@example.org, eve@example.org",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+        {"Petra Pan", "petra@example.org;eve@example.org",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+        // The exchange file cannot carry a tab.
+        {"Petra\tPan", "petra@example.org", "Sorry, this operators name contains a tab: please type a blank instead...",
+         1},
+        {"Petra Pan", "petra\t@example.org", "Sorry, the email address contains a tab: please remove it...", 2}};
     win->PushNew_Action();
     const int r = list->rowCount() - 1;
     for (const Case& c : cases) {
@@ -1307,6 +1313,8 @@ TEST_F(Registry, AbspeichernChecksWhatItStores) {
         {1, "\u200B\u200B\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
         {1, "D\u200B\u200B\u200B\u200B\u200B", prefsrules::OperatorCheck::NameTooShort},
         {2, "dana@example.org; eve@example.org", prefsrules::OperatorCheck::SeveralAddresses},
+        {1, "Dana\tDorn", prefsrules::OperatorCheck::NameHasTab},
+        {2, "dana@exam\tple.org", prefsrules::OperatorCheck::EmailHasTab},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -1400,6 +1408,238 @@ TEST_F(Registry, OtherCopiesBusyLeaveTheWindowAsItWas) {
     ASSERT_TRUE(other.execute("DO RELEASE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE())))"));
     win->PushUpdate_Action();
     EXPECT_EQ(stored("PP", "ZorviName"), "Petra Pan");
+}
+
+}  // namespace
+
+namespace {
+
+// A new operator typed into a new row and stored with "Sichern".
+class RegistryNew : public Registry {
+protected:
+    int addNew(const QString& idCell, const QString& name, const QString& email) {
+        win->PushNew_Action();
+        const int r = list->rowCount() - 1;
+        if (!idCell.isEmpty()) type(r, 0, idCell);
+        type(r, 1, name);
+        type(r, 2, email);
+        win->PushUpdate_Action();
+        return r;
+    }
+};
+
+// What the registry stores, the exchange file takes back: an export followed by an import stores the same records
+// (names with no blank or several, an ID with a character beyond the Basic Multilingual Plane and the swap rows that
+// carry it, "+-" in a name at its column's limit).
+TEST_F(RegistryNew, WhatTheRegistryStoresAnExportAndAnImportStoreAgain) {
+    CONNECT_OR_SKIP();
+    open();
+    const struct {
+        const char* idCell;
+        QString name;
+        const char* email;
+        QString id;
+    } cases[] = {
+        {"", "Madonna", "madonna@example.org", "MM"},
+        {"", "Anna Maria Keller", "anna.keller@example.org", "AM"},
+        {"", QStringLiteral("𠮷田 Hanako"), "hanako@example.org", QStringLiteral("𠮷H")},
+        // 65535 bytes stored: "+-" is stored as typed.
+        {"PP", "Paul +- " + QString(65535 - 8, 'x'), "paul+-plus@example.org", "PP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.left(20).toStdString());
+        scripted().messages.clear();
+        addNew(QString::fromLatin1(c.idCell), c.name, QString::fromLatin1(c.email));
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.value(0).left(300).toStdString();
+        EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ZorviID = ") + t->db().quote(c.id)), 1);
+    }
+    t->exec(
+        QStringLiteral("INSERT INTO ZorviSwitchingTable VALUES ('𠮷H', 'MM', '202402', '05', '12'), "
+                       "('AM', '𠮷H', '202402', '07', '')"));
+    const auto rows = [&] {
+        QStringList out;
+        for (const char* sql : {"SELECT CONCAT_WS('|', ZorviID, ZorviName, ZorviEmail, ZorviData) AS v FROM "
+                                "ZorviOperatorTable ORDER BY v",
+                                "SELECT CONCAT_WS('|', ZorviID1, ZorviID2, ZorviDay1, ZorviDay2) AS v FROM "
+                                "ZorviSwitchingTable ORDER BY v"}) {
+            RecordSet rs = t->db().select(QString::fromLatin1(sql));
+            for (; !rs.eof(); rs.next()) out << rs.field("v");
+        }
+        return out;
+    };
+    const QStringList stored = rows();
+    ASSERT_EQ(stored.size(), 9);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Zorvix Data");
+    scripted().messages.clear();
+    scripted().fileNames.push_back(path);
+    a->App32Export();
+    ASSERT_EQ(scripted().messages.size(), 1);
+    const QString exported = scripted().messages[0];
+    ASSERT_TRUE(exported.startsWith("Successfully exported ")) << exported.toStdString();
+    scripted().messages.clear();
+    scripted().fileNames.push_back(path);
+    scripted().answers.push_back(true);
+    a->App31Import();
+    // Every record came back.
+    EXPECT_EQ(scripted().messages, QStringList{QString(exported).replace("exported", "imported")})
+        << scripted().messages.join("|").left(500).toStdString();
+    EXPECT_EQ(rows(), stored);
+}
+
+// A new operator never gets an ID that schedule or swap rows still carry, as the server compares IDs: those rows
+// belong to an operator who is gone, and the new one would inherit his wishes, duty days and requests. Another copy
+// writes the rows after the window was filled. The ID is refused like a stored one, and nothing is stored.
+TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString days(31, QLatin1Char(' '));
+    const struct {
+        const char* what;
+        QString rows;
+        const char* carried;
+    } cases[] = {
+        {"wishes", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'AT', '%1')").arg(days), "AT"},
+        {"duty days in another spelling",
+         QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '%1')").arg(days), "at"},
+        {"a request he sent", "INSERT INTO ZorviSwitchingTable VALUES ('At', '--', '202402', '05', '')", "At"},
+        {"a request sent to him", "INSERT INTO ZorviSwitchingTable VALUES ('DD', 'aT', '202402', '05', '12')", "aT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->exec("DELETE FROM ZorviScheduleTable");
+        t->exec("DELETE FROM ZorviSwitchingTable");
+        t->exec(c.rows);
+        scripted().messages.clear();
+        scripted().beeps = 0;
+        const int r = addNew(QString(), "Anton Tester", "anton@example.org");
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", QString::fromLatin1(c.carried))});
+        EXPECT_EQ(scripted().beeps, 1);
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 0);
+        EXPECT_TRUE(a->fOpsNew);
+        EXPECT_EQ(list->editRow(), r);
+        EXPECT_EQ(list->editColumn(), 0) << "the ID cell is opened for another ID";
+        EXPECT_EQ(list->cell(r, 1), "Anton Tester");
+        a->PrefsOpsList();
+    }
+    EXPECT_EQ(prefsrules::idInRowsMessage("AT", "at"),
+              "Sorry, the ID 'AT' (as 'at') is still carried by the wishes, duty days or swap requests of a former "
+              "operator, which a new operator would take over...\nPlease type another ID of two letters into the "
+              "column 'ID' of the new row...");
+    // Another ID is stored; so is this one once the rows are gone.
+    scripted().messages.clear();
+    addNew("TA", "Anton Tester", "anton@example.org");
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'TA'"), 1);
+    t->exec("DELETE FROM ZorviSwitchingTable");
+    addNew(QString(), "Arno Tobler", "arno@example.org");
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 1);
+}
+
+// The start-up load reads 20 operators: the registry refuses a 21st, naming the limit, also when another copy stored
+// the 20th after this window was filled.
+TEST_F(RegistryNew, TheRegistryRefusesATwentyFirstOperator) {
+    CONNECT_OR_SKIP();
+    open();
+    for (int i = 0; i < 16; ++i)
+        addOperator(QStringLiteral("X") + QChar('A' + i), QStringLiteral("Xaver Nummer %1").arg(i));
+    a->PrefsOpsList();
+    ASSERT_EQ(count("ZorviOperatorTable"), 19);
+    // Another copy adds the 20th.
+    addOperator("YY", "Yvonne Ypsilon");
+    scripted().messages.clear();
+    scripted().beeps = 0;
+    const int r = addNew(QString(), "Zora Zwanzig", "zora@example.org");
+    EXPECT_EQ(scripted().messages, QStringList{prefsrules::tooManyOperatorsMessage(20, exchange::kMaxOperators)});
+    EXPECT_TRUE(scripted().messages.value(0).contains("at most 20 operators"));
+    EXPECT_EQ(scripted().beeps, 1);
+    EXPECT_EQ(count("ZorviOperatorTable"), 20);
+    EXPECT_TRUE(a->fOpsNew);
+    EXPECT_EQ(list->cell(r, 1), "Zora Zwanzig") << "the row keeps what was typed";
+    // Once one is deleted there is room again.
+    t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'YY'");
+    scripted().messages.clear();
+    win->PushUpdate_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'ZZ'"), 1);
+    EXPECT_EQ(count("ZorviOperatorTable"), 20);
+}
+
+// A COMMIT that reaches the server and whose answer is lost, with a reconnect the server refuses: a new operator,
+// "Sichern", "Löschen" and "Abspeichern" say that the change may have been stored, never that nothing was; the same
+// action once the server is back recognises what was stored and ends as usual ("Neu" is not told that the operator
+// exists), and nothing is stored twice.
+TEST_F(RegistryNew, ACommitWhoseAnswerIsLostWhileTheServerStaysAwayMayBeStoredAndIsRecognisedOnceItIsBack) {
+    CONNECT_OR_SKIP();
+    ConnectionSettings s = t->settings();
+    StallProxy proxy(s.host, s.port, /*hideTls=*/true);  // a plain link, so that the proxy sees the COMMIT
+    ASSERT_TRUE(proxy.isListening());
+    s.port = proxy.port();
+    ASSERT_TRUE(a->zorviDB.connect(s)) << a->zorviDB.errorMessage().toStdString();
+    open();
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // the same for the try and the try again
+        const char* check;          // rows that match afterwards: 1, or none for "Löschen"
+    };
+    int newRow = -1;
+    const Case cases[] = {
+        {"Neu",
+         [&] {
+             if (newRow < 0) {
+                 win->PushNew_Action();
+                 newRow = list->rowCount() - 1;
+                 type(newRow, 1, "Petra Pan");
+                 type(newRow, 2, "petra@example.org");
+             }
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'PP' AND ZorviName = 'Petra Pan' AND ZorviData = 'S2A1W5I1E1L1'"},
+        {"Sichern",
+         [&] {
+             const int dd = rowOf("DD");
+             click(dd, 1);
+             win->PushEdit_Action();
+             type(dd, 1, "Dana Dornig");
+             win->PushUpdate_Action();
+         },
+         "ZorviID = 'DD' AND ZorviName = 'Dana Dornig'"},
+        {"Abspeichern",
+         [&] {
+             list->setCell(rowOf("DD"), 3, "Inaktiv");
+             win->PushSave_Action();
+         },
+         "ZorviID = 'DD' AND ZorviData = 'S1A1W5I1E1L1'"},
+        {"Löschen",
+         [&] {
+             click(rowOf("AB"), 1);
+             scripted().answers = {true};
+             win->PushDelete_Action();
+         },
+         "ZorviID = 'AB'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool deleting = QByteArray(c.what) == "Löschen";
+        scripted().messages.clear();
+        proxy.cutAfter("COMMIT", /*refuseAfterCut=*/true);
+        EXPECT_NO_THROW(c.act());
+        EXPECT_TRUE(proxy.hasCut()) << "the COMMIT's answer was lost";
+        EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+        EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ") + c.check), deleting ? 0 : 1) << "it was stored";
+
+        proxy.admit();
+        scripted().messages.clear();
+        EXPECT_NO_THROW(c.act());
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ") + c.check), deleting ? 0 : 1);
+        EXPECT_FALSE(a->fOpsNew);
+        EXPECT_FALSE(a->fOpsEdit);
+    }
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Petra Pan'"), 1) << "stored once";
+    EXPECT_EQ(count("ZorviOperatorTable"), 3);
 }
 
 }  // namespace
