@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/seams.h"
 #include "grid/biddingrules.h"
+#include "grid/gridrecords.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
 
@@ -203,7 +204,9 @@ TxStep readMonth(Transaction& tx, const QString& month, MonthRead& out) {
 }
 
 // The blank records of the month of the operators shown without one, under the rows lock, so that a copy
-// loading the same month at the same moment finds them instead of adding its own.
+// loading the same month at the same moment finds them instead of adding its own. Only for a month whose record
+// still exists and for operators the grid still lists: another copy's import or delete since the read leaves
+// nothing behind that no copy would list.
 TxResult createBlankRows(const QString& month, const QStringList& ids) {
     App* a = app();
     Database& db = a->zorviDB;
@@ -211,7 +214,14 @@ TxResult createBlankRows(const QString& month, const QStringList& ids) {
     const TxResult created = runTransaction(db, [&](Transaction& tx) {
         if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
             return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+        RecordSet period = db.select(QStringLiteral("SELECT ZorviYearMonth FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                                     db.quote(month) + QStringLiteral(" LOCK IN SHARE MODE"));
+        if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
+        if (period.eof()) return TxStep::Rollback;
         for (const QString& id : ids) {
+            const std::optional<gridrecords::OperatorRecord> record = gridrecords::lockOperator(db, id);
+            if (!record) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
+            if (*record != gridrecords::OperatorRecord::Listed) continue;
             const QString where = QStringLiteral(" WHERE ZorviYearMonth = ") + db.quote(month) +
                                   QStringLiteral(" AND ZorviID = ") + db.quote(id);
             RecordSet rs = db.select(QStringLiteral("SELECT ZorviID FROM ZorviScheduleTable") + where);
@@ -266,7 +276,7 @@ bool App::App22Listbox() {
         // meanwhile is seen whole or not at all. Operators shown without a record of the month get a blank
         // one first (a later load or the save makes it when another copy keeps the rows locked).
         TxResult loaded = runSnapshot(zorviDB, [&](Transaction& tx) { return readMonth(tx, month, read); });
-        if (loaded.committed() && !read.missing().isEmpty()) {
+        if (loaded.committed() && read.periodFound && !read.missing().isEmpty()) {
             const TxResult created = createBlankRows(month, read.missing());
             if (created.committed())
                 loaded = runSnapshot(zorviDB, [&](Transaction& tx) { return readMonth(tx, month, read); });

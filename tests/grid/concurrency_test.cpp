@@ -420,6 +420,49 @@ TEST_F(Concurrency, ALoadSeesAPublishOfAnotherCopyWholeOrNotAtAll) {
     EXPECT_EQ(grid()->cell(3, 1), "G");
 }
 
+// A load gives the operators shown without a row of the month a blank one. Another copy that removes the month's
+// record (an import) or deletes an operator while the load reads leaves nothing behind: the blank rows are made only
+// for a month that still has its record and for operators the grid still lists, so no row stands where no copy
+// would ever list it.
+TEST_F(Concurrency, TheBlankRowsOfALoadAreNotMadeForAMonthOrAnOperatorGoneMeanwhile) {
+    CONNECT_OR_SKIP();
+    addOperator("BB", "Bea");
+    addOperator("CC", "Chris");
+    addOperator("DD", "Dora");
+    addPeriod("202402", "N");
+    addPeriod("202403", "N");
+    addPeriod("202404", "N");
+    addBidding("202402", "CC", "X");
+    a->pYearMt = QStringLiteral("202402");
+    build();
+    ASSERT_EQ(a->ymt, "202402");
+
+    struct Case {
+        const char* month;
+        QStringList otherCopy;
+        int rowsAfter;  // rows of the month stored after the load
+    };
+    const Case cases[] = {
+        {"202403", {"DELETE FROM ZorviOperatorTable WHERE ZorviID = 'BB'"}, 2},  // CC's and DD's, none for BB
+        {"202404", {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202404'"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        bool done = false;
+        a->loadWatch = [&] {
+            if (done) return;
+            done = true;
+            for (const QString& sql : c.otherCopy) t->exec(sql);
+        };
+        choose(QString::fromLatin1(c.month));
+        a->loadWatch = nullptr;
+        EXPECT_TRUE(done);
+        EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviYearMonth = '" + QString::fromLatin1(c.month) + "'"),
+                  c.rowsAfter);
+    }
+    EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'BB' AND ZorviYearMonth = '202403'"), 0);
+}
+
 // A server that stops answering: the load's read ends after the read time-out, the connection is made again
 // once and that fails too; the user gets the plain message, the grid goes on showing the month and its typed
 // wishes, and the quit waits for nothing (the lost connection is not tried again).
