@@ -94,8 +94,8 @@ void App::TablesOpen() {
         return;
     }
     if (read == OperatorsRead::LoginRefused) {
-        errorMsg(config.connectRefusal(fAdmin, zorviDB.errorCode(), zorviDB.errorMessage()) + lf +
-                 QStringLiteral(" ") + lf + demonstrationNote());
+        errorMsg(config.connectRefusal(fAdmin, zorviDB.errorCode(), zorviDB.errorMessage()) + lf + QStringLiteral(" ") +
+                 lf + demonstrationNote());
         startDemonstration();
         return;
     }
@@ -126,8 +126,8 @@ void App::TablesOpen() {
     qint64 leftOut = 0;
     for (; !rso.eof(); rso.next()) {
         const QString id = rso.field(QStringLiteral("ZorviID"));
-        const int match = config.operatorId.isEmpty()                              ? 0
-                          : id == config.operatorId                                  ? 3
+        const int match = config.operatorId.isEmpty()                               ? 0
+                          : id == config.operatorId                                 ? 3
                           : rso.fieldInt(QStringLiteral("zorvixOwn")) == 1          ? 2
                           : id.compare(config.operatorId, Qt::CaseInsensitive) == 0 ? 1
                                                                                     : 0;

@@ -187,7 +187,9 @@ struct RegularLogin {
 // SELECT on the test's database (granted false when the test login may not grant it); dropped at the end.
 struct LimitedLogin {
     LimitedLogin(TestDatabase& database, const QString& prefix, const QString& options)
-        : t(database), user(prefix + database.name().mid(3, 12)), password(QStringLiteral("p") + database.name().mid(3)) {
+        : t(database),
+          user(prefix + database.name().mid(3, 12)),
+          password(QStringLiteral("p") + database.name().mid(3)) {
         t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2' %3").arg(user, password, options));
         granted = t.db().execute(QStringLiteral("GRANT SELECT ON %1.* TO '%2'@'%'").arg(t.name(), user));
     }

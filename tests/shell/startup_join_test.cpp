@@ -7,10 +7,10 @@
 #include <QTimer>
 
 #include "core/errors.h"
+#include "grid/biddinggrid.h"
 #include "platform/platform.h"
 #include "shell/prefsformat.h"
 #include "shell/startup_support.h"
-#include "grid/biddinggrid.h"
 #include "support/testdb.h"
 
 using namespace startuptest;
