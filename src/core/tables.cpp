@@ -86,8 +86,8 @@ void App::TablesOpen() {
     fConnect = true;
 
     // A missing operator table counts as an empty one: the import creates the tables. An import that ends
-    // without them, or without a file chosen (the question answered No, a login refused the import's rights
-    // before the file dialog), leaves nothing to show: the demonstration mode.
+    // without them (a refused file, the question answered No), or without a file chosen (the dialog cancelled, a
+    // login refused the import's rights before the dialog), leaves nothing to show: the demonstration mode.
     OperatorsRead read = selectOperators();
     if (read == OperatorsRead::ServerAway) {
         serverAwayAtStart();
