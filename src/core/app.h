@@ -239,8 +239,29 @@ public:
     void App53Fix(const struct PeriodControls& page);
 
     // ---- More state and operations: data core ----
-    // Runs the operator SELECT into rso; false when the operator table does not exist (any other error is fatal).
-    bool selectOperators();
+    // How the start-up load's read of the operators ended.
+    enum class OperatorsRead { Read, NoTable, ServerAway, LoginRefused };
+    // Runs the operator SELECT into rso (with the column zorvixOwn: whether the server takes the row's ID for the
+    // configured one). A connection lost on the way is made again once and the SELECT sent again; a server that
+    // stays away is ServerAway, a missing operator table NoTable, a login that got in but may do nothing (an expired
+    // password: Config::connectRefusal names it) LoginRefused; any other error is fatal.
+    OperatorsRead selectOperators();
+    // The start-up load's end when the server went away and could not be reached again: the plain message of an
+    // unreachable server, then the demonstration mode.
+    void serverAwayAtStart();
+    // The configured operator ID (operator/id) and the spelling of the stored record it names, as the start-up load
+    // found it: the record whose ID is the same, else the one the server takes for it (its collation), else the one
+    // that differs only in case; empty when no record names it. The join settles the own ID from it.
+    struct StoredOwnId {
+        QString configured;
+        QString stored;
+        bool unusable = false;  // the ID holds a character the database cannot store: it names no row
+    } ownStoredId;
+    // Set by selectOperators: the configured ID holds a character the operator table cannot store.
+    bool ownIdUnholdable = false;
+    // The own ID for the run: the stored spelling of the configured ID, or the configured text; none for an ID the
+    // database cannot store.
+    QString ownOperatorId() const;
     // The demonstration fallback: the connection closed, "LV" with the default settings the only operator.
     void startDemonstration();
     // The question before the database is emptied (TablesDrop's); true for Yes.

@@ -200,6 +200,34 @@ QString Config::connectRefusal(bool admin, unsigned code, const QString& serverM
             keys = {QStringLiteral("database/ssl")};
             if (connection(admin).tls == TlsMode::Verify) keys << QStringLiteral("database/ssl_ca");
             break;
+        case 4151:  // ACCOUNT LOCK
+            cause = QStringLiteral("Das Login '%1' ist auf dem Server %2 gesperrt.").arg(login, server);
+            keys = {loginKey};
+            break;
+        case 1820:  // an expired password lets the login in only to change it: the first statement is refused
+        case 1862:  // the same, when the server ends such a login at once
+            cause = QStringLiteral("Das Passwort des Logins '%1' ist auf dem Server %2 abgelaufen: es muss zuerst "
+                                   "geändert werden.")
+                        .arg(login, server);
+            keys = {loginKey, passwordKey};
+            break;
+        case 1130:  // no account of any name for the host the server sees this computer as
+            cause = QStringLiteral("Der Server %1 lässt von diesem Computer aus kein Login zu, auch '%2' nicht.")
+                        .arg(server, login);
+            keys = {QStringLiteral("database/host"), loginKey};
+            break;
+        case 1040:  // the server's max_connections
+            cause = QStringLiteral("Der Server %1 nimmt keine Verbindung mehr an: er hat schon so viele, wie er "
+                                   "zulässt.")
+                        .arg(server);
+            keys = {QStringLiteral("database/host"), QStringLiteral("database/port")};
+            break;
+        case 1203:  // the server's max_user_connections
+        case 1226:  // the login's own limits (MAX_USER_CONNECTIONS, MAX_CONNECTIONS_PER_HOUR ...)
+            cause = QStringLiteral("Das Login '%1' hat die Grenze seiner Verbindungen auf dem Server %2 erreicht.")
+                        .arg(login, server);
+            keys = {loginKey};
+            break;
         case 2006:  // the server went away while logging in
         case 2013:  // no answer to the login (a server that accepts the link but does not speak, or hangs)
             cause = QStringLiteral("Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) "

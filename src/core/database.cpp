@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <mutex>
@@ -170,7 +171,17 @@ bool Database::connect(const ConnectionSettings& settings) {
         // MariaDB Connector/C reports a refused TCP connection as 2002; MySQL clients (and the callers here)
         // know it as 2003, "can't connect to server on host". 2002 stays for a missing local socket.
         if (code == 2002 && !host.isEmpty() && host != "localhost") code = 2003;
-        setClientError(code, QString::fromUtf8(mysql_error(handle_)));
+        QString message = QString::fromUtf8(mysql_error(handle_));
+        // A server that turns the client away before TLS is set up (a computer it admits no login from, too many
+        // connections) answers with its error in plain text, which the client, asking for TLS, reports as 2002
+        // quoting the server's code and text ("... cannot be verified: 1130 - Host ..."). The server's error is
+        // what happened.
+        static const QRegularExpression quoted(QStringLiteral("cannot be verified: (\\d+) - (.*)$"));
+        if (const QRegularExpressionMatch m = quoted.match(message); m.hasMatch() && m.captured(1).toUInt() > 0) {
+            code = m.captured(1).toUInt();
+            message = m.captured(2);
+        }
+        setClientError(code, message);
         mysql_close(handle_);
         handle_ = nullptr;
         return false;

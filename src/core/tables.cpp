@@ -15,14 +15,42 @@ constexpr qint64 kMaxOperators = exchange::kMaxOperators;
 
 QString demonstrationNote() { return QStringLiteral("Wir machen Demo-mässig weiter mit 'Lena Vossberg'..."); }
 
+// The message of a server that cannot be reached (or not again): names the server and port tried; an empty host is
+// the client's "localhost".
+QString unreachableMessage(const Config& config) {
+    const QString host = config.host.isEmpty() ? QStringLiteral("localhost") : config.host;
+    return QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank auf ") + host +
+           QStringLiteral("! Kein Internet, oder Port ") + QString::number(config.port) +
+           QStringLiteral(" nicht offen?");
+}
+
 }  // namespace
 
-bool App::selectOperators() {
-    rso = zorviDB.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
-    const unsigned code = zorviDB.errorCode();
-    if (code == kNoSuchTable) return false;
+App::OperatorsRead App::selectOperators() {
+    // The server compares the IDs as its collation does ('ÉM' = 'EM'); the load also takes an ID that differs
+    // from the configured one only in case, which a binary collation tells apart.
+    const auto select = [this](const QString& own) {
+        rso = zorviDB.select(
+            QStringLiteral("SELECT *, %1 AS zorvixOwn FROM ZorviOperatorTable ORDER BY ZorviID").arg(own));
+        return zorviDB.errorCode();
+    };
+    unsigned code = select(QStringLiteral("ZorviID = ") + q(config.operatorId));
+    // An ID with a character the column's character set has no place for ("Illegal mix of collations") names no
+    // stored record, and no statement could name it.
+    ownIdUnholdable = code == 1267 || code == 1270 || code == 1271;
+    if (ownIdUnholdable) code = select(QStringLiteral("0"));
+    if (code == kNoSuchTable) return OperatorsRead::NoTable;
+    // The select has made a lost connection again once already.
+    if (isConnectionLost(code) || isServerUnreachable(code)) return OperatorsRead::ServerAway;
+    // A login with an expired password gets in, but the server refuses every statement until it is changed.
+    if (!config.connectRefusal(fAdmin, code, zorviDB.errorMessage()).isEmpty()) return OperatorsRead::LoginRefused;
     if (code != 0) dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
-    return true;
+    return OperatorsRead::Read;
+}
+
+void App::serverAwayAtStart() {
+    errorMsg(unreachableMessage(config) + lf + QStringLiteral(" ") + lf + demonstrationNote());
+    startDemonstration();
 }
 
 void App::TablesOpen() {
@@ -34,32 +62,45 @@ void App::TablesOpen() {
         startDemonstration();
         return;
     }
-    if (!zorviDB.connect(config.connection(fAdmin))) {
+    bool connected = zorviDB.connect(config.connection(fAdmin));
+    // A link lost while logging in or while the session is set up (a server that is restarting) is made once more.
+    if (!connected && isConnectionLost(zorviDB.errorCode()) && zorviDB.errorCode() != kTlsConnectionError)
+        connected = zorviDB.connect(config.connection(fAdmin));
+    if (!connected) {
         const unsigned code = zorviDB.errorCode();
-        // A login, database name or TLS mode the server refuses is a mistake of the set-up, as is a server that
-        // stops answering while logging in: a message naming the keys, then the demonstration mode.
+        // A login, database name or TLS mode the server refuses, a limit of the server or of the login, and a
+        // server that stops answering while logging in are mistakes of the set-up: a message naming the cause and
+        // the keys, then the demonstration mode.
         if (const QString refused = config.connectRefusal(fAdmin, code, zorviDB.errorMessage()); !refused.isEmpty()) {
             errorMsg(refused + lf + QStringLiteral(" ") + lf + demonstrationNote());
             startDemonstration();
             return;
         }
-        if (!isServerUnreachable(code)) {
+        if (!isServerUnreachable(code) && !isConnectionLost(code)) {
             dbFatal(QStringLiteral("Error opening Zorvix database."));
             return;
         }
-        // Names the server and port tried; an empty host is the client's "localhost".
-        const QString host = config.host.isEmpty() ? QStringLiteral("localhost") : config.host;
-        errorMsg(QStringLiteral("Ein Fehler beim Zugriff auf die Zorvix Datenbank auf ") + host +
-                 QStringLiteral("! Kein Internet, oder Port ") + QString::number(config.port) +
-                 QStringLiteral(" nicht offen?") + lf + QStringLiteral(" ") + lf + demonstrationNote());
-        startDemonstration();
+        serverAwayAtStart();
         return;
     }
     fConnect = true;
 
     // A missing operator table counts as an empty one: the import creates the tables. An import that ends
-    // without them (a refused file, the question answered No) leaves nothing to show: the demonstration mode.
-    if (!selectOperators() || rso.eof()) {
+    // without them (a refused file, the question answered No), or without a file chosen (the dialog cancelled, a
+    // login refused the import's rights before the dialog), leaves nothing to show: the demonstration mode.
+    OperatorsRead read = selectOperators();
+    if (read == OperatorsRead::ServerAway) {
+        serverAwayAtStart();
+        return;
+    }
+    if (read == OperatorsRead::LoginRefused) {
+        errorMsg(config.connectRefusal(fAdmin, zorviDB.errorCode(), zorviDB.errorMessage()) + lf + QStringLiteral(" ") +
+                 lf + demonstrationNote());
+        startDemonstration();
+        return;
+    }
+    if (read == OperatorsRead::NoTable || rso.eof()) {
+        fCancel = true;  // until a file is chosen
         App31Import();
         if (fCancel || !planningTablesExist()) {
             errorMsg(QStringLiteral("Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt "
@@ -69,18 +110,36 @@ void App::TablesOpen() {
             startDemonstration();
             return;
         }
-        selectOperators();
+        read = selectOperators();
+        if (read == OperatorsRead::ServerAway) {
+            serverAwayAtStart();
+            return;
+        }
+        if (read != OperatorsRead::Read) dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
     }
 
-    // Operator numbers follow the order of the IDs, from 1; the arrays hold 20 operators.
+    // Operator numbers follow the order of the IDs, from 1; the arrays hold 20 operators. The own ID is taken in
+    // the spelling of its record: the same text, else the one the server takes for it, else one in other case.
+    ownStoredId = {config.operatorId, QString(), false};
+    int ownMatch = 0;  // 3 the same text, 2 the server's equal, 1 another case, 0 none
     qint64 n = 0;
     qint64 leftOut = 0;
     for (; !rso.eof(); rso.next()) {
+        const QString id = rso.field(QStringLiteral("ZorviID"));
+        const int match = config.operatorId.isEmpty()                               ? 0
+                          : id == config.operatorId                                 ? 3
+                          : rso.fieldInt(QStringLiteral("zorvixOwn")) == 1          ? 2
+                          : id.compare(config.operatorId, Qt::CaseInsensitive) == 0 ? 1
+                                                                                    : 0;
+        if (match > ownMatch) {
+            ownMatch = match;
+            ownStoredId.stored = id;
+        }
         if (n >= kMaxOperators) {
             ++leftOut;
             continue;
         }
-        userid = rso.field(QStringLiteral("ZorviID"));
+        userid = id;
         data = setSQLin(rso.field(QStringLiteral("ZorviData")));
         ++n;
         convertDataTab(n);
@@ -90,9 +149,25 @@ void App::TablesOpen() {
     if (leftOut > 0)
         errorMsg(QStringLiteral("Zorvix kann höchstens %1 Operatoren laden.").arg(kMaxOperators) + lf +
                  QStringLiteral("%1 weitere Operatoren wurden nicht geladen.").arg(leftOut));
+    // Such an ID is a mistake in the configuration: said once, and the run has no row of its own.
+    if (ownIdUnholdable) {
+        ownStoredId.unusable = true;
+        const QString where = config.file.isEmpty() ? QStringLiteral("der Zorvix Konfiguration")
+                                                    : QStringLiteral("der Zorvix Konfiguration ") + config.file;
+        errorMsg(QStringLiteral("Die Operator-ID '%1' hat ein Zeichen, das die Datenbank nicht speichern kann: "
+                                "Zorvix zeigt dir deshalb keine eigene Zeile.")
+                     .arg(config.operatorId) +
+                 lf + QStringLiteral("Bitte operator/id in %1 prüfen.").arg(where));
+    }
 
     fOpenDone = true;
     App10Start();
+}
+
+QString App::ownOperatorId() const {
+    if (ownStoredId.configured != config.operatorId) return config.operatorId;
+    if (ownStoredId.unusable) return QString();
+    return ownStoredId.stored.isEmpty() ? config.operatorId : ownStoredId.stored;
 }
 
 void App::startDemonstration() {

@@ -249,6 +249,9 @@ bool App::App22Listbox() {
         shown->nameMonth(ymt);
         return false;
     }
+    // A pop-up without a month (the months could not be read when the window was built) reads them first; when they
+    // still cannot be read (said), nothing is loaded.
+    if (fConnect && !windowMain()->listsMonth() && !App21Popup()) return false;
     fFIll = true;
     const QDate today = seams().now().date();
     WindowMain* w = windowMain();
@@ -297,6 +300,9 @@ bool App::App22Listbox() {
         }
     }
     ymt = month;
+    // The month loaded from the database is the one the next start shows; a choice that loads nothing is not
+    // remembered, nor is the demonstration's month.
+    if (fConnect) pYearMt = ymt;
     data = tag.mid(7);
     shownSpecials = data;
     shownBiddings.clear();

@@ -27,6 +27,21 @@ constexpr int kWidth = 1130;
 constexpr int kHeight = 630;
 constexpr int kMaxHeight = 640;
 
+// The month pop-up. One that lists no month (its read failed while the window was built) reads the months and
+// loads the month they name before it opens, so that a click on it lists them once the server is back.
+class MonthPopup : public QComboBox {
+public:
+    MonthPopup(WindowMain* window, QWidget* parent) : QComboBox(parent), window_(window) {}
+    void showPopup() override {
+        App* a = app();
+        if (a->fConnect && !a->fFIll && !window_->listsMonth() && !a->App22Listbox()) return;
+        QComboBox::showPopup();
+    }
+
+private:
+    WindowMain* window_;
+};
+
 QFont pixelFont(int pixels, bool bold = false, bool italic = false, bool underline = false) {
     QFont f = QApplication::font();
     f.setPixelSize(pixels);
@@ -135,7 +150,7 @@ WindowMain::WindowMain()
         p.setColor(QPalette::Window, QColor(0xFE, 0xFF, 0xFF));
         Line1->setPalette(p);
     }
-    PopupMtYear = new QComboBox(c);
+    PopupMtYear = new MonthPopup(this, c);
     PopupMtYear->setGeometry(466, 67, 189, 20);
     PopupMtYear->setFocusPolicy(Qt::NoFocus);
     PopupMtYear->setIconSize(QSize(8, 8));
@@ -275,6 +290,12 @@ int WindowMain::rowOfMonth(const QString& month) const {
     return -1;
 }
 
+bool WindowMain::listsMonth() const {
+    for (int row = 0; row < PopupMtYear->count(); ++row)
+        if (biddingrules::isYearMonth(PopupMtYear->itemData(row, Qt::UserRole).toString().left(6))) return true;
+    return false;
+}
+
 void WindowMain::nameMonth(const QString& month) {
     const QSignalBlocker quiet(PopupMtYear);
     if (const int row = rowOfMonth(month); row >= 0) PopupMtYear->setCurrentIndex(row);
@@ -293,7 +314,7 @@ void WindowMain::PopupMtYear_Change() {
         const QSignalBlocker quiet(PopupMtYear);
         PopupMtYear->setCurrentIndex(chosen);
     }
-    a->pYearMt = PopupMtYear->currentData(Qt::UserRole).toString().left(6);
+    // The month is remembered for the next start once it is loaded (App22Listbox), not when it is chosen.
     a->App22Listbox();
 }
 

@@ -66,6 +66,8 @@ public:
 
     // The row of the month pop-up that holds a month (its tag's first six characters); -1 when none does.
     int rowOfMonth(const QString& month) const;
+    // Whether a row of the month pop-up holds a real year-month (none when the months could not be read at start).
+    bool listsMonth() const;
     // Selects the pop-up row of a month without loading it: the pop-up names again the month the grid shows.
     void nameMonth(const QString& month);
 

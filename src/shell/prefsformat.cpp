@@ -25,6 +25,15 @@ QString lineText(QByteArray raw) {
     return QString::fromUtf8(raw);
 }
 
+// Six digits, year first, of a month 01 to 12.
+bool isYearMonth(const QString& text) {
+    if (text.size() != 6) return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    const int month = QStringView(text).mid(4, 2).toInt();
+    return month >= 1 && month <= 12;
+}
+
 }  // namespace
 
 qint64 number(const QString& text) {
@@ -91,7 +100,9 @@ void applyLine(const QString& line, Values& v, bool admin) {
     } else if (is("Panel")) {
         v.panel = number(value);
     } else if (is("YearMonth")) {
-        v.yearMonth = value;
+        // Only a month the program loaded is written; another text (a month "202713", an edited line) keeps the
+        // month before, today's by default, so that the start shows a month.
+        if (isYearMonth(value)) v.yearMonth = value;
     } else if (is("Sliders")) {
         // The weights are the sliders' positions: a damaged file cannot put one outside their range.
         const auto weight = [&value](qsizetype from) {

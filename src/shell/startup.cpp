@@ -59,8 +59,9 @@ void App::App10Start() {
     ++joinRuns;
     App11Menuitems();
     // The current operator, settled once for the run. In demonstration mode the load has set the
-    // demonstration operator. Without a configured ID the user has no row of his own.
-    if (fConnect) userid = config.operatorId;
+    // demonstration operator. Without a configured ID the user has no row of his own. The configured ID is used
+    // in the spelling of its stored record, so that every statement by ID names that record's rows.
+    if (fConnect) userid = ownOperatorId();
     // The planner right needs the database: the demonstration mode never plans.
     fPlanner = config.planner && fConnect;
     App20Window();

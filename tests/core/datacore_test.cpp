@@ -184,6 +184,28 @@ struct RegularLogin {
     bool granted = false;
 };
 
+// A login of the test's own made with the given options of CREATE USER (a lock, an expired password, limits), with
+// SELECT on the test's database (granted false when the test login may not grant it); dropped at the end.
+struct LimitedLogin {
+    LimitedLogin(TestDatabase& database, const QString& prefix, const QString& options)
+        : t(database),
+          user(prefix + database.name().mid(3, 12)),
+          password(QStringLiteral("p") + database.name().mid(3)) {
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2' %3").arg(user, password, options));
+        granted = t.db().execute(QStringLiteral("GRANT SELECT ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    }
+    ~LimitedLogin() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
+    LimitedLogin(const LimitedLogin&) = delete;
+    LimitedLogin& operator=(const LimitedLogin&) = delete;
+    void useIn(Config& c) const {
+        c.user = user;
+        c.password = password;
+    }
+    TestDatabase& t;
+    const QString user, password;
+    bool granted = false;
+};
+
 // ---- Opening the database and loading the operators ----
 
 TEST(TablesOpen, OperatorsFillSlotsInIdOrderWhateverTheirStatus) {
@@ -364,6 +386,11 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
     const QString& user = login.user;
     const QString& password = login.password;
     const bool granted = login.granted;
+    const LimitedLogin locked(t, QStringLiteral("zk_"), QStringLiteral("ACCOUNT LOCK"));
+    const LimitedLogin expired(t, QStringLiteral("zx_"), QStringLiteral("PASSWORD EXPIRE"));
+    const LimitedLogin oneAtATime(t, QStringLiteral("zo_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 1"));
+    const LimitedLogin oncePerHour(t, QStringLiteral("zh_"), QStringLiteral("WITH MAX_CONNECTIONS_PER_HOUR 1"));
+    Database otherCopy;  // another copy of the program, connected with the same login
     StallProxy plain(server.host, server.port, /*hideTls=*/true);
     StallProxy stalled(server.host, server.port);
     ASSERT_TRUE(plain.isListening());
@@ -377,6 +404,7 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
         unsigned code;
         QString cause;  // the first line; %1 the server and port
         QString keys;
+        bool ownLogin = false;  // a login the test makes (which needs the right to grant)
     } cases[] = {
         {"a wrong password", [](Config& c) { c.password = QStringLiteral("not-the-password"); }, 1045,
          "Der Server %1 lehnt das Login '" + t.config().user +
@@ -409,10 +437,39 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
          },
          2013, "Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) geantwortet.",
          "database/host und database/port"},
+        {"a locked login", [&](Config& c) { locked.useIn(c); }, 4151,
+         "Das Login '" + locked.user + "' ist auf dem Server %1 gesperrt.", "database/user", true},
+        {"an expired password, which lets the login in only to change it", [&](Config& c) { expired.useIn(c); },
+         1820,
+         "Das Passwort des Logins '" + expired.user +
+             "' ist auf dem Server %1 abgelaufen: es muss zuerst geändert werden.",
+         "database/user und database/password", true},
+        {"a login that may hold one connection, held by another copy",
+         [&](Config& c) {
+             oneAtATime.useIn(c);
+             ConnectionSettings s = t.settings();
+             s.user = c.user;
+             s.password = c.password;
+             ASSERT_TRUE(otherCopy.connect(s)) << otherCopy.errorMessage().toStdString();
+         },
+         1226, "Das Login '" + oneAtATime.user + "' hat die Grenze seiner Verbindungen auf dem Server %1 erreicht.",
+         "database/user", true},
+        {"a login that may connect once an hour, and did",
+         [&](Config& c) {
+             oncePerHour.useIn(c);
+             ConnectionSettings s = t.settings();
+             s.user = c.user;
+             s.password = c.password;
+             ASSERT_TRUE(otherCopy.connect(s)) << otherCopy.errorMessage().toStdString();
+             otherCopy.close();
+         },
+         1226, "Das Login '" + oncePerHour.user + "' hat die Grenze seiner Verbindungen auf dem Server %1 erreicht.",
+         "database/user", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.code == 1044 && !granted) continue;  // the test login may not grant rights
+        // The test login may not grant rights.
+        if ((c.code == 1044 || c.ownLogin) && !(granted && locked.granted)) continue;
         resetScriptedSeams();
         Config config = t.config();
         c.change(config);
@@ -430,6 +487,7 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
         EXPECT_TRUE(a->fOpenDone);
         EXPECT_EQ(a->userid, "LV");
         EXPECT_EQ(a->convertTabData(1), a->datadef);
+        otherCopy.close();
     }
 
     // The message names the configuration file the keys are in.
@@ -444,6 +502,174 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
     EXPECT_TRUE(scripted().messages[0].endsWith("\nBitte database/user und database/password in der Zorvix "
                                                 "Konfiguration " +
                                                 dir.filePath("zorvix.conf") + " prüfen." + kDemoNote));
+}
+
+// A link lost during a read of the start (the session's settings after the login, the operators, the import's rights
+// on a database without operators, the operators again after the offered import) is made again once and the start
+// goes on as if nothing had happened. A server that stays away is a plain message (of a server that cannot be
+// reached, or of one that stops answering while logging in) and the demonstration mode, never the fatal report.
+TEST(TablesOpen, ALinkLostDuringAReadOfTheStartIsMadeAgainOnceAndAServerThatStaysAwayGivesTheDemonstrationMode) {
+    REQUIRE_TEST_DB();
+    const QByteArray file = "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nO\tCD\tCarl D\t\tS4A2W1I1E2L2\n/*\n";
+    const QString imported = QStringLiteral("Successfully imported 2 Zorvix records...");
+    const QString loginMessage = QStringLiteral(
+        "Der Server %1 hat beim Anmelden nicht (oder nicht wie ein Datenbank-Server) geantwortet.\n(2013: ");
+    enum Moment { BeforeStart, AtTheImportsLastStep };
+    const struct {
+        const char* what;
+        QByteArray marker;  // the read whose answer is lost
+        bool withOperators;  // else the tables are empty and the import is offered
+        Moment armed;
+    } cases[] = {
+        {"the session's settings", "SET SESSION innodb_lock_wait_timeout", true, BeforeStart},
+        {"the operators", "FROM ZorviOperatorTable ORDER BY", true, BeforeStart},
+        {"the import's rights", "information_schema.USER_PRIVILEGES", false, BeforeStart},
+        {"the operators after the import", "FROM ZorviOperatorTable ORDER BY", false, AtTheImportsLastStep},
+    };
+    for (const auto& c : cases) {
+        for (const bool staysAway : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (staysAway ? ", the server stays away" : ", the server is back"));
+            TestDatabase t;
+            t.createPlanningTables();
+            if (c.withOperators)
+                t.exec("INSERT INTO ZorviOperatorTable VALUES ('AB', 'Anna B', '', 'S2A1W5I1E1L1'), "
+                       "('CD', 'Carl D', '', 'S4A2W1I1E2L2')");
+            StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port,
+                             /*hideTls=*/true);
+            ASSERT_TRUE(proxy.isListening());
+            Config config = t.config();
+            config.host = QStringLiteral("127.0.0.1");
+            config.port = proxy.port();
+            prepare(config);
+            resetScriptedSeams();
+            QTemporaryDir dir;
+            if (!c.withOperators) {
+                scripted().fileNames.push_back(writeFile(dir, "f", file));
+                scripted().answers.push_back(true);
+            }
+            if (c.armed == BeforeStart) proxy.cutAfter(c.marker, staysAway);
+            app()->importWatch = [&](exchange::StoreStep step) {
+                if (c.armed == AtTheImportsLastStep && step == exchange::StoreStep::Rename)
+                    proxy.cutAfter(c.marker, staysAway);
+            };
+            EXPECT_NO_THROW(app()->TablesOpen());
+            app()->importWatch = nullptr;
+            EXPECT_TRUE(proxy.hasCut());
+            App* a = app();
+            EXPECT_TRUE(a->fOpenDone);
+            QStringList messages = scripted().messages;
+            if (!c.withOperators && c.armed == AtTheImportsLastStep) {
+                EXPECT_EQ(messages.value(0), imported);
+                messages.removeFirst();
+            }
+            if (!staysAway) {
+                if (!c.withOperators && c.armed == BeforeStart) {
+                    EXPECT_EQ(messages.value(0), imported);
+                    messages.removeFirst();
+                }
+                EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+                EXPECT_TRUE(a->fConnect);
+                EXPECT_EQ(a->opids[1], "AB");
+                EXPECT_EQ(a->opids[2], "CD");
+                EXPECT_EQ(a->radioAmt[2], 2);
+                a->zorviDB.close();
+                continue;
+            }
+            const QString where = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+            if (QByteArray(c.marker).startsWith("SET SESSION")) {
+                ASSERT_EQ(messages.size(), 1);
+                EXPECT_TRUE(messages[0].startsWith(loginMessage.arg(where))) << messages[0].toStdString();
+                EXPECT_TRUE(messages[0].endsWith(kDemoNote));
+            } else if (QByteArray(c.marker).contains("PRIVILEGES")) {
+                EXPECT_EQ(messages, (QStringList{App::unreadableText(), kNoImportMessage}));
+            } else {
+                EXPECT_EQ(messages, QStringList{demoMessage("127.0.0.1", proxy.port())});
+            }
+            EXPECT_EQ(scripted().beeps, 0);
+            EXPECT_FALSE(a->fConnect);
+            EXPECT_EQ(a->userid, "LV");
+            EXPECT_EQ(a->convertTabData(1), a->datadef);
+            a->zorviDB.close();
+        }
+    }
+}
+
+// The refusals of a server of the test's own whose settings the test changes: a server that admits no more
+// connections (max_connections), a login past the server's max_user_connections, and a computer from which the server
+// admits no login of any name. Each is one message naming the cause and the keys to check, then the demonstration
+// mode, as the logins the shared server refuses.
+TEST(TablesOpen, TheServersLimitsAndAComputerItAdmitsNoLoginFromAreAMessageNamingTheKeys) {
+    REQUIRE_OWN_SERVER();
+    OwnServer server({"--max-user-connections=2"});
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    Database admin;
+    ASSERT_TRUE(admin.connect(server.settings())) << admin.errorMessage().toStdString();
+    const auto run = [&](const QString& sql) { ASSERT_TRUE(admin.execute(sql)) << sql.toStdString(); };
+    const QString where = QStringLiteral("127.0.0.1:%1").arg(server.port());
+    // Logins on this computer with SELECT on the database, and one for another computer only.
+    for (const char* user : {"zu", "zn", "z0", "z1", "z2", "z3", "z4", "z5"}) {
+        run(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'pw'").arg(user));
+        run(QStringLiteral("GRANT SELECT ON zorvixown.* TO '%1'@'127.0.0.1'").arg(user));
+    }
+    run(QStringLiteral("CREATE USER 'zf'@'192.0.2.1' IDENTIFIED BY 'pw'"));
+    std::vector<std::unique_ptr<Database>> held;  // other copies' connections
+    const auto hold = [&](const QString& user) {
+        ConnectionSettings s = server.settings();
+        s.user = user;
+        s.password = QStringLiteral("pw");
+        held.push_back(std::make_unique<Database>());
+        return held.back()->connect(s);
+    };
+    const auto start = [&](const QString& user) {
+        resetScriptedSeams();
+        Config config;
+        config.host = QStringLiteral("127.0.0.1");
+        config.port = server.port();
+        config.databaseName = QStringLiteral("zorvixown");
+        config.user = user;
+        config.password = QStringLiteral("pw");
+        prepare(config);
+        EXPECT_NO_THROW(app()->TablesOpen());
+        EXPECT_FALSE(app()->fConnect);
+        EXPECT_EQ(app()->userid, "LV");
+        EXPECT_TRUE(app()->fOpenDone);
+        return scripted().messages.value(0);
+    };
+    const auto expectMessage = [&](const QString& m, const QString& cause, unsigned code, const QString& keys) {
+        EXPECT_EQ(scripted().messages.size(), 1) << scripted().messages.join('|').toStdString();
+        EXPECT_TRUE(m.startsWith(cause + QStringLiteral("\n(%1: ").arg(code))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(")\nBitte " + keys + " in der Zorvix Konfiguration prüfen." + kDemoNote))
+            << m.toStdString();
+    };
+
+    {
+        SCOPED_TRACE("a login past the server's max_user_connections");
+        ASSERT_TRUE(hold("zu"));
+        ASSERT_TRUE(hold("zu"));
+        expectMessage(start("zu"), "Das Login 'zu' hat die Grenze seiner Verbindungen auf dem Server " + where +
+                                       " erreicht.",
+                      1203, "database/user");
+    }
+    {
+        SCOPED_TRACE("a server that admits no more connections");
+        run(QStringLiteral("SET GLOBAL max_connections = 10"));
+        for (int i = 0; i < 12; ++i)
+            if (!hold(QStringLiteral("z%1").arg(i / 2))) break;
+        expectMessage(start("zn"),
+                      "Der Server " + where + " nimmt keine Verbindung mehr an: er hat schon so viele, wie er zulässt.",
+                      1040, "database/host und database/port");
+        held.clear();
+        run(QStringLiteral("SET GLOBAL max_connections = 151"));
+    }
+    {
+        SCOPED_TRACE("a computer from which the server admits no login");
+        // No login of the server is for this computer any more (the open connection stays).
+        for (const char* user : {"root", "zorvixown", "zu", "zn", "z0", "z1", "z2", "z3", "z4", "z5"})
+            run(QStringLiteral("RENAME USER '%1'@'127.0.0.1' TO '%1'@'192.0.2.9'").arg(user));
+        expectMessage(start("zf"),
+                      "Der Server " + where + " lässt von diesem Computer aus kein Login zu, auch 'zf' nicht.", 1130,
+                      "database/host und database/user");
+    }
 }
 
 TEST(TablesOpen, AdministratorModeUsesTheAdministratorLogin) {
@@ -1247,8 +1473,22 @@ TEST(ImportRights, ALoginWithoutTheRightToCreateTablesHearsSoBeforeTheFileDialog
     EXPECT_TRUE(app()->fOpenDone);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"), "0");
 
-    // On a database with its rows (the import from the menu).
+    // At the start, on a database whose tables are empty: no file is chosen, so the same demonstration mode follows,
+    // not a connected main window without operators.
     t.createPlanningTables();
+    prepare(config);
+    resetScriptedSeams();
+    scripted().fileNames.push_back(writeFile(dir, "f", file));
+    scripted().answers.push_back(true);
+    EXPECT_NO_THROW(app()->TablesOpen());
+    EXPECT_EQ(scripted().messages, (QStringList{rightsMessage, kNoImportMessage}));
+    EXPECT_TRUE(scripted().dialogs.isEmpty());
+    EXPECT_FALSE(app()->fConnect);
+    EXPECT_EQ(app()->userid, "LV");
+    EXPECT_TRUE(app()->fOpenDone);
+    EXPECT_EQ(rowCount(t, "ZorviOperatorTable"), 0);
+
+    // On a database with its rows (the import from the menu).
     t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
     const QStringList before = dump(t);
     const auto menuImport = [&] {

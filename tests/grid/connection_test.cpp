@@ -3,6 +3,7 @@
 // typed stays in the grid for a later save.
 
 #include <QCursor>
+#include <functional>
 
 #include "gridtest.h"
 #include "support/stallproxy.h"
@@ -132,6 +133,57 @@ TEST_F(Connection, AMonthLoadConnectsAgainOrKeepsTheMonthShown) {
     proxy->admit();
     choose("202402");
     EXPECT_EQ(a->ymt, "202402");
+}
+
+// The server goes away between the start's load and the main window: the pop-up lists no month and the grid stays
+// empty. The next action that needs a month reads the months first: a load (as an action that rebuilds the grid
+// does) or a click on the pop-up. While the server stays away it says so again and loads nothing; once it is back
+// the months are listed and the month they name is loaded, without a word.
+TEST_F(Connection, APopupLeftWithoutMonthsIsReadAgainByTheNextActionThatNeedsAMonth) {
+    REQUIRE_TEST_DB();
+    connectThroughProxy();
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"a load of the grid", [this] { a->App22Listbox(); }},
+        {"a click on the pop-up",
+         [this] {
+             w()->PopupMtYear->showPopup();
+             w()->PopupMtYear->hidePopup();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->ymt.clear();
+        a->userrow = 0;
+        scripted().messages.clear();
+        proxy->refuse();
+        EXPECT_FALSE(a->App21Popup());
+        EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
+        EXPECT_EQ(w()->PopupMtYear->count(), 0);
+
+        // Still away: said again, nothing loaded.
+        scripted().messages.clear();
+        c.action();
+        EXPECT_EQ(scripted().messages, QStringList{App::unreadableText()});
+        EXPECT_EQ(w()->PopupMtYear->count(), 0);
+        EXPECT_EQ(a->ymt, "");
+        EXPECT_FALSE(a->fFIll);
+
+        // Back: the months, and the month they name loaded.
+        proxy->admit();
+        scripted().messages.clear();
+        c.action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+        EXPECT_GE(w()->rowOfMonth("202403"), 0);
+        EXPECT_EQ(a->ymt, "202402");
+        EXPECT_EQ(a->userrow, 3);
+        EXPECT_EQ(grid()->cell(3, 1), " ");
+        EXPECT_FALSE(a->fFIll);
+    }
 }
 
 // A change that waits for another copy's lock shows the wait cursor meanwhile (see the transaction guard's

@@ -131,7 +131,7 @@ TEST_F(PopupTest, ChangeRemembersTheMonthAndReloadsOnlyWhenNotFilling) {
     ASSERT_EQ(a->ymt, "202402");
     a->fFIll = true;
     choose("202404");
-    EXPECT_EQ(a->pYearMt, "");
+    EXPECT_EQ(a->pYearMt, "202402");  // the month loaded
     EXPECT_EQ(a->ymt, "202402");
     a->fFIll = false;
     choose("202403");
@@ -139,6 +139,26 @@ TEST_F(PopupTest, ChangeRemembersTheMonthAndReloadsOnlyWhenNotFilling) {
     EXPECT_EQ(a->ymt, "202403");
     EXPECT_EQ(a->daynbrs, 31);
     EXPECT_EQ(grid()->heading(31), "31.");
+}
+
+// Only a month that was loaded is remembered for the next start: a row of the pop-up that names no month (a period
+// "202713" that an import stored) loads the month shown again, and that month stays the one remembered.
+TEST_F(PopupTest, OnlyAMonthThatWasLoadedIsRemembered) {
+    CONNECT_OR_SKIP();
+    setToday(2024, 2, 14);
+    addOperator("CC", "Chris");
+    addPeriod("202402", "N");
+    addPeriod("202403", "N");
+    addPeriod("202713", "N");
+    a->pYearMt = "202402";
+    build();
+    ASSERT_EQ(a->ymt, "202402");
+    choose("202713");
+    EXPECT_EQ(a->ymt, "202402");
+    EXPECT_EQ(a->pYearMt, "202402");
+    choose("202403");
+    EXPECT_EQ(a->pYearMt, "202403");
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
 }
 
 TEST_F(PopupTest, DatabaseErrorsAreFatal) {

@@ -225,7 +225,7 @@ TEST_F(Unsaved, ChoosingAnotherMonthAsksAboutTypedWishes) {
         EXPECT_EQ(storedBidding("202403", "CC"), c.switches ? QString(31, QLatin1Char(' ')) : QString());
         const QString month = c.switches ? QStringLiteral("202403") : QStringLiteral("202402");
         EXPECT_EQ(a->ymt, month);
-        EXPECT_EQ(a->pYearMt, c.switches ? month : QString());
+        EXPECT_EQ(a->pYearMt, month);  // the month loaded is remembered, not a choice that was not taken
         EXPECT_EQ(w()->PopupMtYear->currentData().toString().left(6), month);
         if (!c.switches) {
             EXPECT_EQ(ownRow(), shown);

@@ -502,23 +502,28 @@ TEST_F(AppOnOwnServer, AFailedRebuildAfterARefusedPublishKeepsTheMonthPopup) {
     EXPECT_EQ(stored("SELECT COUNT(*) AS v FROM ZorviScheduleTable WHERE ZorviYearMonth NOT LIKE '20240_'"), "0");
 }
 
-// A pop-up that names no month (nothing was ever listed) makes neither a load nor a save use an empty month: the
-// month shown is used, and without one the user is told that none is chosen.
+// A pop-up that names no month (nothing was ever listed) makes neither a load nor a save use an empty month: a load
+// reads the months again and loads the month they name; a save uses the month shown, and without one the user is
+// told that none is chosen.
 TEST_F(AppOnOwnServer, NoLoadOrSaveRunsWithoutARealMonth) {
     ASSERT_NO_FATAL_FAILURE(freshStart());
     main()->PopupMtYear->clear();
     EXPECT_TRUE(a->App22Listbox());
     EXPECT_EQ(a->ymt, "202406");
+    EXPECT_GE(main()->rowOfMonth("202406"), 0);
     main()->ListBidding->setCell(static_cast<int>(a->userrow), 1, QStringLiteral("W"));
     main()->ownRowEdited = true;
+    main()->PopupMtYear->clear();
     EXPECT_TRUE(a->App30Save());
     EXPECT_EQ(stored("SELECT COUNT(*) AS v FROM ZorviScheduleTable WHERE ZorviYearMonth NOT LIKE '20240_'"), "0");
 
     a->ymt.clear();
     resetScriptedSeams();
     EXPECT_FALSE(a->App30Save());
-    EXPECT_FALSE(a->App22Listbox());
-    EXPECT_EQ(scripted().messages, (QStringList{App::noMonthText(), App::noMonthText()}));
+    EXPECT_EQ(scripted().messages, QStringList{App::noMonthText()});
+    EXPECT_TRUE(a->App22Listbox());
+    EXPECT_EQ(a->ymt, "202406");
+    EXPECT_EQ(scripted().messages, QStringList{App::noMonthText()});
     EXPECT_EQ(stored("SELECT COUNT(*) AS v FROM ZorviScheduleTable WHERE ZorviYearMonth NOT LIKE '20240_'"), "0");
 }
 

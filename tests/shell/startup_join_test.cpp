@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "core/errors.h"
+#include "grid/biddinggrid.h"
 #include "platform/platform.h"
 #include "shell/prefsformat.h"
 #include "shell/startup_support.h"
@@ -266,6 +267,74 @@ TEST_F(StartJoin, TheDemonstrationModeHasNoPlannerRight) {
     WindowMain* w = a->existingWindowMain();
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->PushPlanner->isEnabled()) << "Planung stays disabled without a database";
+}
+
+// The configured operator ID names the stored record as the server compares IDs, or without regard to case also on a
+// database whose collation tells case apart; the run then uses the record's spelling: the grid shows his row as his
+// own, and a save writes that row, never a second one under the configured spelling. An ID that the database's
+// character set cannot hold names no record and no row: a plain message names the key, and the run has no own row.
+TEST_F(StartJoin, TheConfiguredIdIsUsedInTheSpellingOfItsStoredRecord) {
+    REQUIRE_TEST_DB();
+    const struct {
+        const char* collation;
+        QString stored;
+        QString configured;
+        bool named;  // the configured ID names the stored record
+    } cases[] = {
+        {"utf8mb4_bin", "BE", "be", true},
+        {"utf8mb4_general_ci", QString::fromUtf8("ÉM"), "em", true},
+        {"latin1_swedish_ci", "EM", QString::fromUtf8("ém"), true},
+        {"latin1_swedish_ci", "EM", QString::fromUtf8("𠮷M"), false},
+    };
+    const QString remembered = app()->pYearMt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.collation) + " " + c.configured.toStdString());
+        resetStart();
+        resetScriptedSeams();
+        scripted().clock = QDateTime(QDate(2024, 2, 14), QTime(10, 0));
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), c.collation));
+        t.createPlanningTables();
+        t.insertOperator("AA", "Anna A", "", "S0A1W5I1E1L1");
+        t.insertOperator(c.stored, "Bert E", "", "S0A1W5I1E1L1");
+        t.insertPeriod("202402", "N");
+        t.insertBidding("202402", "AA", "");
+        t.insertBidding("202402", c.stored, "");
+        App* a = app();
+        Config cfg = t.config();
+        cfg.operatorId = c.configured;
+        a->config = cfg;
+        a->pYearMt = "202402";
+        a->fIntroDone = true;
+        EXPECT_NO_THROW(a->TablesOpen());
+        ASSERT_TRUE(a->fConnect);
+        ASSERT_EQ(a->mainWindowBuilds, 1);
+        ASSERT_EQ(a->ymt, "202402");
+        if (!c.named) {
+            EXPECT_EQ(a->userid, "");
+            EXPECT_EQ(a->userrow, 0);
+            EXPECT_EQ(scripted().messages,
+                      QStringList{"Die Operator-ID '" + c.configured +
+                                  "' hat ein Zeichen, das die Datenbank nicht speichern kann: Zorvix zeigt dir deshalb "
+                                  "keine eigene Zeile.\nBitte operator/id in der Zorvix Konfiguration prüfen."});
+            continue;
+        }
+        EXPECT_EQ(a->userid, c.stored);
+        WindowMain* w = a->existingWindowMain();
+        ASSERT_TRUE(w);
+        ASSERT_EQ(a->userrow, 3) << "his row is the own one";
+        w->ListBidding->setCell(3, 1, "W");
+        w->ownRowEdited = true;
+        resetScriptedSeams();
+        EXPECT_TRUE(a->App30Save());
+        EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM ZorviScheduleTable"), "2");
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT ZorviBidding AS v FROM ZorviScheduleTable WHERE BINARY ZorviID = %1")
+                               .arg(t.db().quote(c.stored)))
+                      .left(1),
+                  "W");
+    }
+    resetStart();
+    app()->pYearMt = remembered;
 }
 
 TEST_F(StartJoin, AFatalStartWritesNoPreferencesFile) {

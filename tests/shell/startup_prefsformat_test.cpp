@@ -225,6 +225,9 @@ TEST(PrefsFormat, UnusualFiles) {
              EXPECT_EQ(v.windows[Main].top, 12);
              EXPECT_EQ(v.windows[Main].left, 0);
          }},
+        {"a remembered month that is no month keeps the month before",
+         "YearMonth: 202201\nYearMonth: 202713\nYearMonth: 202400\nYearMonth: 2024-1\nYearMonth: \n/*\n", true,
+         ReadResult::Complete, [](const Values& v) { EXPECT_EQ(v.yearMonth, "202201"); }},
         {"invalid UTF-8 and control characters", QByteArray("YearMonth: \xff\xfe\x01\nPanel: 3\n/*\n"), true,
          ReadResult::Complete, [](const Values& v) { EXPECT_EQ(v.panel, 3); }},
     };

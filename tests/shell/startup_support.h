@@ -57,6 +57,7 @@ inline void resetStart() {
     a->fAdmin = false;
     a->pDebug = false;
     a->userid.clear();
+    a->ownStoredId = {};
     a->fPlanner = false;
     if (a->zorviDB.isOpen()) a->zorviDB.close();
     if (a->qtTranslator) {
