@@ -420,7 +420,7 @@ TEST(TransactionGuard, ACommitWhoseAnswerIsLostIsRememberedByItsChangeUntilARunD
     r = runTransaction(db, storeOnce(5), named);
     EXPECT_EQ(r.end, TxEnd::Disconnected);
     EXPECT_TRUE(r.commitUnknown);
-    EXPECT_EQ(told, QList<bool>{});  // no connection, no body
+    EXPECT_TRUE(told.isEmpty());  // no connection, no body
     EXPECT_TRUE(changeOutcomeUnknown(db, named.change));
 
     // A change of another name, meanwhile, is plain: nothing of it was sent.
