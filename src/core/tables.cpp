@@ -53,6 +53,20 @@ void App::serverAwayAtStart() {
     startDemonstration();
 }
 
+bool App::operatorsRefusedAtStart(OperatorsRead read) {
+    if (read == OperatorsRead::ServerAway) {
+        serverAwayAtStart();
+        return true;
+    }
+    if (read == OperatorsRead::LoginRefused) {
+        errorMsg(config.connectRefusal(fAdmin, zorviDB.errorCode(), zorviDB.errorMessage()) + lf + QStringLiteral(" ") +
+                 lf + demonstrationNote());
+        startDemonstration();
+        return true;
+    }
+    return false;
+}
+
 void App::TablesOpen() {
     // A configuration the program cannot use is a mistake in the file: a message naming it, then the
     // demonstration mode, without trying to connect.
@@ -89,16 +103,7 @@ void App::TablesOpen() {
     // without them (a refused file, the question answered No), or without a file chosen (the dialog cancelled, a
     // login refused the import's rights before the dialog), leaves nothing to show: the demonstration mode.
     OperatorsRead read = selectOperators();
-    if (read == OperatorsRead::ServerAway) {
-        serverAwayAtStart();
-        return;
-    }
-    if (read == OperatorsRead::LoginRefused) {
-        errorMsg(config.connectRefusal(fAdmin, zorviDB.errorCode(), zorviDB.errorMessage()) + lf + QStringLiteral(" ") +
-                 lf + demonstrationNote());
-        startDemonstration();
-        return;
-    }
+    if (operatorsRefusedAtStart(read)) return;
     if (read == OperatorsRead::NoTable || rso.eof()) {
         fCancel = true;  // until a file is chosen
         App31Import();
@@ -111,10 +116,8 @@ void App::TablesOpen() {
             return;
         }
         read = selectOperators();
-        if (read == OperatorsRead::ServerAway) {
-            serverAwayAtStart();
-            return;
-        }
+        if (operatorsRefusedAtStart(read)) return;
+        // The tables the import made are gone again: another copy dropped them meanwhile (an SQL error, 1146).
         if (read != OperatorsRead::Read) dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
     }
 
