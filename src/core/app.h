@@ -249,6 +249,9 @@ public:
     // The start-up load's end when the server went away and could not be reached again: the plain message of an
     // unreachable server, then the demonstration mode.
     void serverAwayAtStart();
+    // The start-up load's end after a read of the operators that did not read them: a server that stays away or a
+    // login it refuses is its plain message and the demonstration mode (true: the start ends there).
+    bool operatorsRefusedAtStart(OperatorsRead read);
     // The configured operator ID (operator/id) and the spelling of the stored record it names, as the start-up load
     // found it: the record whose ID is the same, else the one the server takes for it (its collation), else the one
     // that differs only in case; empty when no record names it. The join settles the own ID from it.

@@ -27,9 +27,11 @@ constexpr unsigned kServerShutdown = 1053;     // ER_SERVER_SHUTDOWN
 constexpr unsigned kConnectionKilled = 1927;   // MariaDB's ER_CONNECTION_KILLED
 constexpr unsigned kIdleDisconnect = 4031;     // MySQL's ER_CLIENT_INTERACTION_TIMEOUT
 
-// The changes whose COMMIT's outcome is unknown, each as "place|change".
+// The changes whose COMMIT's outcome is unknown, each as "place|change" (unknownKey).
 std::mutex unknownMutex;
 std::set<QString> unknownChanges;
+
+QString unknownKey(const Database& db, const QString& change) { return db.place() + QLatin1Char('|') + change; }
 
 std::mutex observerMutex;
 std::function<void(bool)> transactionObserver;
@@ -384,20 +386,20 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
     TxResult result;
     const int attempts = std::max(retry.attempts, 1);
     int deadlocks = 0;
-    const QString unknownKey = retry.change.isEmpty() ? QString() : db.place() + QLatin1Char('|') + retry.change;
-    bool afterLostCommit = !unknownKey.isEmpty() && changeOutcomeUnknown(db, retry.change);
+    const QString key = retry.change.isEmpty() ? QString() : unknownKey(db, retry.change);
+    bool afterLostCommit = !key.isEmpty() && changeOutcomeUnknown(db, retry.change);
     // Every end is recorded here: a change whose COMMIT's outcome is still unknown is remembered by its name, one
     // that ran to a decided end is forgotten.
     const auto finish = [&](TxEnd end) {
         result.end = end;
         const bool decided = end == TxEnd::Committed || end == TxEnd::RolledBack;
         result.commitUnknown = !decided && afterLostCommit && !retry.snapshot;
-        if (!unknownKey.isEmpty()) {
+        if (!key.isEmpty()) {
             const std::lock_guard<std::mutex> lock(unknownMutex);
             if (decided) {
-                unknownChanges.erase(unknownKey);
+                unknownChanges.erase(key);
             } else if (result.commitUnknown) {
-                unknownChanges.insert(unknownKey);
+                unknownChanges.insert(key);
             }
         }
         return result;
@@ -454,7 +456,7 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
 
 bool changeOutcomeUnknown(const Database& db, const QString& change) {
     const std::lock_guard<std::mutex> lock(unknownMutex);
-    return unknownChanges.count(db.place() + QLatin1Char('|') + change) > 0;
+    return unknownChanges.count(unknownKey(db, change)) > 0;
 }
 
 void forgetUnknownChanges() {

@@ -88,7 +88,7 @@ QString exportNotWrittenMessage(const QString& path, const QString& reason);
 // ---- Reading ----
 
 // Whether a text is a month of the calendar as the program names one: six digits, a year from 0001 and a month
-// from 01 to 12.
+// from 01 to 12. The one rule of the program: the grid and the preferences file ask it too.
 bool isYearMonth(const QString& text);
 
 // The lines of a file's bytes: UTF-8, or Latin-1 for a file without a single valid multi-byte UTF-8

@@ -1,10 +1,10 @@
-#include "grid/gridrecords.h"
+#include "core/operatorrecords.h"
 
 #include "core/database.h"
+#include "core/settingsstring.h"
 #include "core/sqltext.h"
-#include "grid/biddingrules.h"
 
-namespace gridrecords {
+namespace operatorrecords {
 
 std::optional<OperatorRecord> lockOperator(Database& db, const QString& id) {
     RecordSet rs = db.select(QStringLiteral("SELECT ZorviID, ZorviData FROM ZorviOperatorTable WHERE ZorviID = ") +
@@ -12,11 +12,11 @@ std::optional<OperatorRecord> lockOperator(Database& db, const QString& id) {
     if (db.errorCode() != 0) return std::nullopt;
     OperatorRecord found = OperatorRecord::Gone;
     for (; !rs.eof(); rs.next()) {
-        if (biddingrules::isListed(sqltext::decode(rs.field(QStringLiteral("ZorviData")))))
+        if (settingsstring::isListed(sqltext::decode(rs.field(QStringLiteral("ZorviData")))))
             return OperatorRecord::Listed;
         found = OperatorRecord::Unlisted;
     }
     return found;
 }
 
-}  // namespace gridrecords
+}  // namespace operatorrecords

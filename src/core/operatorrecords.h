@@ -1,14 +1,14 @@
 #pragma once
-// What a change of the month's rows reads again under its lock before it writes: whether an operator it writes
-// for still has a record that the grid lists. Another copy may have deleted him or made him a planner since the
-// grid was built.
+// What a change reads again under its lock before it writes for an operator (his row of a month, a duty day, a
+// swap request): whether he still has a record that the grid lists. Another copy may have deleted him or made him
+// a planner since the window showed him.
 
 #include <QString>
 #include <optional>
 
 class Database;
 
-namespace gridrecords {
+namespace operatorrecords {
 
 enum class OperatorRecord {
     Listed,    // a record whose status the grid lists
@@ -21,4 +21,4 @@ enum class OperatorRecord {
 // is enough, as the grid lists each. Nothing when the read failed; the connection's error then says why.
 std::optional<OperatorRecord> lockOperator(Database& db, const QString& id);
 
-}  // namespace gridrecords
+}  // namespace operatorrecords

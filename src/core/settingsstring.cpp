@@ -69,4 +69,6 @@ ReadableFields readableFields(const QString& text) {
     return out;
 }
 
+bool isListed(const QString& text) { return !text.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+
 }  // namespace settingsstring

@@ -38,4 +38,8 @@ struct ReadableFields {
 };
 ReadableFields readableFields(const QString& text);
 
+// Whether the grid lists an operator with this settings string (decoded): every status but 3, the planner's. An
+// operator with status 3 has no row in the grid, so no save, publish or swap may write one for him.
+bool isListed(const QString& text);
+
 }  // namespace settingsstring

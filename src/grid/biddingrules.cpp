@@ -1,5 +1,8 @@
 #include "grid/biddingrules.h"
 
+#include "core/exchange.h"
+#include "core/settingsstring.h"
+
 namespace biddingrules {
 
 namespace {
@@ -20,14 +23,9 @@ int daysOfMonth(const QString& yearMonth) {
     return d.isValid() ? d.daysInMonth() : 0;
 }
 
-bool isListed(const QString& settings) { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+bool isListed(const QString& settings) { return settingsstring::isListed(settings); }
 
-bool isYearMonth(const QString& text) {
-    if (text.size() != 6) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return daysOfMonth(text) > 0;
-}
+bool isYearMonth(const QString& text) { return exchange::isYearMonth(text); }
 
 QStringList fiveMonths(const QDate& today) {
     QStringList months;

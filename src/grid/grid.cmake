@@ -1,3 +1,3 @@
 target_sources(zorvix_rules PRIVATE biddingrules.h biddingrules.cpp gridcolours.h gridcolours.cpp)
 target_sources(zorvix_gui PRIVATE windowmain.h windowmain.cpp biddinggrid.h biddinggrid.cpp grid.cpp gridsave.cpp
-                                  gridrecords.h gridrecords.cpp testfill.cpp gridprint.cpp)
+                                  testfill.cpp gridprint.cpp)

@@ -7,9 +7,9 @@
 #include <QThread>
 
 #include "core/app.h"
+#include "core/operatorrecords.h"
 #include "core/seams.h"
 #include "grid/biddingrules.h"
-#include "grid/gridrecords.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
 
@@ -150,7 +150,7 @@ struct OperatorRead {
     QString name;      // decoded (setSQLin)
     QString settings;  // decoded
     bool hasRow = false;
-    QString bidding;   // decoded; his first record of the month
+    QString bidding;  // decoded; his first record of the month
     bool shown() const { return biddingrules::isListed(settings); }
 };
 
@@ -173,8 +173,8 @@ TxStep readMonth(Transaction& tx, const QString& month, MonthRead& out) {
     Database& db = a->zorviDB;
     out = MonthRead{};
     // A published record wins over an open one of the same month.
-    RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") + db.quote(month) +
-                             QStringLiteral(" ORDER BY ZorviPublished DESC"));
+    RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                             db.quote(month) + QStringLiteral(" ORDER BY ZorviPublished DESC"));
     if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
     if (!rs.eof()) {
         out.periodFound = true;
@@ -191,9 +191,9 @@ TxStep readMonth(Transaction& tx, const QString& month, MonthRead& out) {
         op.settings = a->setSQLin(rs.field(QStringLiteral("ZorviData")));
         if (op.shown()) {
             // The server compares the IDs, as every statement by ID does.
-            RecordSet row = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                                      db.quote(month) + QStringLiteral(" AND ZorviID = ") + db.quote(op.id) +
-                                      QStringLiteral(" ORDER BY ZorviID"));
+            RecordSet row =
+                db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + db.quote(month) +
+                          QStringLiteral(" AND ZorviID = ") + db.quote(op.id) + QStringLiteral(" ORDER BY ZorviID"));
             if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
             op.hasRow = !row.eof();
             if (op.hasRow) op.bidding = a->setSQLin(row.field(QStringLiteral("ZorviBidding")));
@@ -214,14 +214,15 @@ TxResult createBlankRows(const QString& month, const QStringList& ids) {
     const TxResult created = runTransaction(db, [&](Transaction& tx) {
         if (!rows.isHeld() && !rows.acquire(rowsLockName(), rowsLockSeconds))
             return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
-        RecordSet period = db.select(QStringLiteral("SELECT ZorviYearMonth FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
-                                     db.quote(month) + QStringLiteral(" LOCK IN SHARE MODE"));
+        RecordSet period =
+            db.select(QStringLiteral("SELECT ZorviYearMonth FROM ZorviPeriodTable WHERE ZorviYearMonth = ") +
+                      db.quote(month) + QStringLiteral(" LOCK IN SHARE MODE"));
         if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Period data."));
         if (period.eof()) return TxStep::Rollback;
         for (const QString& id : ids) {
-            const std::optional<gridrecords::OperatorRecord> record = gridrecords::lockOperator(db, id);
+            const std::optional<operatorrecords::OperatorRecord> record = operatorrecords::lockOperator(db, id);
             if (!record) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
-            if (*record != gridrecords::OperatorRecord::Listed) continue;
+            if (*record != operatorrecords::OperatorRecord::Listed) continue;
             const QString where = QStringLiteral(" WHERE ZorviYearMonth = ") + db.quote(month) +
                                   QStringLiteral(" AND ZorviID = ") + db.quote(id);
             RecordSet rs = db.select(QStringLiteral("SELECT ZorviID FROM ZorviScheduleTable") + where);
@@ -231,7 +232,8 @@ TxResult createBlankRows(const QString& month, const QStringList& ids) {
                             QStringLiteral(", ZorviYearMonth = ") + db.quote(month) +
                             QStringLiteral(", ZorviBidding = ") +
                             db.quote(a->spaces.left(static_cast<int>(a->getDaysofMonth(month))))))
-                return tx.fail(QStringLiteral("Error inserting record into Zorvi Schedule table."), QStringLiteral(": "));
+                return tx.fail(QStringLiteral("Error inserting record into Zorvi Schedule table."),
+                               QStringLiteral(": "));
         }
         return TxStep::Commit;
     });

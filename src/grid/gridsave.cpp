@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "core/app.h"
+#include "core/operatorrecords.h"
 #include "core/seams.h"
 #include "grid/biddingrules.h"
-#include "grid/gridrecords.h"
 #include "grid/gridrows.h"
 #include "grid/windowmain.h"
 #include "prefs/prefsrules.h"
@@ -76,10 +76,10 @@ bool App::App30Save() {
                 if (rsp.field(QStringLiteral("ZorviPublished")).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
                     refusal = Refusal::Published;
             if (refusal != Refusal::None) return TxStep::Rollback;
-            const std::optional<gridrecords::OperatorRecord> own = gridrecords::lockOperator(zorviDB, userid);
+            const std::optional<operatorrecords::OperatorRecord> own = operatorrecords::lockOperator(zorviDB, userid);
             if (!own) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
-            if (*own != gridrecords::OperatorRecord::Listed) {
-                refusal = *own == gridrecords::OperatorRecord::Gone ? Refusal::OwnGone : Refusal::OwnUnlisted;
+            if (*own != operatorrecords::OperatorRecord::Listed) {
+                refusal = *own == operatorrecords::OperatorRecord::Gone ? Refusal::OwnGone : Refusal::OwnUnlisted;
                 return TxStep::Rollback;
             }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/app.h"
-#include "grid/gridrecords.h"
+#include "core/operatorrecords.h"
 #include "planning/planner.h"
 #include "planning/windowoptimizer.h"
 
@@ -150,9 +150,10 @@ void App::App41Store() {
                 bool given = false;
                 for (int d = 1; d <= days && !given; ++d) given = !markOf(k, d).isEmpty();
                 if (!given) continue;
-                const std::optional<gridrecords::OperatorRecord> record = gridrecords::lockOperator(zorviDB, tab[k][0]);
+                const std::optional<operatorrecords::OperatorRecord> record =
+                    operatorrecords::lockOperator(zorviDB, tab[k][0]);
                 if (!record) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
-                if (*record != gridrecords::OperatorRecord::Listed)
+                if (*record != operatorrecords::OperatorRecord::Listed)
                     gone << nameOf(k);
                 else if (!found[k])
                     changed << nameOf(k);  // his row left the table: his marks would be stored nowhere

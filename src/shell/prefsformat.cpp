@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/exchange.h"
+
 namespace prefsformat {
 
 namespace {
@@ -23,15 +25,6 @@ QString lineText(QByteArray raw) {
     if (raw.endsWith('\n')) raw.chop(1);
     if (raw.endsWith('\r')) raw.chop(1);
     return QString::fromUtf8(raw);
-}
-
-// Six digits, year first, of a month 01 to 12.
-bool isYearMonth(const QString& text) {
-    if (text.size() != 6) return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    const int month = QStringView(text).mid(4, 2).toInt();
-    return month >= 1 && month <= 12;
 }
 
 }  // namespace
@@ -102,7 +95,7 @@ void applyLine(const QString& line, Values& v, bool admin) {
     } else if (is("YearMonth")) {
         // Only a month the program loaded is written; another text (a month "202713", an edited line) keeps the
         // month before, today's by default, so that the start shows a month.
-        if (isYearMonth(value)) v.yearMonth = value;
+        if (exchange::isYearMonth(value)) v.yearMonth = value;
     } else if (is("Sliders")) {
         // The weights are the sliders' positions: a damaged file cannot put one outside their range.
         const auto weight = [&value](qsizetype from) {

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "core/mailaddress.h"
+#include "core/settingsstring.h"
 
 namespace swaprules {
 
@@ -30,7 +31,7 @@ DaySplit splitDays(const QString& bidding, int daysInMonth) {
     return split;
 }
 
-bool listedStatus(const QString& settings) { return !settings.startsWith(QLatin1String("S3"), Qt::CaseInsensitive); }
+bool listedStatus(const QString& settings) { return settingsstring::isListed(settings); }
 
 QString firstName(const QString& fullName) {
     const qsizetype blank = fullName.indexOf(QLatin1Char(' '));

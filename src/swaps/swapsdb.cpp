@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/app.h"
+#include "core/operatorrecords.h"
 
 namespace swapsdb {
 
@@ -40,14 +41,9 @@ bool lookUpOperator(const QString& id, std::optional<Operator>& found) {
 // locks the record: another copy's delete or change of status waits until this transaction has ended. False on a
 // database error.
 bool readListed(const QString& id, bool& listed) {
-    App* a = app();
-    listed = false;
-    if (!selectIn(a->rso, QStringLiteral("SELECT ZorviData FROM ZorviOperatorTable WHERE ZorviID = ") + a->q(id) +
-                              QStringLiteral(" LOCK IN SHARE MODE")))
-        return false;
-    for (; !a->rso.eof(); a->rso.next())
-        if (swaprules::listedStatus(a->setSQLin(field(a->rso, "ZorviData")))) listed = true;
-    return true;
+    const std::optional<operatorrecords::OperatorRecord> record = operatorrecords::lockOperator(app()->zorviDB, id);
+    listed = record == operatorrecords::OperatorRecord::Listed;
+    return record.has_value();
 }
 
 QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
