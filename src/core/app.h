@@ -276,8 +276,14 @@ public:
     void storeOperatorSettings(qint64 n, const QString& id, const QString& settings);
     // Clears the slots from the given one to 20: no operator holds them any more.
     void clearOperatorSettings(qint64 from);
-    // The slot of the operator with this ID (case ignored), 0 when no slot holds it.
+    // The slot of the operator with this ID (compared as sameOperatorId does), 0 when no slot holds it.
     qint64 operatorSlot(const QString& id) const;
+    // Whether two operator IDs name one operator, as the database compares them (idsTellCase).
+    bool sameOperatorId(const QString& a, const QString& b) const;
+    // Reads anew how the database compares operator IDs (idsTellCase): at the start and after an import, whose new
+    // tables take the database's default collation. False when the read failed (the connection's error says why);
+    // the value stays as it was then.
+    bool readIdComparison();
     // (end of data core)
 
     // ---- More state and operations: shell: start-up and preferences file ----

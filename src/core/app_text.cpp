@@ -1,6 +1,8 @@
 // The text routines of the application object: SQL text encoding and the operator settings string.
 
 #include "core/app.h"
+#include "core/operatorids.h"
+#include "core/operatorrecords.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 
@@ -70,6 +72,14 @@ void App::clearOperatorSettings(qint64 from) {
 qint64 App::operatorSlot(const QString& id) const {
     if (id.isEmpty()) return 0;
     for (qint64 n = 1; n < static_cast<qint64>(opids.size()); ++n)
-        if (opids.at(n).compare(id, Qt::CaseInsensitive) == 0) return n;
+        if (sameOperatorId(opids.at(n), id)) return n;
     return 0;
+}
+
+bool App::sameOperatorId(const QString& a, const QString& b) const { return operatorids::same(a, b, idsTellCase); }
+
+bool App::readIdComparison() {
+    const std::optional<bool> told = operatorrecords::idsTellCase(zorviDB);
+    if (told) idsTellCase = *told;
+    return told.has_value();
 }

@@ -102,6 +102,9 @@ struct AppState {
 
     // ---- Current operator and shown month ----
     QString userid;
+    // Whether the database tells operator IDs apart that differ only in case (the ID column's collation): rows are
+    // matched to operators exactly then, else without regard to case (App::sameOperatorId).
+    bool idsTellCase = false;
     qint64 usernr = 0;
     qint64 userrow = 0;
     bool fPlanner = false;

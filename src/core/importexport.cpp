@@ -150,6 +150,9 @@ void App::App31Import() {
                 return;
         }
     }
+    // The new tables compare IDs as the database's default collation does. Should that read fail, the next start
+    // reads it again.
+    readIdComparison();
     notify(exchange::importedMessage(imported));
 }
 

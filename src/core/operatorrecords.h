@@ -21,4 +21,9 @@ enum class OperatorRecord {
 // is enough, as the grid lists each. Nothing when the read failed; the connection's error then says why.
 std::optional<OperatorRecord> lockOperator(Database& db, const QString& id);
 
+// Whether the server tells apart operator IDs that differ only in case: the collation of the operator table's ID
+// column decides (utf8mb4_bin does, utf8mb4_general_ci does not). False when the table does not exist. Nothing when
+// the read failed; the connection's error then says why.
+std::optional<bool> idsTellCase(Database& db);
+
 }  // namespace operatorrecords

@@ -45,6 +45,13 @@ App::OperatorsRead App::selectOperators() {
     // A login with an expired password gets in, but the server refuses every statement until it is changed.
     if (!config.connectRefusal(fAdmin, code, zorviDB.errorMessage()).isEmpty()) return OperatorsRead::LoginRefused;
     if (code != 0) dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
+    // How the server compares the IDs decides how rows are matched to these operators (its lost connection is made
+    // again once by the select, as the operators' is).
+    if (!readIdComparison()) {
+        code = zorviDB.errorCode();
+        if (isConnectionLost(code) || isServerUnreachable(code)) return OperatorsRead::ServerAway;
+        dbFatal(QStringLiteral("Error getting Zorvi Operator data."));
+    }
     return OperatorsRead::Read;
 }
 

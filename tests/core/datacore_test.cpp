@@ -233,6 +233,37 @@ TEST(TablesOpen, OperatorsFillSlotsInIdOrderWhateverTheirStatus) {
     EXPECT_EQ(a->userid, "GH");  // the last row's ID until the current operator is settled
 }
 
+// The start reads how the server compares IDs: rows are matched to operators exactly where the ID column's
+// collation tells case apart, without regard to case elsewhere. An import's new tables may compare otherwise.
+TEST(TablesOpen, TheStartReadsWhetherTheDatabaseTellsIdsInOtherCaseApart) {
+    REQUIRE_TEST_DB();
+    const struct {
+        const char* collation;
+        bool told;
+    } cases[] = {
+        {"utf8mb4_bin", true},        {"utf8mb4_general_ci", false}, {"latin1_swedish_ci", false},
+        {"latin1_bin", true},         {"utf8mb3_general_ci", false}, {"utf8mb4_unicode_ci", false},
+        {"utf8mb3_bin", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collation);
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), c.collation));
+        t.createPlanningTables();
+        t.insertOperator("BE", "Bea Egli", "", "S0A1W5I1E1L1");
+        prepare(t.config());
+        App* a = app();
+        a->idsTellCase = !c.told;
+        a->TablesOpen();
+        ASSERT_TRUE(a->fConnect);
+        EXPECT_EQ(a->idsTellCase, c.told);
+        EXPECT_EQ(a->sameOperatorId("BE", "be"), !c.told);
+        EXPECT_TRUE(a->sameOperatorId("BE", "BE"));
+        EXPECT_FALSE(a->sameOperatorId("BE", "BF"));
+        a->TablesClose();
+    }
+}
+
 TEST(TablesOpen, AtMostTwentyOperatorsAreLoaded) {
     REQUIRE_TEST_DB();
     TestDatabase t;
