@@ -1,10 +1,10 @@
 #include "core/operatorrecords.h"
 
+#include <QRegularExpression>
+
 #include "core/database.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
-
-#include <QRegularExpression>
 
 namespace operatorrecords {
 

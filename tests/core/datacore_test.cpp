@@ -241,8 +241,8 @@ TEST(TablesOpen, TheStartReadsWhetherTheDatabaseTellsIdsInOtherCaseApart) {
         const char* collation;
         bool told;
     } cases[] = {
-        {"utf8mb4_bin", true},        {"utf8mb4_general_ci", false}, {"latin1_swedish_ci", false},
-        {"latin1_bin", true},         {"utf8mb3_general_ci", false}, {"utf8mb4_unicode_ci", false},
+        {"utf8mb4_bin", true}, {"utf8mb4_general_ci", false}, {"latin1_swedish_ci", false},
+        {"latin1_bin", true},  {"utf8mb3_general_ci", false}, {"utf8mb4_unicode_ci", false},
         {"utf8mb3_bin", true},
     };
     for (const auto& c : cases) {
