@@ -114,6 +114,10 @@ public:
     // The plain message of a change whose COMMIT was sent and not answered, when no later try could learn whether
     // it was stored (TxResult::commitUnknown): never "nothing stored". The next try of the change recognises it.
     static QString mayBeStoredText();
+    // The plain message of a change that a check refused in a try after a COMMIT whose answer was lost
+    // (TxResult::afterLostCommit), when the check cannot tell the first try's own result from another copy's change
+    // since: the first try may have been stored. Never "nicht gespeichert", never success.
+    static QString mayBeStoredBeforeText();
     // The end of a read that fills a window (a snapshot or a transaction that only reads), reported as
     // reportTx does, except that a server that cannot be reached again gets unreadableText(): nothing was
     // going to be stored. True when it reported: the window is not filled (or keeps what it showed).

@@ -408,6 +408,7 @@ TxResult runTransaction(Database& db, const std::function<TxStep(Transaction&)>&
         ++result.attempts;
         Transaction tx(db);
         tx.afterLostCommit_ = afterLostCommit;
+        result.afterLostCommit = afterLostCommit;
         TxStep step = TxStep::Commit;
         bool inCommit = false;
         if (!(retry.snapshot ? tx.beginSnapshot() : tx.begin())) {

@@ -234,6 +234,10 @@ struct TxResult {
     // could learn whether it was stored. The change may stand in the database; it must not be reported as "nothing
     // stored". A run with the same TxRetry::change starts from afterLostCommit() (changeOutcomeUnknown()).
     bool commitUnknown = false;
+    // The last try ran after a COMMIT whose answer was lost (Transaction::afterLostCommit): when its body refused the
+    // change (RolledBack), the refusal may be the first try's own result or another copy's change since, and must
+    // not be reported as "nothing stored" unless the body's checks proved it.
+    bool afterLostCommit = false;
     bool committed() const { return end == TxEnd::Committed; }
 };
 

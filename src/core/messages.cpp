@@ -141,6 +141,14 @@ QString App::mayBeStoredText() {
                              "wieder erreichbar ist...");
 }
 
+QString App::mayBeStoredBeforeText() {
+    return QString::fromUtf8(
+               "Die Verbindung zur Zorvix Datenbank war beim Speichern kurz unterbrochen, und "
+               "inzwischen hat eine andere Kopie von Zorvix dieselben Daten geändert.") +
+           QStringLiteral("\n") +
+           QString::fromUtf8("Die Änderung wurde vielleicht schon gespeichert: bitte prüfe es...");
+}
+
 QString App::unreadableText() {
     return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
            QString::fromUtf8("Die Daten konnten nicht gelesen werden: bitte versuche es später noch einmal...");

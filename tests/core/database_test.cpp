@@ -361,6 +361,7 @@ TEST(TransactionGuard, ALostConnectionIsMadeAgainOnceAndTheWholeTransactionRunsA
     EXPECT_TRUE(proxy.hasCut());
     EXPECT_EQ(told, (QList<bool>{false, true}));
     EXPECT_EQ(r.end, TxEnd::RolledBack) << r.failureText.toStdString();
+    EXPECT_TRUE(r.afterLostCommit) << "the rollback was decided by a try after the lost COMMIT";
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 3")), "1");
 
     // The server cannot be reached: one try to connect again, then Disconnected, nothing stored.
@@ -372,6 +373,7 @@ TEST(TransactionGuard, ALostConnectionIsMadeAgainOnceAndTheWholeTransactionRunsA
     proxy.admit();
     r = runCounted(db, tries, insert(4));
     EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
+    EXPECT_FALSE(r.afterLostCommit);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 4")), "1");
 }
 
@@ -434,6 +436,7 @@ TEST(TransactionGuard, ACommitWhoseAnswerIsLostIsRememberedByItsChangeUntilARunD
     r = runTransaction(db, storeOnce(5), named);
     EXPECT_EQ(r.end, TxEnd::Committed) << r.failureText.toStdString();
     EXPECT_EQ(told, QList<bool>{true});
+    EXPECT_TRUE(r.afterLostCommit);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 5")), "1");
     EXPECT_FALSE(changeOutcomeUnknown(db, named.change));
     told.clear();
