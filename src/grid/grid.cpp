@@ -158,6 +158,7 @@ struct OperatorRead {
 // shown operator's record of the month.
 struct MonthRead {
     bool periodFound = false;
+    bool idsTellCase = false;  // how the server compares the IDs (the ID column's collation) at that moment
     QString published, specials;
     QList<OperatorRead> operators;
     QStringList missing() const {
@@ -182,6 +183,11 @@ TxStep readMonth(Transaction& tx, const QString& month, MonthRead& out) {
         out.specials = rs.field(QStringLiteral("ZorviSpecials"));
     }
     if (a->loadWatch) a->loadWatch();
+    // Another copy's import may have given the tables another collation since this copy last read it: the rows are
+    // matched to their operators as the server compares the IDs now.
+    const std::optional<bool> told = operatorrecords::idsTellCase(db);
+    if (!told) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
+    out.idsTellCase = *told;
     rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable ORDER BY ZorviID"));
     if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error reading a Zorvi Operator record."));
     for (; !rs.eof(); rs.next()) {
@@ -340,10 +346,13 @@ bool App::App22Listbox() {
     } else {
         usernr = 0;
         userrow = 0;
+        // The own row is the one of the record the server takes for userid: on a database that tells "BE" and "be"
+        // apart, those are two operators, and the other one's row is never taken for the own.
+        idsTellCase = read.idsTellCase;
         qint64 number = 0;
         for (const OperatorRead& op : read.operators) {
             ++number;
-            const bool own = op.id.compare(userid, Qt::CaseInsensitive) == 0;
+            const bool own = sameOperatorId(op.id, userid);
             if (own) usernr = number;
             // The standing wishes as stored now: another copy may have changed, added or deleted operators
             // since the start.

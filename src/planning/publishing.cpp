@@ -117,8 +117,9 @@ void App::App41Store() {
             for (; !rss.eof(); rss.next()) {
                 const QString id = rss.field(QStringLiteral("ZorviID"));
                 for (int k = 1; k <= operators; ++k) {
-                    // Of several rows of one operator the first one read is the base of his marks.
-                    if (found[k] || id.compare(tab[k][0], Qt::CaseInsensitive) != 0) continue;
+                    // Of several rows of one operator the first one read is the base of his marks. The rows are his as
+                    // the server compares IDs: "be" is not "BE" where the collation tells case apart.
+                    if (found[k] || !sameOperatorId(id, tab[k][0])) continue;
                     bidStrings[k] = setSQLin(rss.field(QStringLiteral("ZorviBidding")));
                     found[k] = true;
                 }

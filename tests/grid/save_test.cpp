@@ -250,4 +250,72 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
+// On a database whose collation tells case apart, "BE" (Bea Egli) and "be" (Bob Ernst) are two operators: each copy's
+// own row is its own operator's, which it shows and saves, and the other one's row stays his. Where the collation does
+// not tell case apart, an ID in other case names the one operator, as before. How the server compares IDs is read at
+// each load: another copy's import may have given the tables another collation since the start.
+TEST_F(SaveTest, TheOwnRowIsTheOwnOperatorsAsTheDatabaseComparesIds) {
+    REQUIRE_TEST_DB();
+    const struct {
+        const char* collation;
+        const char* userid;
+        bool bobListed;      // "be" (Bob Ernst) is stored beside "BE" (Bea Egli)
+        int ownRow;          // the grid row taken for the user's
+        const char* shown;   // its first three days as loaded
+        const char* stored;  // the user's record of the month after typing "F" on day 3 and saving
+        const char* ownId;   // the ID whose row holds it
+    } cases[] = {
+        {"utf8mb4_bin", "BE", true, 1, "W  ", "W F", "BE"},
+        {"utf8mb4_bin", "be", true, 3, "X/ ", "X%47F", "be"},
+        {"utf8mb4_general_ci", "be", false, 1, "W  ", "W F", "BE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collation + std::string(" ") + c.userid);
+        t = std::make_unique<TestDatabase>();
+        t->exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t->name(), QString::fromLatin1(c.collation)));
+        t->createPlanningTables();
+        a->config = t->config();
+        ASSERT_TRUE(a->zorviDB.connect(t->settings())) << a->zorviDB.errorMessage().toStdString();
+        a->fConnect = true;
+        addOperator("BE", "Bea Egli", "S0A2W5I1E1L1");
+        addBidding("202402", "BE", "W" + QString(28, ' '));
+        if (c.bobListed) {
+            addOperator("be", "Bob Ernst", "S0A3W5I1E1L1");
+            addBidding("202402", "be", "X/" + QString(27, ' '));
+        }
+        addPeriod("202402", "N");
+        a->pYearMt = "202402";
+        a->userid = QString::fromLatin1(c.userid);
+        const bool tellsCase = c.bobListed;
+        a->idsTellCase = !tellsCase;  // as read before another copy's import changed the collation
+        build();
+
+        EXPECT_EQ(a->idsTellCase, tellsCase);
+        ASSERT_EQ(a->userrow, c.ownRow);
+        EXPECT_EQ(a->usernr, (c.ownRow + 1) / 2);
+        EXPECT_EQ(ownRow().left(3), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(grid()->isEditing());
+        // Each operator's standing wishes are his own.
+        EXPECT_EQ(a->operatorSlot("BE"), 1);
+        EXPECT_EQ(a->operatorSlot("be"), tellsCase ? 2 : 1);
+
+        grid()->setCell(c.ownRow, 3, "F");
+        w()->ownRowEdited = true;
+        EXPECT_TRUE(a->App30Save());
+        EXPECT_EQ(scripted().messages.last(), "Dein Februar 2024 wurde abgespeichert.\n" + saved);
+        EXPECT_EQ(storedBidding("202402", c.ownId), QString::fromLatin1(c.stored) + QString(26, ' '));
+        if (c.bobListed) {
+            const bool bea = QString::fromLatin1(c.ownId) == "BE";
+            EXPECT_EQ(storedBidding("202402", bea ? "be" : "BE"), (bea ? "X%47" : "W ") + QString(27, ' '));
+        }
+        EXPECT_EQ(count("ZorviScheduleTable"), c.bobListed ? 2 : 1);
+
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->zorviDB.close();
+        a->fConnect = false;
+        t.reset();
+    }
+}
+
 }  // namespace

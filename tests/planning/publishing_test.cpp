@@ -34,15 +34,22 @@ public:
     WindowOptimizer* window = nullptr;
     std::map<QString, QString> stored;  // the bidding strings as stored before publishing
 
+    // The database's collation; empty: the server's default, which does not tell case apart.
+    virtual QString collation() const { return QString(); }
+    // The stored ID of the golden month's operator with this tag.
+    virtual QString idOf(const QString& tag) const { return tag; }
+
     void SetUp() override {
         if (!TestDatabase::available()) GTEST_SKIP() << "no test database server";
         t = std::make_unique<TestDatabase>();
+        if (!collation().isEmpty()) t->exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t->name(), collation()));
         t->createPlanningTables();
         App* a = app();
         a->App02Definitions();
         a->config = t->config();
         ASSERT_TRUE(a->zorviDB.connect(t->settings()));
         a->fConnect = true;
+        ASSERT_TRUE(a->readIdComparison());  // as the start does
         a->pDebug = true;
         a->ymt = kMonth;
         a->fBidding = true;  // the shown month is open
@@ -61,10 +68,11 @@ public:
         for (int d = 1; d <= 28; ++d) g.setCellTag(0, d, month.dayTags[d]);
         for (int k = 1; k <= 3; ++k) {
             const planner::GridOperator& op = month.operators[k - 1];
+            const QString id = idOf(op.tag);
             t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES (%1, 'Operator', '', 'S0A1W1I1E1L1')")
-                        .arg(a->q(op.tag)));
+                        .arg(a->q(id)));
             const int n = k + 1;
-            a->opids[n] = op.tag;
+            a->opids[n] = id;
             a->radioAmt[n] = op.wishes.amount;
             a->radioWkd[n] = op.wishes.weekend;
             a->radioInt[n] = op.wishes.interval;
@@ -72,10 +80,10 @@ public:
             QString row;
             for (int d = 1; d <= 28; ++d) row += op.cells[d];
             g.setCell(2 * k - 1, 0, QStringLiteral("Operator %1").arg(k));
-            g.setCellTag(2 * k - 1, 0, op.tag);
+            g.setCellTag(2 * k - 1, 0, id);
             for (int d = 1; d <= 28; ++d) g.setCell(2 * k - 1, d, op.cells[d]);
             // AB's stored string is shorter than the month: it ends before his two last days, which are blank.
-            stored[op.tag] = k == 1 ? row.left(26) : row;
+            stored[id] = k == 1 ? row.left(26) : row;
         }
         for (const auto& [id, bidding] : stored)
             t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES (%1, %2, %3)")
@@ -361,6 +369,31 @@ TEST_F(Publishing, AMonthPublishedWithAnotherPlanIsNotTakenForTheLostPublish) {
     window->PushSave->click();
     EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month Februar 2027 is published already."));
     EXPECT_EQ(bidding("CD"), "1");
+}
+
+// On a database whose collation tells case apart, "cd" and "CD" are two operators: the plan's operator "cd" is
+// matched to his own row, and the row of "CD" (a planner, not in the grid) is neither his base nor marked.
+class PublishingIdsInOtherCase : public Publishing {
+public:
+    QString collation() const override { return QStringLiteral("utf8mb4_bin"); }
+    QString idOf(const QString& tag) const override { return tag == QLatin1String("CD") ? QStringLiteral("cd") : tag; }
+};
+
+TEST_F(PublishingIdsInOtherCase, EachPlannedOperatorIsMatchedToHisOwnRow) {
+    ASSERT_TRUE(app()->idsTellCase);
+    const QString other = QString(28, QLatin1Char('X'));
+    t->exec("INSERT INTO ZorviOperatorTable VALUES ('CD', 'Carl Dorn', '', 'S3A1W1I1E1L1')");
+    t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202702', 'CD', %1)").arg(app()->q(other)));
+    ASSERT_TRUE(window->PushSave->isEnabled());
+    scripted().answers.push_back(true);
+    window->PushSave->click();
+
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+    EXPECT_EQ(bidding("AB"), kGoldenRows[0]);
+    EXPECT_EQ(bidding("cd"), kGoldenRows[1]);
+    EXPECT_EQ(bidding("EF"), kGoldenRows[2]);
+    EXPECT_EQ(bidding("CD"), other);
+    EXPECT_EQ(published(), QStringLiteral("Y"));
 }
 
 }  // namespace
