@@ -37,9 +37,12 @@ bool App::App30Save() {
                  QString::fromUtf8(". ist nicht gültig (siehe Möglichkeiten unten)...! "));
         return false;
     }
-    // The month the pop-up names, else the one shown; never a text that names no month.
+    // The month the pop-up names, else the one shown; never a text that names no month. A month shown that the
+    // pop-up no longer lists (its record went, and the user kept his typing) keeps the typing: it is never stored
+    // into the month that the pop-up names instead.
+    const bool shownUnlisted = biddingrules::isYearMonth(ymt) && w->rowOfMonth(ymt) < 0;
     if (const QString chosen = w->PopupMtYear->currentData(Qt::UserRole).toString().left(6);
-        biddingrules::isYearMonth(chosen))
+        !shownUnlisted && biddingrules::isYearMonth(chosen))
         ymt = chosen;
     else if (!biddingrules::isYearMonth(ymt)) {
         notify(noMonthText());
@@ -103,6 +106,7 @@ bool App::App30Save() {
         },
         retry);
     rows.release();
+    const QString notStored = QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert...");
     switch (refusal) {
         case Refusal::None:
             break;
@@ -110,31 +114,40 @@ bool App::App30Save() {
             // The load that follows reads the month's record again and shows it published. The message has told
             // the user that his input is not stored: the load asks nothing more.
             errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
-                     QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert..."));
+                     notStored);
             w->ownRowGivenUp = true;
             App22Listbox();
             return false;
-        case Refusal::MonthGone:
+        case Refusal::MonthGone: {
             // No copy lists the month any more (another copy's import replaced the months): the months there are
-            // are listed anew and the one the pop-up then names is loaded. The message has told the user that his
-            // input is not stored: the load asks nothing more.
-            notify(QStringLiteral("Sorry, the month ") + monthName(ymt) +
-                   QStringLiteral(" does not exist any more: your wishes were not stored..."));
-            if (App21Popup()) {
-                w->ownRowGivenUp = true;
+            // are listed anew. When the listing makes the month afresh (the current month and the next four), the
+            // wishes stay typed in the grid for the next "Sichern"; otherwise the month the pop-up names is loaded,
+            // after the question about the typed wishes.
+            const QString month = ymt;
+            const bool listed = App21Popup();
+            const bool back = listed && w->rowOfMonth(month) >= 0;
+            notify(back ? QStringLiteral("Der ") + monthName(month) +
+                              QStringLiteral(" existierte nicht mehr im Einsatzplan und wurde neu angelegt.") + lf +
+                              QString::fromUtf8("Deine Eingaben sind noch nicht abgespeichert: drücke nochmals "
+                                                "\"Sichern\"...")
+                        : QStringLiteral("Der ") + monthName(month) +
+                              QStringLiteral(" existiert nicht mehr im Einsatzplan.") + lf + notStored);
+            if (back)
+                w->nameMonth(month);
+            else if (listed)
                 App22Listbox();
-            }
             return false;
+        }
         case Refusal::OwnGone:
         case Refusal::OwnUnlisted:
             // Nothing is stored for an operator the grid does not list: the row would be nobody's, or the one a later
             // operator with the same ID inherits. What was typed stays in the grid.
-            notify(QStringLiteral("Sorry, your own operator record ") +
-                   prefsrules::operatorLabel(userid, g->cell(row, 0)) +
-                   (refusal == Refusal::OwnGone ? QStringLiteral(" does not exist any more")
-                                                : QStringLiteral(" is not listed in the grid any more (status '") +
-                                                      statustab[3] + QStringLiteral("')")) +
-                   QStringLiteral(": your wishes for ") + monthName(ymt) + QStringLiteral(" were not stored..."));
+            notify(QStringLiteral("Du bist als Operator ") + prefsrules::operatorLabel(userid, g->cell(row, 0)) +
+                   (refusal == Refusal::OwnGone ? QStringLiteral(" nicht mehr im Einsatzplan.")
+                                                : QStringLiteral(" nicht mehr im Einsatzplan (Status '") +
+                                                      statustab[3] + QStringLiteral("').")) +
+                   lf + QString::fromUtf8("Deine Eingaben für den ") + monthName(ymt) +
+                   QStringLiteral(" wurden deshalb nicht abgespeichert..."));
             return false;
     }
     // Only a stored row is reported as saved; when other copies kept the rows locked, the grid keeps the wishes.

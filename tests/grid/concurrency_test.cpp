@@ -101,8 +101,8 @@ TEST_F(Concurrency, ASaveBlockedBehindTheDeleteOfTheOwnOperatorStoresNothingAndS
 
     EXPECT_TRUE(sawTheWait);
     EXPECT_EQ(scripted().messages,
-              QStringList{QStringLiteral("Sorry, your own operator record 'CC' (Chris) does not exist any more: your "
-                                         "wishes for Februar 2024 were not stored...")});
+              QStringList{QString::fromUtf8("Du bist als Operator 'CC' (Chris) nicht mehr im Einsatzplan.\nDeine "
+                                            "Eingaben für den Februar 2024 wurden deshalb nicht abgespeichert...")});
     EXPECT_EQ(count(QStringLiteral("ZorviScheduleTable WHERE ZorviID = 'CC'")), 0);
     EXPECT_EQ(grid()->cell(3, 1), QStringLiteral("X"));
 }

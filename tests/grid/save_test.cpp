@@ -180,13 +180,23 @@ TEST_F(SaveTest, ClearingA28DayMonth) {
 // Another copy removes what the save writes for after the grid was built: the user's own operator record (with his
 // rows, as the registry deletes), his status made the planner's (the grid no longer lists him), or the month's record
 // (an import that replaced the months; also when the month is chosen from a pop-up listed before the import). The
-// save stores nothing and says whose record or which month is gone; a month gone is no longer listed.
+// save stores nothing and says, in German as the grid's other messages, whose record or which month is gone. The typed
+// wishes stay: a month that the pop-up makes afresh (the current month and the next four) is named again, and the next
+// "Sichern" stores them there; a month gone for good is no longer listed, and the load of another month asks first.
+enum class Then {
+    Kept,       // the wishes stay typed in the month shown, nothing asked
+    Recreated,  // the month is listed again, the wishes stay typed, and the next "Sichern" stores them
+    Asked,      // the month is no longer listed; the question about the typed wishes decides
+};
+
 struct GoneCase {
     const char* name;
+    const char* shown;      // the month loaded first
     const char* chosen;     // the month chosen before typing (listed before the other copy's change); empty: none
     QStringList otherCopy;  // what the other copy stores before the save
     QString message;
-    bool monthGone;  // the months are listed anew and another one is shown; else the typed wishes stay
+    Then then;
+    SaveAnswer answer = SaveAnswer::Cancel;  // for Asked
 };
 
 void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
@@ -197,57 +207,116 @@ TEST_P(SaveRecordGone, NothingIsStoredAndTheMessageSaysWhatIsGone) {
     CONNECT_OR_SKIP();
     const GoneCase& c = GetParam();
     addPeriod("202303", "N");
-    fill("202302");
+    fill(QString::fromLatin1(c.shown));
     for (const QString& sql : c.otherCopy) t->exec(sql);
-    const QString month = *c.chosen ? QString::fromLatin1(c.chosen) : QStringLiteral("202302");
+    const QString month = *c.chosen ? QString::fromLatin1(c.chosen) : QString::fromLatin1(c.shown);
     if (*c.chosen) choose(month);
     ASSERT_EQ(a->ymt, month);
     type("XW");
     const QString ownRows = "ZorviScheduleTable WHERE ZorviID = 'CC' AND ZorviYearMonth = " + t->db().quote(month);
     const int rowsBefore = count(ownRows);
     const QString before = storedBidding(month, "CC");
+    scripted().saveAnswers.push_back(c.answer);
 
     EXPECT_FALSE(a->App30Save());
     EXPECT_EQ(scripted().messages, QStringList{c.message});
     EXPECT_EQ(count(ownRows), rowsBefore);
     EXPECT_EQ(storedBidding(month, "CC"), before);
-    if (c.monthGone) {
+    const bool asked = c.then == Then::Asked;
+    EXPECT_EQ(scripted().questions.size(), asked ? 1 : 0) << scripted().questions.join('|').toStdString();
+    if (asked && c.answer == SaveAnswer::Discard) {
         EXPECT_LT(w()->rowOfMonth(month), 0);
         EXPECT_NE(a->ymt, month);
+        EXPECT_FALSE(a->ownRowUnsaved());
         EXPECT_EQ(count("ZorviPeriodTable WHERE ZorviYearMonth = " + t->db().quote(month)), 0);
-    } else {
-        EXPECT_EQ(ownRow().left(2), "XW");
-        EXPECT_TRUE(a->ownRowUnsaved());
+        return;
     }
+    // The typed wishes stay in the month shown.
+    EXPECT_EQ(a->ymt, month);
+    EXPECT_EQ(ownRow().left(2), "XW");
+    EXPECT_TRUE(a->ownRowUnsaved());
+    EXPECT_TRUE(w()->PushSave->isEnabled());
+    if (c.then == Then::Kept) return;
+    EXPECT_EQ(w()->rowOfMonth(month) >= 0, c.then == Then::Recreated);
+    if (c.then == Then::Recreated) {
+        EXPECT_EQ(w()->PopupMtYear->currentData().toString(), month + "N");
+        // The next "Sichern" stores them in the month made afresh.
+        EXPECT_TRUE(a->App30Save());
+        EXPECT_EQ(scripted().messages.last(), "Dein " + a->monthName(month) + " wurde abgespeichert.\n" + saved);
+        EXPECT_EQ(storedBidding(month, "CC"), "XW" + QString(int(a->daynbrs) - 2, ' '));
+        EXPECT_FALSE(a->ownRowUnsaved());
+        return;
+    }
+    // Kept after the question: the pop-up names another month, but the next "Sichern" is about the month shown. It is
+    // refused again, and nothing lands in the month that the pop-up names.
+    const QString named = w()->PopupMtYear->currentData().toString().left(6);
+    ASSERT_NE(named, month);
+    const int namedRows = count("ZorviScheduleTable WHERE ZorviYearMonth = " + t->db().quote(named));
+    const QString namedOwn = storedBidding(named, "CC");
+    EXPECT_FALSE(a->App30Save());
+    EXPECT_EQ(scripted().messages, (QStringList{c.message, c.message}));
+    EXPECT_EQ(scripted().questions.size(), 2);
+    EXPECT_EQ(count("ZorviScheduleTable WHERE ZorviYearMonth = " + t->db().quote(named)), namedRows);
+    EXPECT_EQ(storedBidding(named, "CC"), namedOwn);
+    EXPECT_EQ(ownRow().left(2), "XW");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Gone, SaveRecordGone,
     ::testing::Values(
         GoneCase{"OwnRecordDeleted",
+                 "202302",
                  "",
                  {"DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'",
                   "DELETE FROM ZorviScheduleTable WHERE ZorviID = 'CC'"},
-                 "Sorry, your own operator record 'CC' (Chris) does not exist any more: your wishes for Februar 2023 "
-                 "were not stored...",
-                 false},
+                 QString::fromUtf8("Du bist als Operator 'CC' (Chris) nicht mehr im Einsatzplan.\nDeine Eingaben für "
+                                   "den Februar 2023 wurden deshalb nicht abgespeichert..."),
+                 Then::Kept},
         GoneCase{"OwnRecordMadeAPlanner",
+                 "202302",
                  "",
                  {"UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'"},
-                 "Sorry, your own operator record 'CC' (Chris) is not listed in the grid any more (status 'Planer'): "
-                 "your wishes for Februar 2023 were not stored...",
-                 false},
-        GoneCase{"MonthRemovedByAnImport",
+                 QString::fromUtf8("Du bist als Operator 'CC' (Chris) nicht mehr im Einsatzplan (Status 'Planer')."
+                                   "\nDeine Eingaben für den Februar 2023 wurden deshalb nicht abgespeichert..."),
+                 Then::Kept},
+        GoneCase{"MonthRemovedByAnImportAndTheTypingGivenUp",
+                 "202302",
                  "",
                  {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202302'"},
-                 "Sorry, the month Februar 2023 does not exist any more: your wishes were not stored...",
-                 true},
-        GoneCase{
-            "MonthChosenFromAPopUpListedBeforeTheImport",
-            "202303",
-            {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202303'"},
-            QString::fromUtf8("Sorry, the month März 2023 does not exist any more: your wishes were not stored..."),
-            true}),
+                 "Der Februar 2023 existiert nicht mehr im Einsatzplan.\nDeine Eingaben wurden deshalb nicht "
+                 "abgespeichert...",
+                 Then::Asked,
+                 SaveAnswer::Discard},
+        GoneCase{"MonthRemovedByAnImportAndTheTypingKept",
+                 "202302",
+                 "",
+                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202302'"},
+                 "Der Februar 2023 existiert nicht mehr im Einsatzplan.\nDeine Eingaben wurden deshalb nicht "
+                 "abgespeichert...",
+                 Then::Asked,
+                 SaveAnswer::Cancel},
+        GoneCase{"MonthChosenFromAPopUpListedBeforeTheImport",
+                 "202302",
+                 "202303",
+                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202303'"},
+                 QString::fromUtf8("Der März 2023 existiert nicht mehr im Einsatzplan.\nDeine Eingaben wurden "
+                                   "deshalb nicht abgespeichert..."),
+                 Then::Asked,
+                 SaveAnswer::Discard},
+        GoneCase{"CurrentMonthRemovedByAnImportAndMadeAfresh",
+                 "202402",
+                 "",
+                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"},
+                 QString::fromUtf8("Der Februar 2024 existierte nicht mehr im Einsatzplan und wurde neu angelegt.\n"
+                                   "Deine Eingaben sind noch nicht abgespeichert: drücke nochmals \"Sichern\"..."),
+                 Then::Recreated},
+        GoneCase{"NextMonthChosenFromAPopUpListedBeforeTheImportAndMadeAfresh",
+                 "202402",
+                 "202403",
+                 {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202403'"},
+                 QString::fromUtf8("Der März 2024 existierte nicht mehr im Einsatzplan und wurde neu angelegt.\n"
+                                   "Deine Eingaben sind noch nicht abgespeichert: drücke nochmals \"Sichern\"..."),
+                 Then::Recreated}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 // On a database whose collation tells case apart, "BE" (Bea Egli) and "be" (Bob Ernst) are two operators: each copy's
