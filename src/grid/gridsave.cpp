@@ -106,15 +106,20 @@ bool App::App30Save() {
         },
         retry);
     rows.release();
+    // A try after a COMMIT whose answer was lost cannot tell its own first try from another copy's change since: the
+    // refusal may follow a row that the first try stored.
+    const bool mayBeStored = refusal != Refusal::None && saved.afterLostCommit;
     const QString notStored = QStringLiteral("Deine Eingaben wurden deshalb nicht abgespeichert...");
     switch (refusal) {
         case Refusal::None:
             break;
         case Refusal::Published:
-            // The load that follows reads the month's record again and shows it published. The message has told
-            // the user that his input is not stored: the load asks nothing more.
-            errorMsg(QStringLiteral("Der ") + monthName(ymt) + QStringLiteral(" wurde inzwischen publiziert.") + lf +
-                     notStored);
+            // The load that follows reads the month's record again and shows it published, as it is stored. The
+            // message has told the user that his input is not stored (or may have been, before the month was
+            // published): the load asks nothing more.
+            errorMsg(mayBeStored ? mayBeStoredBeforeText()
+                                 : QStringLiteral("Der ") + monthName(ymt) +
+                                       QStringLiteral(" wurde inzwischen publiziert.") + lf + notStored);
             w->ownRowGivenUp = true;
             App22Listbox();
             return false;
@@ -126,12 +131,13 @@ bool App::App30Save() {
             const QString month = ymt;
             const bool listed = App21Popup();
             const bool back = listed && w->rowOfMonth(month) >= 0;
-            notify(back ? QStringLiteral("Der ") + monthName(month) +
-                              QStringLiteral(" existierte nicht mehr im Einsatzplan und wurde neu angelegt.") + lf +
-                              QString::fromUtf8("Deine Eingaben sind noch nicht abgespeichert: drücke nochmals "
-                                                "\"Sichern\"...")
-                        : QStringLiteral("Der ") + monthName(month) +
-                              QStringLiteral(" existiert nicht mehr im Einsatzplan.") + lf + notStored);
+            notify(mayBeStored ? mayBeStoredBeforeText()
+                   : back      ? QStringLiteral("Der ") + monthName(month) +
+                                QStringLiteral(" existierte nicht mehr im Einsatzplan und wurde neu angelegt.") + lf +
+                                QString::fromUtf8("Deine Eingaben sind noch nicht abgespeichert: drücke nochmals "
+                                                  "\"Sichern\"...")
+                          : QStringLiteral("Der ") + monthName(month) +
+                                QStringLiteral(" existiert nicht mehr im Einsatzplan.") + lf + notStored);
             if (back)
                 w->nameMonth(month);
             else if (listed)
@@ -142,6 +148,10 @@ bool App::App30Save() {
         case Refusal::OwnUnlisted:
             // Nothing is stored for an operator the grid does not list: the row would be nobody's, or the one a later
             // operator with the same ID inherits. What was typed stays in the grid.
+            if (mayBeStored) {
+                notify(mayBeStoredBeforeText());
+                return false;
+            }
             notify(QStringLiteral("Du bist als Operator ") + prefsrules::operatorLabel(userid, g->cell(row, 0)) +
                    (refusal == Refusal::OwnGone ? QStringLiteral(" nicht mehr im Einsatzplan.")
                                                 : QStringLiteral(" nicht mehr im Einsatzplan (Status '") +

@@ -193,6 +193,18 @@ void App::App41Store() {
         },
         retry);
 
+    // A try after a COMMIT whose answer was lost that its checks refuse cannot tell the first try's publish from
+    // another copy's change since (a plan of its own, a reopening, a removed month): the planner hears that the
+    // month may have been published and checks it in the main window, which is loaded again.
+    if (refusal != Refusal::None && stored.afterLostCommit) {
+        planYmt.clear();
+        refuse(QStringLiteral("The connection to the Zorvi database was lost while the month %1 was being published, "
+                              "and another copy of Zorvix has changed the month since.\nThe plan may have been "
+                              "published: please check the month in the main window.")
+                   .arg(monthName(month)));
+        if (App21Popup()) App22Listbox();
+        return;
+    }
     switch (refusal) {
         case Refusal::Published:
             // The grid shows the month as it is now: published.

@@ -91,6 +91,60 @@ TEST_F(Connection, ASaveWhoseCommitAnswerWasLostWhileTheServerRestartsIsConfirme
     EXPECT_FALSE(a->ownRowUnsaved());
 }
 
+// The save's COMMIT was stored, its answer lost, and the reconnect refused; before the next "Sichern" another copy
+// publishes the month, removes its record (an import) or deletes the user's operator record. The next "Sichern" runs
+// after the lost COMMIT and its checks refuse it: they cannot tell the first try's row from the other copy's change, so
+// the user hears that the wishes may have been stored and to check, never "nicht abgespeichert". What follows is what
+// follows the same refusal otherwise: the month shown published, or the wishes kept typed.
+TEST_F(Connection, ARetryAfterALostCommitThatItsChecksRefuseSaysTheWishesMayBeStored) {
+    REQUIRE_TEST_DB();
+    const struct {
+        const char* what;
+        QStringList otherCopy;
+        bool shownPublished;  // else the wishes stay typed
+    } cases[] = {
+        {"published",
+         {"UPDATE ZorviPeriodTable SET ZorviPublished = 'Y' WHERE ZorviYearMonth = '202402'",
+          "UPDATE ZorviScheduleTable SET ZorviBidding = CONCAT('1', SUBSTRING(ZorviBidding, 2)) WHERE ZorviID = 'CC'"},
+         true},
+        {"month removed", {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202402'"}, false},
+        {"own record deleted", {"DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        connectThroughProxy();
+        type("XW");
+        proxy->cutAfter("COMMIT", /*refuseAfterCut=*/true);
+        EXPECT_FALSE(a->App30Save());
+        EXPECT_TRUE(proxy->hasCut());
+        EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+        EXPECT_EQ(storedBidding("202402", "CC"), "XW" + QString(27, ' '));  // the first try was stored
+
+        for (const QString& sql : c.otherCopy) t->exec(sql);
+        proxy->admit();
+        EXPECT_FALSE(a->App30Save());
+        EXPECT_EQ(scripted().messages, (QStringList{App::mayBeStoredText(), App::mayBeStoredBeforeText()}));
+        EXPECT_TRUE(scripted().questions.isEmpty());
+        if (c.shownPublished) {
+            EXPECT_FALSE(a->fBidding);
+            EXPECT_EQ(grid()->cell(3, 1), "1");
+            EXPECT_EQ(grid()->cell(3, 2), "W");
+        } else {
+            EXPECT_EQ(ownRow().left(2), "XW");
+            EXPECT_TRUE(a->ownRowUnsaved());
+        }
+
+        delete a->mainWin_.data();
+        a->wMain = false;
+        a->zorviDB.close();
+        a->fConnect = false;
+        proxy.reset();
+        t.reset();
+        scripted().messages.clear();
+        forgetUnknownChanges();
+    }
+}
+
 // The server is away: the plain message, nothing stored, the wishes stay typed; once it is back, pressing
 // "Sichern" again stores them.
 TEST_F(Connection, ASaveWhileTheServerIsAwayKeepsTheWishesForALaterSave) {

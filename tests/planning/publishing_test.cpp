@@ -349,10 +349,33 @@ INSTANTIATE_TEST_SUITE_P(Reconnect, PublishingLostCommit, ::testing::Values(fals
                              return std::string(info.param ? "Fails" : "Succeeds");
                          });
 
-// After a COMMIT whose answer was lost, a month found published with another plan's marks is not taken for this
-// publish: it is refused as published already.
-TEST_F(Publishing, AMonthPublishedWithAnotherPlanIsNotTakenForTheLostPublish) {
+// The message of a publish whose first try's COMMIT answer was lost and whose retry its checks refuse.
+QString mayBePublished() {
+    return QString::fromUtf8(
+        "The connection to the Zorvi database was lost while the month Februar 2027 was being "
+        "published, and another copy of Zorvix has changed the month since.\nThe plan may have "
+        "been published: please check the month in the main window.");
+}
+
+// The publish's COMMIT is stored and its answer lost while the server restarts; before the next "Save" another copy
+// changes the month: it publishes another plan over it, reopens it (the marks blanked), or removes its record (an
+// import). The retry cannot prove that what it finds is its own plan, and its checks refuse it: the planner hears that
+// the plan may have been published and to check, never "published already" or "nothing was published"; "Save" is no
+// longer offered, and the main window shows the month as stored.
+struct LostCommitCase {
+    const char* name;
+    QStringList otherCopy;
+    const char* flag;  // the month's flag afterwards; empty: no record
+};
+
+void PrintTo(const LostCommitCase& c, std::ostream* os) { *os << c.name; }
+
+class PublishingLostCommitRefused : public Publishing, public ::testing::WithParamInterface<LostCommitCase> {};
+
+TEST_P(PublishingLostCommitRefused, TheRetrySaysThePlanMayBePublished) {
+    const LostCommitCase& c = GetParam();
     App* a = app();
+    scripted().clock = QDateTime(QDate(2024, 2, 14), QTime(10, 0));  // the pop-up creates no month of 2027
     ConnectionSettings s = t->settings();
     StallProxy proxy(s.host, s.port, /*hideTls=*/true);
     ASSERT_TRUE(proxy.isListening());
@@ -362,14 +385,38 @@ TEST_F(Publishing, AMonthPublishedWithAnotherPlanIsNotTakenForTheLostPublish) {
     scripted().answers.push_back(true);
     window->PushSave->click();
     ASSERT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
-    // Another copy reopens the month and publishes its own plan meanwhile: CD has the day job of day 1.
-    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = '1' WHERE ZorviID = 'CD' AND ZorviYearMonth = '202702'");
+    ASSERT_EQ(published(), QStringLiteral("Y"));  // the first try was stored
+    for (const QString& sql : c.otherCopy) t->exec(sql);
+    std::map<QString, QString> now;
+    for (const auto& [id, text] : stored) now[id] = bidding(id);
     proxy.admit();
     scripted().answers.push_back(true);
     window->PushSave->click();
-    EXPECT_EQ(scripted().messages.last(), QStringLiteral("The month Februar 2027 is published already."));
-    EXPECT_EQ(bidding("CD"), "1");
+
+    EXPECT_EQ(scripted().messages, (QStringList{App::mayBeStoredText(), mayBePublished()}));
+    for (const auto& [id, text] : now) EXPECT_EQ(bidding(id), text) << id.toStdString();
+    EXPECT_EQ(*c.flag ? published() : QString(), QString::fromLatin1(c.flag));
+    EXPECT_FALSE(window->PushSave->isEnabled());
+    EXPECT_TRUE(a->planYmt.isEmpty());
+    WindowMain* main = a->existingWindowMain();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->rowOfMonth(kMonth) >= 0, *c.flag != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherCopy, PublishingLostCommitRefused,
+    ::testing::Values(
+        LostCommitCase{
+            "PublishedAnotherPlan",
+            {"UPDATE ZorviScheduleTable SET ZorviBidding = '1' WHERE ZorviID = 'CD' AND ZorviYearMonth = '202702'"},
+            "Y"},
+        LostCommitCase{"Reopened",
+                       {"UPDATE ZorviPeriodTable SET ZorviPublished = 'N' WHERE ZorviYearMonth = '202702'",
+                        "UPDATE ZorviScheduleTable SET ZorviBidding = REPLACE(REPLACE(REPLACE(ZorviBidding, '1', ' '), "
+                        "'A', ' '), 'G', ' ') WHERE ZorviYearMonth = '202702'"},
+                       "N"},
+        LostCommitCase{"Removed", {"DELETE FROM ZorviPeriodTable WHERE ZorviYearMonth = '202702'"}, ""}),
+    [](const ::testing::TestParamInfo<LostCommitCase>& info) { return std::string(info.param.name); });
 
 // On a database whose collation tells case apart, "cd" and "CD" are two operators: the plan's operator "cd" is
 // matched to his own row, and the row of "CD" (a planner, not in the grid) is neither his base nor marked.
