@@ -52,7 +52,7 @@ void App::App71ConfMt() {
     WindowSwitching::clearPopup(w->PopupConfDay);
     for (const swapsdb::StoredRequest& r : *offered) {
         // Addressed to the user: his own day that the requester wants; to anyone: the day to be taken over.
-        const QString shown = swaprules::sameCode(r.addressee, userid) ? r.day2 : r.day1;
+        const QString shown = sameOperatorId(r.addressee, userid) ? r.day2 : r.day1;
         WindowSwitching::addRow(w->PopupConfDay, swaprules::dayText(shown),
                                 swaprules::joinKey({r.requester, r.addressee, r.day1, r.day2}));
     }

@@ -75,7 +75,8 @@ struct RequestsAndOwnDays {
     bool offered(const StoredRequest& r, const QString& userid) const {
         const auto row = own.constFind(r.month);
         return swaprules::offeredTo(r.requester, r.addressee, r.day1,
-                                    row == own.cend() ? std::nullopt : std::optional<QString>(*row), userid);
+                                    row == own.cend() ? std::nullopt : std::optional<QString>(*row), userid,
+                                    app()->idsTellCase);
     }
 };
 TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid, const QString& failure,
@@ -161,7 +162,7 @@ LookUp partnerOn(const QString& month, const QString& userid, int day) {
         QList<Row> rows;
         for (; !a->rss.eof(); a->rss.next()) rows << Row{field(a->rss, "ZorviID"), field(a->rss, "ZorviBidding")};
         for (const Row& row : rows) {
-            if (swaprules::sameCode(row.id, userid)) continue;
+            if (a->sameOperatorId(row.id, userid)) continue;
             const QString bidding = a->setSQLin(row.bidding);
             if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
             if (!lookUpOperator(row.id, partner.found))
@@ -314,7 +315,7 @@ std::optional<QStringList> monthsWithRequestsFor(const QString& userid) {
     QStringList months;
     for (const StoredRequest& r : read.requests) {
         // The user's own give-aways let their month appear too.
-        const bool ownGiveAway = swaprules::sameCode(r.requester, userid) && r.addressee == swaprules::anyone();
+        const bool ownGiveAway = app()->sameOperatorId(r.requester, userid) && r.addressee == swaprules::anyone();
         if ((ownGiveAway || read.offered(r, userid)) && (months.isEmpty() || months.last() != r.month))
             months << r.month;
     }
@@ -324,7 +325,7 @@ std::optional<QStringList> monthsWithRequestsFor(const QString& userid) {
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid) {
     App* a = app();
     Database& db = a->zorviDB;
-    if (!swaprules::waitsFor(key.requester, key.addressee, userid)) return Answer::NoLongerValid;
+    if (!swaprules::waitsFor(key.requester, key.addressee, userid, a->idsTellCase)) return Answer::NoLongerValid;
     // A swap is agreed to by its addressee; a give-away (to "--") is taken over.
     if (swap == (key.addressee == swaprules::anyone())) return Answer::NoLongerValid;
     const QString updating = QStringLiteral("Error updating Zorvi Schedule table.");
@@ -370,8 +371,8 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         for (; !a->rss.eof(); a->rss.next()) {
             const QString id = field(a->rss, "ZorviID");
             const QString bidding = a->setSQLin(field(a->rss, "ZorviBidding"));
-            if (!c.requester && swaprules::sameCode(id, key.requester)) c.requester = bidding;
-            if (!c.answerer && swaprules::sameCode(id, userid)) c.answerer = bidding;
+            if (!c.requester && a->sameOperatorId(id, key.requester)) c.requester = bidding;
+            if (!c.answerer && a->sameOperatorId(id, userid)) c.answerer = bidding;
         }
         // The operators the answer moves a day for, the answerer first: each must still have a record with a status
         // the grid lists. The shared locks keep the records until the answer is stored.
@@ -383,9 +384,9 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         for (; !a->rso.eof(); a->rso.next()) {
             const QString id = field(a->rso, "ZorviID");
             if (!swaprules::listedStatus(a->setSQLin(field(a->rso, "ZorviData")))) continue;
-            if (swaprules::sameCode(id, key.requester)) c.requesterKnown = true;
-            if (swaprules::sameCode(id, key.addressee)) c.addresseeKnown = true;
-            if (swaprules::sameCode(id, userid)) answererListed = true;
+            if (a->sameOperatorId(id, key.requester)) c.requesterKnown = true;
+            if (a->sameOperatorId(id, key.addressee)) c.addresseeKnown = true;
+            if (a->sameOperatorId(id, userid)) answererListed = true;
         }
         if (!answererListed) {
             answer = Answer::AnswererGone;
@@ -450,7 +451,7 @@ Remaining remainingRequest(const QString& userid, const QString& excludedRequest
         return Remaining::NotRead;
     if (read.requests.isEmpty()) return Remaining::NoRows;
     for (const StoredRequest& r : read.requests) {
-        if (read.offered(r, userid) && !swaprules::sameCode(r.requester, excludedRequester) && r.day1 != excludedDay1)
+        if (read.offered(r, userid) && !app()->sameOperatorId(r.requester, excludedRequester) && r.day1 != excludedDay1)
             return Remaining::Found;
     }
     return Remaining::NoneForUser;
