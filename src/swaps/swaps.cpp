@@ -226,6 +226,19 @@ void App::App65ReqPB() {
                    QStringLiteral("' nicht mehr im Einsatzplan.") + lf + notStored);
             App61ReqMt();
             return;
+        case swapsdb::Sent::PartnerOffDay:
+            // Another copy moved the wanted day to someone else: the window looks up who holds it now.
+            notify(QStringLiteral("Der Operator '") + partnerId + QStringLiteral("' (") + w->FieldReqUser1->text() +
+                   QStringLiteral(") hat am ") + swaprules::dayText(wantedDay) +
+                   QStringLiteral(" keinen Einsatz mehr.") + lf + notStored);
+            App63ReqDay1();
+            return;
+        case swapsdb::Sent::OwnOnWantedDay:
+            // The wanted day is an own duty day by now: the month's days are listed anew.
+            notify(QStringLiteral("Am ") + swaprules::dayText(wantedDay) +
+                   QStringLiteral(" hast du selbst schon einen Einsatz.") + lf + notStored);
+            App61ReqMt();
+            return;
         case swapsdb::Sent::PartnerGone:
             // Listed anew, the month shows whoever else holds the wanted day.
             notify(QStringLiteral("Der Operator '") + partnerId + QStringLiteral("' (") + w->FieldReqUser1->text() +

@@ -265,11 +265,34 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                                QStringLiteral(" LOCK IN SHARE MODE"));
             if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
             const int day = day1.toInt();
+            const int daysInMonth = static_cast<int>(a->getDaysofMonth(month));
             const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-            if (!published || day < 1 || day > a->getDaysofMonth(month) || day > own.size() ||
+            if (!published || day < 1 || day > daysInMonth || day > own.size() ||
                 !swaprules::isPlanMark(own.at(day - 1))) {
                 sent = Sent::NotValid;
                 return TxStep::Rollback;
+            }
+            if (addressee != swaprules::anyone()) {
+                // A swap asks the one who holds the wanted day: the partner's row, read under a lock that keeps
+                // another copy's answer or publish from moving the day until the request is stored.
+                const int wanted = day2.toInt();
+                if (wanted < 1 || wanted > daysInMonth || wanted == day) {
+                    sent = Sent::NotValid;
+                    return TxStep::Rollback;
+                }
+                if (wanted <= own.size() && swaprules::isPlanMark(own.at(wanted - 1))) {
+                    sent = Sent::OwnOnWantedDay;
+                    return TxStep::Rollback;
+                }
+                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(addressee) +
+                                   QStringLiteral(" LOCK IN SHARE MODE"));
+                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                const QString partner = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+                if (wanted > partner.size() || !swaprules::isPlanMark(partner.at(wanted - 1))) {
+                    sent = Sent::PartnerOffDay;
+                    return TxStep::Rollback;
+                }
             }
             a->rsw = db.select(sameRequest);
             if (db.errorCode() != 0) return tx.fail(checking);

@@ -43,13 +43,27 @@ LookUp partnerOn(const QString& month, const QString& userid, int day);
 // The operator record of an ID.
 LookUp operatorById(const QString& id);
 
-enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, MonthGone, OwnGone, PartnerGone, Busy };
+enum class Sent {
+    Stored,
+    Duplicate,
+    NoSuchRequest,
+    NotValid,
+    MonthGone,
+    OwnGone,
+    PartnerGone,
+    PartnerOffDay,
+    OwnOnWantedDay,
+    Busy
+};
 // Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
 // the same requester, month, own day and wanted day, and one that could not be granted (the month is not
-// published, or the own day is no duty day of the user or no day of the month: NotValid); or withdraws ("RA")
-// every such request of the user. Under the request's lock the month's period record, the user's operator record
-// and, for a swap, the partner's are read again: MonthGone, OwnGone, PartnerGone when one no longer exists or an
-// operator's status is no longer listed (swaprules::listedStatus); nothing is stored then. Busy: nothing was
+// published, or the own day is no duty day of the user or no day of the month, or a swap's wanted day is no other
+// day of the month: NotValid); or withdraws ("RA") every such request of the user. Under the request's lock the
+// month's period record, the user's operator record and, for a swap, the partner's are read again: MonthGone,
+// OwnGone, PartnerGone when one no longer exists or an operator's status is no longer listed
+// (swaprules::listedStatus); and a swap reads both rows of the month again: PartnerOffDay when the partner no longer
+// holds the wanted day (another copy moved it), OwnOnWantedDay when the user holds it himself by now. Nothing is
+// stored then. Busy: nothing was
 // stored, and the failure, the other copies' locks or a server that could not be reached again have been reported
 // (a COMMIT sent and not answered as possibly stored). Each request is a named change (TxRetry::change): a COMMIT
 // lost on its way back counts as Stored when the next try of the same request, on this or a later press, finds it
