@@ -631,6 +631,49 @@ TEST_F(SwapRequest, ARequestForAMonthOrAnOperatorThatIsGoneStoresNothingAndSaysW
 
 // The check reads the partner's record under a lock: another copy that is deleting him is waited for, and the request
 // is refused once the delete is stored, instead of being stored beside it.
+TEST_F(SwapRequest, ARequestOfAUserWhoWasGoneBeforeTheWindowOpenedSaysSo) {
+    REQUIRE_TEST_DB();
+    const QString ownGone = QString::fromUtf8(
+        "Du bist als Operator 'CC' nicht mehr im Einsatzplan.\n"
+        "Der Abtauschwunsch wurde deshalb nicht gespeichert...");
+    const struct {
+        const char* what;
+        bool swap;
+        const char* before;
+    } cases[] = {
+        {"deleted, swap", true, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'"},
+        {"deleted, give-away", false, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'"},
+        {"a planner, give-away", false,
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connect());
+        scenario();
+        t->exec(c.before);
+        open();
+        ASSERT_EQ(w()->PopupReqDay->currentText(), "3.");
+        if (c.swap) {
+            pick(w()->PopupReqDay1, "10.");
+        } else {
+            w()->RadioReq2->click();
+            pick(w()->PopupReqUser2, "irgend jemand");
+        }
+        ASSERT_TRUE(w()->PushReq->isEnabled());
+        w()->PushReq->click();
+        EXPECT_EQ(scripted().messages, QStringList{ownGone});
+        EXPECT_TRUE(requests().isEmpty());
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        EXPECT_NE(w(), nullptr);
+        scripted().messages.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+// The check reads the partner's record under a lock: another copy that is deleting him is waited for, and the request
+// is refused once the delete is stored, instead of being stored beside it.
 TEST_F(SwapRequest, ARequestWaitsForAnotherCopyDeletingThePartnerAndIsRefused) {
     CONNECT_OR_SKIP();
     scenario();
