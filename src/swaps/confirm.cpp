@@ -191,6 +191,15 @@ void App::App74ConfPB() {
                 platform::bringToFront(w);
                 listAnew(this);
                 return;
+            case swapsdb::Answer::Unproven:
+                // A COMMIT whose answer was lost, and another copy's change since: the answer may have been stored.
+                // Nothing is mailed for it; the grid and the lists show what is stored now.
+                notify(mayBeStoredBeforeText());
+                if (existingWindowMain()) App22Listbox();
+                if (!existingWindowSwitching()) return;
+                platform::bringToFront(w);
+                listAnew(this);
+                return;
             case swapsdb::Answer::Done:
                 if (existingWindowMain()) App22Listbox();
                 platform::bringToFront(w);

@@ -97,6 +97,14 @@ std::optional<Answered> moveDuty(bool swap, const QString& requester, const QStr
     return out;
 }
 
+bool holdsDuty(const std::optional<QString>& bidding, int day) { return bidding && isPlanMark(dayOf(*bidding, day)); }
+
+bool dutyMoved(bool swap, const std::optional<QString>& requester, const std::optional<QString>& answerer, int d1,
+               int d2) {
+    if (!requester || holdsDuty(requester, d1) || !holdsDuty(answerer, d1)) return false;
+    return !swap || (holdsDuty(requester, d2) && !holdsDuty(answerer, d2));
+}
+
 Grant grant(const GrantCase& c) {
     auto inMonth = [&c](int d) { return d >= 1 && d <= c.daysInMonth; };
     if (!c.published || !inMonth(c.d1) || (c.swap && (!inMonth(c.d2) || c.d2 == c.d1))) return Grant::Never;

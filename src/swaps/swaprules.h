@@ -87,6 +87,14 @@ struct Answered {
 std::optional<Answered> moveDuty(bool swap, const QString& requester, const QString& answerer, int d1, int d2,
                                  int daysInMonth);
 
+// Whether a bidding string holds a duty on day n (from 1): a plan mark there. No row holds none.
+bool holdsDuty(const std::optional<QString>& bidding, int day);
+// Whether the two rows of a month show the duty moved as an answer moves it (moveDuty): both rows exist, the requester
+// no longer holds d1 and the answerer does, and for a swap the requester holds d2 and the answerer no longer does. A
+// retry after a COMMIT whose answer was lost takes only this as proof that its answer was stored.
+bool dutyMoved(bool swap, const std::optional<QString>& requester, const std::optional<QString>& answerer, int d1,
+               int d2);
+
 // Whether a stored request can still be granted when an operator answers it.
 enum class Grant {
     Yes,              // moveDuty moves the duty

@@ -245,6 +245,12 @@ void App::App65ReqPB() {
                    QStringLiteral(") ist nicht mehr im Einsatzplan.") + lf + notStored);
             App61ReqMt();
             return;
+        case swapsdb::Sent::Unproven:
+            // A COMMIT whose answer was lost, and another copy's change since: the first try may have been stored.
+            // Nothing is mailed for it; the window lists anew what is stored, the own requests' days included.
+            notify(mayBeStoredBeforeText());
+            App60Request();
+            return;
         case swapsdb::Sent::Busy:
             return;  // reported; the window keeps the choices
         case swapsdb::Sent::Stored:

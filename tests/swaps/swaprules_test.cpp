@@ -312,3 +312,36 @@ TEST(SwapMoves, ARequestThatNobodyCanEverGrantIsToldFromOneTheAnswererCannot) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a lost COMMIT an answer counts as stored only when both rows show what it alone moves: the requester's
+// offered day gone to the answerer, and for a swap the wanted day gone to the requester.
+TEST(SwapMoves, OnlyBothRowsMovedProveAnAnswer) {
+    const QString req = QStringLiteral("  1       ");  // duty on day 3
+    const QString ans = QStringLiteral("     1    ");  // duty on day 6
+    const Answered swapped = *moveDuty(true, req, ans, 3, 6, 10);
+    const Answered taken = *moveDuty(false, req, ans, 3, 0, 10);
+    struct Case {
+        const char* what;
+        bool swap;
+        std::optional<QString> requester, answerer;
+        bool moved;
+    } cases[] = {
+        {"a swap stored", true, swapped.requester, swapped.answerer, true},
+        {"a take-over stored", false, taken.requester, taken.answerer, true},
+        {"nothing moved", true, req, ans, false},
+        {"nothing taken over", false, req, ans, false},
+        {"both hold the offered day", false, req, QStringLiteral("  1  1"), false},
+        {"the wanted day not moved", true, taken.requester, taken.answerer, false},
+        {"the requester's row gone", false, std::nullopt, taken.answerer, false},
+        {"the answerer's row gone", false, taken.requester, std::nullopt, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dutyMoved(c.swap, c.requester, c.answerer, 3, 6), c.moved) << c.what;
+    EXPECT_TRUE(holdsDuty(QStringLiteral("  g"), 3));
+    EXPECT_FALSE(holdsDuty(QStringLiteral("  W"), 3));
+    EXPECT_FALSE(holdsDuty(QStringLiteral("  1"), 4));
+    EXPECT_FALSE(holdsDuty(std::nullopt, 3));
+}
+
+}  // namespace
