@@ -52,7 +52,7 @@ void App::App71ConfMt() {
     WindowSwitching::clearPopup(w->PopupConfDay);
     for (const swapsdb::StoredRequest& r : *offered) {
         // Addressed to the user: his own day that the requester wants; to anyone: the day to be taken over.
-        const QString shown = swaprules::sameCode(r.addressee, userid) ? r.day2 : r.day1;
+        const QString shown = sameOperatorId(r.addressee, userid) ? r.day2 : r.day1;
         WindowSwitching::addRow(w->PopupConfDay, swaprules::dayText(shown),
                                 swaprules::joinKey({r.requester, r.addressee, r.day1, r.day2}));
     }
@@ -186,6 +186,15 @@ void App::App74ConfPB() {
             case swapsdb::Answer::Removed:
                 // It could never be granted and is gone: the lists and the grid show the rest.
                 notify(refused + lf + QStringLiteral("Er wurde deshalb gelöscht."));
+                if (existingWindowMain()) App22Listbox();
+                if (!existingWindowSwitching()) return;
+                platform::bringToFront(w);
+                listAnew(this);
+                return;
+            case swapsdb::Answer::Unproven:
+                // A COMMIT whose answer was lost, and another copy's change since: the answer may have been stored.
+                // Nothing is mailed for it; the grid and the lists show what is stored now.
+                notify(mayBeStoredBeforeText());
                 if (existingWindowMain()) App22Listbox();
                 if (!existingWindowSwitching()) return;
                 platform::bringToFront(w);

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "core/mailaddress.h"
+#include "core/operatorids.h"
 #include "core/settingsstring.h"
 
 namespace swaprules {
@@ -48,8 +49,9 @@ QString joinKey(const RequestKey& key) { return key.requester + key.addressee + 
 
 RequestKey splitKey(const QString& key) { return {key.mid(0, 2), key.mid(2, 2), key.mid(4, 2), key.mid(6, 2)}; }
 
-bool waitsFor(const QString& requester, const QString& addressee, const QString& userid) {
-    return !sameCode(requester, userid) && (sameCode(addressee, userid) || addressee == anyone());
+bool waitsFor(const QString& requester, const QString& addressee, const QString& userid, bool caseTold) {
+    return !operatorids::same(requester, userid, caseTold) &&
+           (operatorids::same(addressee, userid, caseTold) || addressee == anyone());
 }
 
 bool takerOnDuty(const QString& addressee, const QString& day1, const QString& ownBidding) {
@@ -58,8 +60,8 @@ bool takerOnDuty(const QString& addressee, const QString& day1, const QString& o
 }
 
 bool offeredTo(const QString& requester, const QString& addressee, const QString& day1,
-               const std::optional<QString>& ownBidding, const QString& userid) {
-    if (!waitsFor(requester, addressee, userid)) return false;
+               const std::optional<QString>& ownBidding, const QString& userid, bool caseTold) {
+    if (!waitsFor(requester, addressee, userid, caseTold)) return false;
     if (addressee != anyone()) return true;
     return ownBidding && !takerOnDuty(addressee, day1, *ownBidding);
 }
@@ -93,6 +95,14 @@ std::optional<Answered> moveDuty(bool swap, const QString& requester, const QStr
         out.requester = putAt(out.requester, d2, taken);
     }
     return out;
+}
+
+bool holdsDuty(const std::optional<QString>& bidding, int day) { return bidding && isPlanMark(dayOf(*bidding, day)); }
+
+bool dutyMoved(bool swap, const std::optional<QString>& requester, const std::optional<QString>& answerer, int d1,
+               int d2) {
+    if (!requester || holdsDuty(requester, d1) || !holdsDuty(answerer, d1)) return false;
+    return !swap || (holdsDuty(requester, d2) && !holdsDuty(answerer, d2));
 }
 
 Grant grant(const GrantCase& c) {

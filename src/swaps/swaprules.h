@@ -41,7 +41,8 @@ QString firstName(const QString& fullName);
 // The action code of a button: the group letter ("R" request, "C" confirmation) and the first character
 // of the button's caption: "RT", "RV", "RA", "CB", "CÜ", "CA".
 QString actionCode(QChar group, const QString& caption);
-// Whether two codes or IDs are the same, regardless of case.
+// Whether two codes are the same, regardless of case: the action codes, "--", the published flag. Operator IDs are
+// compared as the database compares them (operatorids::same), never with this.
 bool sameCode(const QString& a, const QString& b);
 
 // The addressee of a give-away: anyone.
@@ -57,16 +58,18 @@ struct RequestKey {
 QString joinKey(const RequestKey& key);
 RequestKey splitKey(const QString& key);
 // Whether a stored request waits for the user's answer: another operator made it, and it is addressed to
-// the user by ID or to anyone.
-bool waitsFor(const QString& requester, const QString& addressee, const QString& userid);
+// the user by ID or to anyone. IDs name one operator as the database compares them: exactly when caseTold (a
+// collation that tells case apart, such as utf8mb4_bin), without regard to case otherwise.
+bool waitsFor(const QString& requester, const QString& addressee, const QString& userid, bool caseTold);
 // Whether a give-away (addressed to anyone) offers a day that the operator with this bidding string holds
 // himself: he cannot take it over, and cannot decline it either; it waits for the others.
 bool takerOnDuty(const QString& addressee, const QString& day1, const QString& ownBidding);
 // Whether a stored request is offered to the user for an answer: it waits for him (waitsFor), and a give-away
 // only while he has a row in its month (ownBidding, his string of the request's month; none: no row) and holds
-// no duty on its day himself (takerOnDuty). He could neither take nor decline such a give-away.
+// no duty on its day himself (takerOnDuty). He could neither take nor decline such a give-away. IDs compare as for
+// waitsFor.
 bool offeredTo(const QString& requester, const QString& addressee, const QString& day1,
-               const std::optional<QString>& ownBidding, const QString& userid);
+               const std::optional<QString>& ownBidding, const QString& userid, bool caseTold);
 
 // Puts a character at day n (from 1) of a bidding string; a string shorter than the day is padded with
 // blanks first, so that the character lands on its own day. Other days and a longer string stay as they are.
@@ -83,6 +86,14 @@ struct Answered {
 };
 std::optional<Answered> moveDuty(bool swap, const QString& requester, const QString& answerer, int d1, int d2,
                                  int daysInMonth);
+
+// Whether a bidding string holds a duty on day n (from 1): a plan mark there. No row holds none.
+bool holdsDuty(const std::optional<QString>& bidding, int day);
+// Whether the two rows of a month show the duty moved as an answer moves it (moveDuty): both rows exist, the requester
+// no longer holds d1 and the answerer does, and for a swap the requester holds d2 and the answerer no longer does. A
+// retry after a COMMIT whose answer was lost takes only this as proof that its answer was stored.
+bool dutyMoved(bool swap, const std::optional<QString>& requester, const std::optional<QString>& answerer, int d1,
+               int d2);
 
 // Whether a stored request can still be granted when an operator answers it.
 enum class Grant {

@@ -226,11 +226,30 @@ void App::App65ReqPB() {
                    QStringLiteral("' nicht mehr im Einsatzplan.") + lf + notStored);
             App61ReqMt();
             return;
+        case swapsdb::Sent::PartnerOffDay:
+            // Another copy moved the wanted day to someone else: the window looks up who holds it now.
+            notify(QStringLiteral("Der Operator '") + partnerId + QStringLiteral("' (") + w->FieldReqUser1->text() +
+                   QStringLiteral(") hat am ") + swaprules::dayText(wantedDay) +
+                   QStringLiteral(" keinen Einsatz mehr.") + lf + notStored);
+            App63ReqDay1();
+            return;
+        case swapsdb::Sent::OwnOnWantedDay:
+            // The wanted day is an own duty day by now: the month's days are listed anew.
+            notify(QStringLiteral("Am ") + swaprules::dayText(wantedDay) +
+                   QStringLiteral(" hast du selbst schon einen Einsatz.") + lf + notStored);
+            App61ReqMt();
+            return;
         case swapsdb::Sent::PartnerGone:
             // Listed anew, the month shows whoever else holds the wanted day.
             notify(QStringLiteral("Der Operator '") + partnerId + QStringLiteral("' (") + w->FieldReqUser1->text() +
                    QStringLiteral(") ist nicht mehr im Einsatzplan.") + lf + notStored);
             App61ReqMt();
+            return;
+        case swapsdb::Sent::Unproven:
+            // A COMMIT whose answer was lost, and another copy's change since: the first try may have been stored.
+            // Nothing is mailed for it; the window lists anew what is stored, the own requests' days included.
+            notify(mayBeStoredBeforeText());
+            App60Request();
             return;
         case swapsdb::Sent::Busy:
             return;  // reported; the window keeps the choices

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <functional>
+#include <map>
 
 #include "core/app.h"
 #include "core/operatorrecords.h"
@@ -51,6 +52,36 @@ QString requestsLockName() { return QStringLiteral("zorvix.requests"); }
 // The name of a change as TxRetry::change takes it: the same for the same change tried again.
 QString changeName(const QStringList& parts) { return QStringLiteral("swaps ") + parts.join(QLatin1Char(' ')); }
 
+// What the try of a change had stored when it sent its COMMIT, kept while that COMMIT's outcome is unknown: the rows
+// that a lost COMMIT may have changed are changed by other copies too, and only this tells the next try of the same
+// change its own result from theirs.
+struct CommitSent {
+    Answer answer = Answer::Done;         // an answer: Done, or Removed (deleted as one nobody can grant)
+    std::optional<QString> requesterRow;  // a withdrawal: the requester's row of the month as it read it
+};
+// By the database and the change's name, as the transaction guard remembers a change whose outcome is unknown.
+std::map<QString, CommitSent>& commitsSent() {
+    static std::map<QString, CommitSent> sent;
+    return sent;
+}
+QString commitKey(const Database& db, const QString& change) { return db.place() + QLatin1Char('\n') + change; }
+// Kept only while the outcome of its COMMIT is unknown.
+void settle(const QString& key, const TxResult& result) {
+    if (!result.commitUnknown) commitsSent().erase(key);
+}
+
+// The row of an operator in the month (the first one), read with a shared lock in the body of a transaction; false on
+// a database error.
+bool lockRow(const QString& month, const QString& id, std::optional<QString>& row) {
+    App* a = app();
+    row.reset();
+    if (!selectIn(a->rss, QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") + a->q(month) +
+                              QStringLiteral(" AND ZorviID = ") + a->q(id) + QStringLiteral(" LOCK IN SHARE MODE")))
+        return false;
+    if (!a->rss.eof()) row = a->setSQLin(field(a->rss, "ZorviBidding"));
+    return true;
+}
+
 QList<StoredRequest> requestsIn(RecordSet& rs) {
     QList<StoredRequest> list;
     for (; !rs.eof(); rs.next())
@@ -75,7 +106,8 @@ struct RequestsAndOwnDays {
     bool offered(const StoredRequest& r, const QString& userid) const {
         const auto row = own.constFind(r.month);
         return swaprules::offeredTo(r.requester, r.addressee, r.day1,
-                                    row == own.cend() ? std::nullopt : std::optional<QString>(*row), userid);
+                                    row == own.cend() ? std::nullopt : std::optional<QString>(*row), userid,
+                                    app()->idsTellCase);
     }
 };
 TxStep readRequests(Transaction& tx, const QString& conditionAndOrder, const QString& userid, const QString& failure,
@@ -161,7 +193,7 @@ LookUp partnerOn(const QString& month, const QString& userid, int day) {
         QList<Row> rows;
         for (; !a->rss.eof(); a->rss.next()) rows << Row{field(a->rss, "ZorviID"), field(a->rss, "ZorviBidding")};
         for (const Row& row : rows) {
-            if (swaprules::sameCode(row.id, userid)) continue;
+            if (a->sameOperatorId(row.id, userid)) continue;
             const QString bidding = a->setSQLin(row.bidding);
             if (day < 1 || day > bidding.size() || !swaprules::isPlanMark(bidding.at(day - 1))) continue;
             if (!lookUpOperator(row.id, partner.found))
@@ -196,6 +228,7 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
     const QString deleting = QStringLiteral("Error deleting Zorvi Switching request.");
     TxRetry retry;
     retry.change = changeName({code.toUpper(), month, userid, addressee, day1, day2});
+    const QString sentKey = commitKey(db, retry.change);
     // The duplicate check finds no row when there is none: a locking read then locks only a gap, which does not
     // keep another copy from passing the same check. The named lock serialises check and insert between copies.
     NamedLock requests(db);
@@ -215,20 +248,43 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                                 QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) +
                                 QStringLiteral(" AND ZorviDay2 = ") + a->q(day2)))
                     return tx.fail(deleting);
-                if (db.affectedRows() == 0) {
-                    // After a COMMIT lost on its way back, the rows this withdrawal deleted are gone already.
-                    sent = tx.afterLostCommit() ? Sent::Stored : Sent::NoSuchRequest;
+                const bool deleted = db.affectedRows() > 0;
+                if (!deleted && !tx.afterLostCommit()) {
+                    sent = Sent::NoSuchRequest;
                     return TxStep::Rollback;
                 }
+                // The user's row of the month: an answer to the request moves his offered day away (and, for a swap,
+                // the wanted day to him), a withdrawal leaves both as they are.
+                std::optional<QString> own;
+                if (!lockRow(month, userid, own)) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                if (!deleted) {
+                    // After a COMMIT lost on its way back the request is gone: withdrawn by the try before, or answered
+                    // by another copy since. Only days that no answer moved prove the withdrawal.
+                    const auto before = commitsSent().find(sentKey);
+                    const bool unmoved = before != commitsSent().end() &&
+                                         swaprules::holdsDuty(before->second.requesterRow, day1.toInt()) ==
+                                             swaprules::holdsDuty(own, day1.toInt()) &&
+                                         swaprules::holdsDuty(before->second.requesterRow, day2.toInt()) ==
+                                             swaprules::holdsDuty(own, day2.toInt());
+                    sent = unmoved ? Sent::Stored : Sent::Unproven;
+                    return TxStep::Rollback;
+                }
+                commitsSent()[sentKey] = CommitSent{Answer::Done, own};
                 return TxStep::Commit;
             }
             tx.setCommitFailure(inserting, QStringLiteral(": "));
             if (!requests.isHeld() && !requests.acquire(requestsLockName(), db.lockWaitSeconds()))
                 return tx.fail(checking);
             if (tx.afterLostCommit()) {
-                // After a COMMIT lost on its way back, a row found is the one the try before stored: it counts as
-                // stored, whatever happened to the month or the operators since.
-                a->rsw = db.select(sameRequest);
+                // After a COMMIT lost on its way back, the row the try before stored counts as stored, whatever
+                // happened to the month or the operators since. Without it, the checks below may refuse what another
+                // copy changed since (an answer that deleted the stored request): that refusal cannot tell whether the
+                // try before was stored.
+                a->rsw = db.select(QStringLiteral("SELECT * FROM ZorviSwitchingTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" AND ZorviID1 = ") + a->q(userid) +
+                                   QStringLiteral(" AND ZorviID2 = ") + a->q(addressee) +
+                                   QStringLiteral(" AND ZorviDay1 = ") + a->q(day1) +
+                                   QStringLiteral(" AND ZorviDay2 = ") + a->q(day2) + QStringLiteral(" FOR UPDATE"));
                 if (db.errorCode() != 0) return tx.fail(checking);
                 if (!a->rsw.eof()) return TxStep::Rollback;
             }
@@ -264,11 +320,34 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                                QStringLiteral(" LOCK IN SHARE MODE"));
             if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
             const int day = day1.toInt();
+            const int daysInMonth = static_cast<int>(a->getDaysofMonth(month));
             const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-            if (!published || day < 1 || day > a->getDaysofMonth(month) || day > own.size() ||
+            if (!published || day < 1 || day > daysInMonth || day > own.size() ||
                 !swaprules::isPlanMark(own.at(day - 1))) {
                 sent = Sent::NotValid;
                 return TxStep::Rollback;
+            }
+            if (addressee != swaprules::anyone()) {
+                // A swap asks the one who holds the wanted day: the partner's row, read under a lock that keeps
+                // another copy's answer or publish from moving the day until the request is stored.
+                const int wanted = day2.toInt();
+                if (wanted < 1 || wanted > daysInMonth || wanted == day) {
+                    sent = Sent::NotValid;
+                    return TxStep::Rollback;
+                }
+                if (wanted <= own.size() && swaprules::isPlanMark(own.at(wanted - 1))) {
+                    sent = Sent::OwnOnWantedDay;
+                    return TxStep::Rollback;
+                }
+                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
+                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(addressee) +
+                                   QStringLiteral(" LOCK IN SHARE MODE"));
+                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                const QString partner = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
+                if (wanted > partner.size() || !swaprules::isPlanMark(partner.at(wanted - 1))) {
+                    sent = Sent::PartnerOffDay;
+                    return TxStep::Rollback;
+                }
             }
             a->rsw = db.select(sameRequest);
             if (db.errorCode() != 0) return tx.fail(checking);
@@ -285,7 +364,10 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
         },
         retry);
     requests.release();
+    settle(sentKey, result);
     if (a->reportTx(result)) return Sent::Busy;
+    // A refusal in a try after a lost COMMIT may be the first try's own result, changed since by another copy.
+    if (result.afterLostCommit && sent != Sent::Stored) return Sent::Unproven;
     return sent;
 }
 
@@ -314,7 +396,7 @@ std::optional<QStringList> monthsWithRequestsFor(const QString& userid) {
     QStringList months;
     for (const StoredRequest& r : read.requests) {
         // The user's own give-aways let their month appear too.
-        const bool ownGiveAway = swaprules::sameCode(r.requester, userid) && r.addressee == swaprules::anyone();
+        const bool ownGiveAway = app()->sameOperatorId(r.requester, userid) && r.addressee == swaprules::anyone();
         if ((ownGiveAway || read.offered(r, userid)) && (months.isEmpty() || months.last() != r.month))
             months << r.month;
     }
@@ -324,13 +406,14 @@ std::optional<QStringList> monthsWithRequestsFor(const QString& userid) {
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid) {
     App* a = app();
     Database& db = a->zorviDB;
-    if (!swaprules::waitsFor(key.requester, key.addressee, userid)) return Answer::NoLongerValid;
+    if (!swaprules::waitsFor(key.requester, key.addressee, userid, a->idsTellCase)) return Answer::NoLongerValid;
     // A swap is agreed to by its addressee; a give-away (to "--") is taken over.
     if (swap == (key.addressee == swaprules::anyone())) return Answer::NoLongerValid;
     const QString updating = QStringLiteral("Error updating Zorvi Schedule table.");
     TxRetry retry;
     retry.change = changeName({swap ? QStringLiteral("CB") : QStringLiteral("CU"), month, key.requester, key.addressee,
                                key.day1, key.day2, userid});
+    const QString sentKey = commitKey(db, retry.change);
     Answer answer = Answer::NoLongerValid;
     const TxResult result = runTransaction(db, [&](Transaction& tx) {
         answer = Answer::NoLongerValid;
@@ -342,16 +425,25 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                         QStringLiteral(" AND ZorviDay2 = ") + a->q(key.day2)))
             return tx.fail(QStringLiteral("Error deleting Zorvi Switching table."));
         if (db.affectedRows() == 0) {
-            // After a COMMIT lost on its way back the request is gone; the try before stored the answer when the
-            // answerer now holds the offered day, which he did not before.
-            if (tx.afterLostCommit()) {
-                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(userid));
-                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
-                const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-                const int d1 = key.day1.toInt();
-                if (d1 >= 1 && d1 <= own.size() && swaprules::isPlanMark(own.at(d1 - 1))) answer = Answer::Done;
+            if (!tx.afterLostCommit()) return TxStep::Rollback;
+            // After a COMMIT lost on its way back the request is gone: deleted by the try before, or answered or
+            // withdrawn in another copy since. A deletion of a request nobody could grant is told as that deletion;
+            // an answer counts as stored only when both rows show the days moved.
+            const auto before = commitsSent().find(sentKey);
+            if (before == commitsSent().end()) {
+                answer = Answer::Unproven;
+                return TxStep::Rollback;
             }
+            if (before->second.answer == Answer::Removed) {
+                answer = Answer::Removed;
+                return TxStep::Rollback;
+            }
+            std::optional<QString> requester, answerer;
+            if (!lockRow(month, key.requester, requester) || !lockRow(month, userid, answerer))
+                return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+            answer = swaprules::dutyMoved(swap, requester, answerer, key.day1.toInt(), key.day2.toInt())
+                         ? Answer::Done
+                         : Answer::Unproven;
             return TxStep::Rollback;
         }
 
@@ -370,8 +462,8 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         for (; !a->rss.eof(); a->rss.next()) {
             const QString id = field(a->rss, "ZorviID");
             const QString bidding = a->setSQLin(field(a->rss, "ZorviBidding"));
-            if (!c.requester && swaprules::sameCode(id, key.requester)) c.requester = bidding;
-            if (!c.answerer && swaprules::sameCode(id, userid)) c.answerer = bidding;
+            if (!c.requester && a->sameOperatorId(id, key.requester)) c.requester = bidding;
+            if (!c.answerer && a->sameOperatorId(id, userid)) c.answerer = bidding;
         }
         // The operators the answer moves a day for, the answerer first: each must still have a record with a status
         // the grid lists. The shared locks keep the records until the answer is stored.
@@ -383,9 +475,9 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
         for (; !a->rso.eof(); a->rso.next()) {
             const QString id = field(a->rso, "ZorviID");
             if (!swaprules::listedStatus(a->setSQLin(field(a->rso, "ZorviData")))) continue;
-            if (swaprules::sameCode(id, key.requester)) c.requesterKnown = true;
-            if (swaprules::sameCode(id, key.addressee)) c.addresseeKnown = true;
-            if (swaprules::sameCode(id, userid)) answererListed = true;
+            if (a->sameOperatorId(id, key.requester)) c.requesterKnown = true;
+            if (a->sameOperatorId(id, key.addressee)) c.addresseeKnown = true;
+            if (a->sameOperatorId(id, userid)) answererListed = true;
         }
         if (!answererListed) {
             answer = Answer::AnswererGone;
@@ -399,6 +491,7 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                 // Nobody can ever take it: it goes, with the refusal.
                 tx.setCommitFailure(QStringLiteral("Error deleting Zorvi Switching table."));
                 answer = Answer::Removed;
+                commitsSent()[sentKey] = CommitSent{Answer::Removed, std::nullopt};
                 return TxStep::Commit;
             case swaprules::Grant::TakerOnDuty:
                 answer = Answer::TakerOnDuty;
@@ -418,8 +511,10 @@ Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKe
                 return tx.fail(updating);
         }
         answer = Answer::Done;
+        commitsSent()[sentKey] = CommitSent{Answer::Done, std::nullopt};
         return TxStep::Commit;
     }, retry);
+    settle(sentKey, result);
     // An answer whose outcome is unknown (a COMMIT sent and not answered) is Disconnected whatever ended its tries:
     // the window keeps it, so that the next press of the same answer learns what was stored.
     if (a->reportTx(result))
@@ -450,7 +545,7 @@ Remaining remainingRequest(const QString& userid, const QString& excludedRequest
         return Remaining::NotRead;
     if (read.requests.isEmpty()) return Remaining::NoRows;
     for (const StoredRequest& r : read.requests) {
-        if (read.offered(r, userid) && !swaprules::sameCode(r.requester, excludedRequester) && r.day1 != excludedDay1)
+        if (read.offered(r, userid) && !app()->sameOperatorId(r.requester, excludedRequester) && r.day1 != excludedDay1)
             return Remaining::Found;
     }
     return Remaining::NoneForUser;

@@ -43,17 +43,34 @@ LookUp partnerOn(const QString& month, const QString& userid, int day);
 // The operator record of an ID.
 LookUp operatorById(const QString& id);
 
-enum class Sent { Stored, Duplicate, NoSuchRequest, NotValid, MonthGone, OwnGone, PartnerGone, Busy };
+enum class Sent {
+    Stored,
+    Duplicate,
+    NoSuchRequest,
+    NotValid,
+    MonthGone,
+    OwnGone,
+    PartnerGone,
+    PartnerOffDay,
+    OwnOnWantedDay,
+    Unproven,
+    Busy
+};
 // Stores a swap ("RT", addressed to the partner) or a give-away ("RV", addressed to "--"), refusing one with
 // the same requester, month, own day and wanted day, and one that could not be granted (the month is not
-// published, or the own day is no duty day of the user or no day of the month: NotValid); or withdraws ("RA")
-// every such request of the user. Under the request's lock the month's period record, the user's operator record
-// and, for a swap, the partner's are read again: MonthGone, OwnGone, PartnerGone when one no longer exists or an
-// operator's status is no longer listed (swaprules::listedStatus); nothing is stored then. Busy: nothing was
-// stored, and the failure, the other copies' locks or a server that could not be reached again have been reported
-// (a COMMIT sent and not answered as possibly stored). Each request is a named change (TxRetry::change): a COMMIT
-// lost on its way back counts as Stored when the next try of the same request, on this or a later press, finds it
-// stored (or, for a withdrawal, gone).
+// published, or the own day is no duty day of the user or no day of the month, or a swap's wanted day is no other
+// day of the month: NotValid); or withdraws ("RA") every such request of the user. Under the request's lock the
+// month's period record, the user's operator record and, for a swap, the partner's are read again: MonthGone,
+// OwnGone, PartnerGone when one no longer exists or an operator's status is no longer listed
+// (swaprules::listedStatus); and a swap reads both rows of the month again: PartnerOffDay when the partner no longer
+// holds the wanted day (another copy moved it), OwnOnWantedDay when the user holds it himself by now. Nothing is
+// stored then. Busy: nothing was stored, and the failure, the other copies' locks or a server that could not be
+// reached again have been reported (a COMMIT sent and not answered as possibly stored). Each request is a named
+// change (TxRetry::change): a COMMIT lost on its way back counts as Stored when the next try of the same request, on
+// this or a later press, proves it: the request stored as sent, or for a withdrawal the request gone while the user's
+// row still holds (or lacks) its days as when he withdrew it, so that no answer moved them. Unproven: such a try could
+// not prove it, and another copy changed the rows since (an answer, a publish); whatever the checks refused, the first
+// try may have been stored. Nothing was stored by this try, and nothing has been reported.
 Sent sendRequest(const QString& code, const QString& month, const QString& userid, const QString& addressee,
                  const QString& day1, const QString& day2);
 
@@ -77,7 +94,17 @@ enum class Remaining { NoRows, NoneForUser, Found, NotRead };
 // texts exclude nothing). NoRows: the table holds no request at all.
 Remaining remainingRequest(const QString& userid, const QString& excludedRequester, const QString& excludedDay1);
 
-enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, AnswererGone, Removed, Busy, Disconnected };
+enum class Answer {
+    Done,
+    NoLongerValid,
+    TakerOnDuty,
+    TakerWithoutRow,
+    AnswererGone,
+    Removed,
+    Unproven,
+    Busy,
+    Disconnected
+};
 // Agrees to a swap (swap true) or takes over a give-away, as one transaction: the request row is deleted
 // and both bidding strings of the month are rewritten. NoLongerValid: nothing changed, the request is gone.
 // TakerOnDuty, TakerWithoutRow: nothing changed, the give-away offers a day the answerer holds himself, or lies
@@ -86,8 +113,12 @@ enum class Answer { Done, NoLongerValid, TakerOnDuty, TakerWithoutRow, AnswererG
 // can never be granted (see swaprules::grant; a swap whose addressee cannot grant it is one, and so is a request
 // whose requester is gone or no longer listed) and was deleted. Busy: nothing changed, and the failure or the other
 // copies' locks have been reported. Disconnected: the server could not be reached again, or a COMMIT was sent and
-// not answered and no later try could learn its outcome; it has been reported (the latter as possibly stored). Each answer is a named change (TxRetry::change): a COMMIT
-// lost on its way back counts as Done when the next try of the same answer finds it stored.
+// not answered and no later try could learn its outcome; it has been reported (the latter as possibly stored). Each
+// answer is a named change (TxRetry::change): when a COMMIT was lost on its way back and the next try of the same
+// answer, on this or a later press, finds the request gone, it is Done only when both rows show the days moved
+// (swaprules::dutyMoved), Removed when the try before deleted it as one nobody can grant, and otherwise Unproven: the
+// try before may have been stored, and another copy changed the rows since; nothing has been reported. A request
+// still stored proves that the try before was not, and the answer is tried as on a first press.
 Answer answerRequest(bool swap, const QString& month, const swaprules::RequestKey& key, const QString& userid);
 
 }  // namespace swapsdb

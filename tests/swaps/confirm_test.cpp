@@ -296,6 +296,7 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         const char* meanwhile;
         Outcome outcome;
         const char* listed;  // the requests the window lists afterwards
+        bool beforeOpening = false;  // the other copy's change comes before the window opens
     } cases[] = {
         {"withdrawn", "CB", "DELETE FROM ZorviSwitchingTable", Refused, ""},
         {"answered by another copy", "CÜ", "UPDATE ZorviScheduleTable SET ZorviBidding = '' WHERE ZorviID = 'AA'",
@@ -317,6 +318,10 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         {"taker deleted", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", OwnGone, "BBCC0512,AA--07"},
         {"taker a planner now", "CÜ", "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'",
          OwnGone, "BBCC0512,AA--07"},
+        {"addressee of the swap deleted before the window opened", "CB",
+         "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", OwnGone, "BBCC0512,AA--07", true},
+        {"taker deleted before the window opened", "CÜ", "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'", OwnGone,
+         "BBCC0512,AA--07", true},
         // A swap has one answerer: what keeps him from granting it keeps everyone.
         {"addressee no longer on the wanted day", "CB",
          "UPDATE ZorviScheduleTable SET ZorviBidding = 'X' WHERE ZorviID = 'CC'", Removed, "AA--07"},
@@ -344,11 +349,12 @@ TEST_F(SwapConfirm, AnAnswerThatNoLongerHoldsChangesNothingAndARequestNobodyCanG
         scenario();
         addRequest("BB", "CC", kMonth, "05", "12");
         addRequest("AA", "--", kMonth, "07");
+        if (c.beforeOpening) t->exec(c.meanwhile);
         a->App70Confirm();
         const bool swap = QString(c.code) == "CB";
         pick(w()->PopupConfDay, swap ? "12." : "7.");
         // The other copy changes the stored rows between the listing and the answer.
-        t->exec(c.meanwhile);
+        if (!c.beforeOpening) t->exec(c.meanwhile);
         QStringList rows = requests();
         if (c.outcome == Removed) rows.removeAll(swap ? "202405 BB CC 05 12" : "202405 AA -- 07 ");
         const QMap<QString, QString> before = strings();

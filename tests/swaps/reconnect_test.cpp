@@ -274,6 +274,187 @@ TEST_F(SwapReconnect, EveryChangeWhoseCommitAnswerWasLostGivesItsUsualOutcomeOnc
     }
 }
 
+// An answer to a request that nobody can grant deletes it with "nicht mehr gültig"; that COMMIT's answer is lost. The
+// next try, at once or on the next press, finds the request gone and the answerer holding the offered day (he held it
+// already: that is why it could not be granted), and the requester's day possibly gone too: it tells the deletion it
+// made, never an agreement or a take-over, and opens no mail.
+TEST_F(SwapReconnect, ADeletionOfARequestNobodyCanGrantIsToldAsThatDeletionAfterALostCommit) {
+    REQUIRE_TEST_DB();
+    const QString removed =
+        QString::fromUtf8("Dieser Abtauschwunsch ist nicht mehr gültig...\nEr wurde deshalb gelöscht.");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;    // before the window lists the requests
+        std::function<void()> meanwhile;  // after it, before the answer
+        const char* day;
+        QString ccAfter, aaAfter, bbAfter;
+    } cases[] = {
+        {"a swap whose addressee holds the offered day already",
+         [&] {
+             t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = '%1' WHERE ZorviID = 'CC'")
+                         .arg(duty({3, 5})));
+             addRequest("BB", "CC", kMonth, "05", "03");
+         },
+         [] {}, "3.", duty({3, 5}), duty({10, 20}), duty({5})},
+        {"a give-away whose day another copy moved to the taker", [&] { addRequest("AA", "--", kMonth, "10"); },
+         [&] {
+             t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = '%1' WHERE ZorviID = 'AA'")
+                         .arg(duty({20})));
+             t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = '%1' WHERE ZorviID = 'CC'")
+                         .arg(duty({3, 10})));
+         },
+         "10.", duty({3, 10}), duty({20}), duty({5})},
+    };
+    for (const Case& c : cases) {
+        for (const bool reconnectFails : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reconnectFails ? ", reconnect fails" : ", reconnect succeeds"));
+            ASSERT_TRUE(connectThroughProxy()) << a->zorviDB.errorMessage().toStdString();
+            scenario();
+            c.prepare();
+            a->App70Confirm();
+            ASSERT_NE(w(), nullptr);
+            pick(w()->PopupConfDay, c.day);
+            ASSERT_TRUE(w()->PushConf->isEnabled());
+            c.meanwhile();
+            proxy->cutAfter("COMMIT", reconnectFails);
+            w()->PushConf->click();
+            EXPECT_TRUE(proxy->hasCut());
+            if (reconnectFails) {
+                EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+                ASSERT_NE(w(), nullptr);
+                ASSERT_TRUE(w()->PushConf->isEnabled());
+                proxy->admit();
+                scripted().messages.clear();
+                w()->PushConf->click();
+            }
+            EXPECT_EQ(scripted().messages, QStringList{removed});
+            EXPECT_TRUE(scripted().openedUrls.isEmpty());
+            EXPECT_TRUE(requests().isEmpty());
+            EXPECT_EQ(bidding(kMonth, "CC"), c.ccAfter);
+            EXPECT_EQ(bidding(kMonth, "AA"), c.aaAfter);
+            EXPECT_EQ(bidding(kMonth, "BB"), c.bbAfter);
+            scripted().messages.clear();
+            scripted().openedUrls.clear();
+            closeWindow();
+            a->zorviDB.close();
+            t.reset();
+            proxy.reset();
+        }
+    }
+}
+
+// A change is stored but its COMMIT's answer is lost, and the reconnect fails ("vielleicht schon gespeichert"). Before
+// the next press another copy changes the same rows: it answers the stored request, or it agrees to the request whose
+// withdrawal never reached the server (the rows look as if both had happened), or swaps back the days of a stored
+// agreement. The retry cannot tell its own result from the other copy's: it says that the change may have been
+// stored, never that it was done (no mail, no closed window) and never that it was not stored.
+TEST_F(SwapReconnect, ARetryThatCannotProveItsOwnResultSaysItMayHaveBeenStored) {
+    REQUIRE_TEST_DB();
+    auto setBidding = [&](const char* id, const QString& bidding) {
+        t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = '%1' WHERE ZorviID = '%2'")
+                    .arg(bidding, QString::fromLatin1(id)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;  // opens the window and chooses the change
+        QPushButton* WindowSwitching::*button;
+        std::function<void()> meanwhile;
+        QString ccAfter;
+    } cases[] = {
+        {"a swap request, answered since",
+         [&] {
+             a->App60Request();
+             pick(w()->PopupReqDay1, "10.");
+         },
+         &WindowSwitching::PushReq,
+         [&] {
+             t->exec("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'CC'");
+             setBidding("CC", duty({10}));
+             setBidding("AA", duty({3, 20}));
+         },
+         duty({10})},
+        {"a give-away, taken over since",
+         [&] {
+             a->App60Request();
+             w()->RadioReq2->click();
+             pick(w()->PopupReqUser2, "Bea Brun");
+         },
+         &WindowSwitching::PushReq,
+         [&] {
+             t->exec("DELETE FROM ZorviSwitchingTable WHERE ZorviID1 = 'CC'");
+             setBidding("CC", duty({}));
+             setBidding("BB", duty({3, 5}));
+         },
+         duty({})},
+        {"a withdrawal of a swap, agreed to meanwhile",
+         [&] {
+             addRequest("CC", "AA", kMonth, "03", "10");
+             a->App60Request();
+             ASSERT_EQ(w()->PushReq->text(), "Annullieren");
+         },
+         &WindowSwitching::PushReq,
+         [&] {
+             setBidding("CC", duty({10}));
+             setBidding("AA", duty({3, 20}));
+         },
+         duty({10})},
+        {"a withdrawal of a give-away, taken over meanwhile",
+         [&] {
+             addRequest("CC", "--", kMonth, "03");
+             a->App60Request();
+             ASSERT_EQ(w()->PushReq->text(), "Annullieren");
+         },
+         &WindowSwitching::PushReq,
+         [&] {
+             setBidding("CC", duty({}));
+             setBidding("BB", duty({3, 5}));
+         },
+         duty({})},
+        {"an agreement, its days swapped back since",
+         [&] {
+             addRequest("BB", "CC", kMonth, "05", "03");
+             a->App70Confirm();
+             pick(w()->PopupConfDay, "3.");
+         },
+         &WindowSwitching::PushConf,
+         [&] {
+             setBidding("CC", duty({3}));
+             setBidding("BB", duty({5}));
+         },
+         duty({3})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connectThroughProxy()) << a->zorviDB.errorMessage().toStdString();
+        scenario();
+        c.open();
+        ASSERT_NE(w(), nullptr);
+        QPushButton* button = w()->*c.button;
+        ASSERT_TRUE(button->isEnabled());
+        proxy->cutAfter("COMMIT", true);
+        button->click();
+        ASSERT_TRUE(proxy->hasCut());
+        ASSERT_EQ(scripted().messages, QStringList{App::mayBeStoredText()});
+        ASSERT_NE(w(), nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        c.meanwhile();
+        const QStringList stored = requests();
+        proxy->admit();
+        scripted().messages.clear();
+        button->click();
+        EXPECT_EQ(scripted().messages, QStringList{App::mayBeStoredBeforeText()});
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        EXPECT_NE(w(), nullptr);
+        EXPECT_EQ(requests(), stored);
+        EXPECT_EQ(bidding(kMonth, "CC"), c.ccAfter);
+        scripted().messages.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+        proxy.reset();
+    }
+}
+
 // The server is away when the user chooses an own day that holds a stored swap: its partner cannot be looked up, so
 // no wanted day is shown, and "Annullieren" stays off rather than withdraw another request of that day. Once the
 // server is back, choosing the day again arms it for the stored swap, and only that one goes.

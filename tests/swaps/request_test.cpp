@@ -631,6 +631,49 @@ TEST_F(SwapRequest, ARequestForAMonthOrAnOperatorThatIsGoneStoresNothingAndSaysW
 
 // The check reads the partner's record under a lock: another copy that is deleting him is waited for, and the request
 // is refused once the delete is stored, instead of being stored beside it.
+TEST_F(SwapRequest, ARequestOfAUserWhoWasGoneBeforeTheWindowOpenedSaysSo) {
+    REQUIRE_TEST_DB();
+    const QString ownGone = QString::fromUtf8(
+        "Du bist als Operator 'CC' nicht mehr im Einsatzplan.\n"
+        "Der Abtauschwunsch wurde deshalb nicht gespeichert...");
+    const struct {
+        const char* what;
+        bool swap;
+        const char* before;
+    } cases[] = {
+        {"deleted, swap", true, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'"},
+        {"deleted, give-away", false, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'"},
+        {"a planner, give-away", false,
+         "UPDATE ZorviOperatorTable SET ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'CC'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connect());
+        scenario();
+        t->exec(c.before);
+        open();
+        ASSERT_EQ(w()->PopupReqDay->currentText(), "3.");
+        if (c.swap) {
+            pick(w()->PopupReqDay1, "10.");
+        } else {
+            w()->RadioReq2->click();
+            pick(w()->PopupReqUser2, "irgend jemand");
+        }
+        ASSERT_TRUE(w()->PushReq->isEnabled());
+        w()->PushReq->click();
+        EXPECT_EQ(scripted().messages, QStringList{ownGone});
+        EXPECT_TRUE(requests().isEmpty());
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        EXPECT_NE(w(), nullptr);
+        scripted().messages.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+// The check reads the partner's record under a lock: another copy that is deleting him is waited for, and the request
+// is refused once the delete is stored, instead of being stored beside it.
 TEST_F(SwapRequest, ARequestWaitsForAnotherCopyDeletingThePartnerAndIsRefused) {
     CONNECT_OR_SKIP();
     scenario();
@@ -683,6 +726,104 @@ TEST_F(SwapRequest, OnlyTheMonthsDaysAreOfferedAndRequested) {
         EXPECT_TRUE(requests().isEmpty());
     }
     EXPECT_TRUE(scripted().messages.isEmpty());
+}
+
+// Between the look-up of the partner and "Tauschen", another copy moves the wanted day (an answer, a publish): to
+// another colleague, to nobody, or to the user himself. The request reads both rows under its lock and stores nothing
+// for a partner who no longer holds the day; the window looks up who holds it now (or, when the user holds it
+// himself, lists the month's days anew), and the next press asks him.
+TEST_F(SwapRequest, ASwapForADayItsPartnerNoLongerHoldsStoresNothingAndTheWindowLooksAgain) {
+    REQUIRE_TEST_DB();
+    const QString notStored = QString::fromUtf8("\nDer Abtauschwunsch wurde deshalb nicht gespeichert...");
+    const QString offDay = QString::fromUtf8("Der Operator 'BB' (Bea Brun) hat am 20. keinen Einsatz mehr.");
+    struct Case {
+        const char* what;
+        QList<std::pair<QString, QString>> meanwhile;  // the rows another copy writes
+        QString message;
+        QString partnerAfter;  // the partner shown afterwards
+        QStringList ownDaysAfter;
+        QStringList storedNext;  // what the next press stores
+    } cases[] = {
+        {"moved to another colleague",
+         {{"BB", day(10, 'A')}, {"DD", day(20, '1')}},
+         offDay,
+         "Dora Dorn",
+         {" -", "3.", "17."},
+         {"202405 CC DD 03 20"}},
+        {"moved to nobody", {{"BB", day(10, 'A')}}, offDay, "-", {" -", "3.", "17."}, {}},
+        {"moved to the user",
+         {{"BB", day(10, 'A')}, {"CC", day(3, '1', day(17, 'A', day(20, '1')))}},
+         QString::fromUtf8("Am 20. hast du selbst schon einen Einsatz."),
+         "-",
+         {" -", "3.", "17.", "20."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connect());
+        scenario();
+        open();
+        ASSERT_EQ(w()->PopupReqDay->currentText(), "3.");
+        pick(w()->PopupReqDay1, "20.");
+        ASSERT_EQ(w()->FieldReqUser1->text(), "Bea Brun");
+        for (const auto& [id, bidding] : c.meanwhile)
+            t->exec(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = %2")
+                        .arg(t->db().quote(bidding), t->db().quote(id)));
+        w()->PushReq->click();
+        EXPECT_EQ(scripted().messages, QStringList{c.message + notStored});
+        EXPECT_TRUE(requests().isEmpty());
+        EXPECT_TRUE(scripted().openedUrls.isEmpty());
+        ASSERT_NE(w(), nullptr);
+        EXPECT_EQ(texts(w()->PopupReqDay), c.ownDaysAfter);
+        EXPECT_EQ(w()->FieldReqUser1->text(), c.partnerAfter);
+        EXPECT_EQ(w()->PushReq->isEnabled(), !c.storedNext.isEmpty());
+        if (!c.storedNext.isEmpty()) {
+            EXPECT_EQ(w()->PopupReqDay1->currentText(), "20.");
+            scripted().messages.clear();
+            w()->PushReq->click();
+            EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join('|').toStdString();
+            EXPECT_EQ(requests(), c.storedNext);
+            ASSERT_EQ(mails().size(), 1);
+            EXPECT_EQ(mails().first().to, "dora@dorn.ch");
+        }
+        scripted().messages.clear();
+        scripted().openedUrls.clear();
+        closeWindow();
+        a->zorviDB.close();
+        t.reset();
+    }
+}
+
+// Another copy is moving the wanted day away from the partner in a transaction it has not committed: the request's
+// locking read of his row waits for it, and then refuses instead of asking someone who no longer holds the day.
+TEST_F(SwapRequest, ASwapWaitsForAnotherCopyMovingTheWantedDayAndIsRefused) {
+    CONNECT_OR_SKIP();
+    scenario();
+    ASSERT_TRUE(a->zorviDB.connect(t->watchedSettings()));
+    const QString requester = TestDatabase::connectionId(a->zorviDB);
+    open();
+    pick(w()->PopupReqDay1, "20.");
+    ASSERT_EQ(w()->FieldReqUser1ID->text(), "BB");
+    Database& other = t->db();
+    ASSERT_TRUE(other.execute("START TRANSACTION"));
+    for (const auto& [id, bidding] : {std::pair{"BB", day(10, 'A')}, std::pair{"DD", day(20, '1')}})
+        ASSERT_TRUE(other.execute(QStringLiteral("UPDATE ZorviScheduleTable SET ZorviBidding = %1 WHERE ZorviID = '%2'")
+                                      .arg(other.quote(bidding), QString::fromLatin1(id))));
+    std::atomic<bool> sawTheWait{false};
+    std::thread otherCopy([&] {
+        sawTheWait = TestDatabase::waitsForALock(requester);
+        other.execute("COMMIT");
+    });
+    w()->PushReq->click();
+    otherCopy.join();
+    EXPECT_TRUE(sawTheWait);
+    EXPECT_EQ(scripted().messages,
+              QStringList{QString::fromUtf8("Der Operator 'BB' (Bea Brun) hat am 20. keinen Einsatz mehr.\n"
+                                            "Der Abtauschwunsch wurde deshalb nicht gespeichert...")});
+    EXPECT_TRUE(requests().isEmpty());
+    EXPECT_TRUE(scripted().openedUrls.isEmpty());
+    ASSERT_NE(w(), nullptr);
+    EXPECT_EQ(w()->FieldReqUser1->text(), "Dora Dorn");
 }
 
 TEST_F(SwapRequest, OpeningAgainRefillsInPlace) {

@@ -74,13 +74,18 @@ TEST(SwapRequests, KeyCodesAndAddressees) {
     EXPECT_EQ(actionCode('C', QString::fromUtf8("Übernehmen")), QString::fromUtf8("CÜ"));
     EXPECT_TRUE(sameCode(QString::fromUtf8("cü"), QString::fromUtf8("CÜ")));
 
+    // IDs name one operator as the database compares them: without regard to case, or exactly on a collation that
+    // tells case apart (utf8mb4_bin), where "cc" is another operator than the user "CC".
     struct Case {
         const char *requester, *addressee;
-        bool waits;
-    } cases[] = {{"AB", "CC", true},  {"AB", "cc", true},  {"AB", "--", true}, {"CC", "--", false},
-                 {"cc", "AB", false}, {"AB", "DD", false}, {"AB", "", false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(waitsFor(c.requester, c.addressee, "CC"), c.waits) << c.requester << c.addressee;
+        bool waits, waitsWhereCaseIsTold;
+    } cases[] = {{"AB", "CC", true, true},   {"AB", "cc", true, false},  {"AB", "--", true, true},
+                 {"CC", "--", false, false}, {"cc", "--", false, true},  {"cc", "AB", false, false},
+                 {"cc", "CC", false, true},  {"AB", "DD", false, false}, {"AB", "", false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(waitsFor(c.requester, c.addressee, "CC", false), c.waits) << c.requester << c.addressee;
+        EXPECT_EQ(waitsFor(c.requester, c.addressee, "CC", true), c.waitsWhereCaseIsTold) << c.requester << c.addressee;
+    }
 }
 
 // A give-away that the user cannot take is not offered to him: he can neither take it nor decline it.
@@ -102,8 +107,15 @@ TEST(SwapRequests, AGiveAwayTheUserCannotTakeIsNotOfferedToHim) {
         {"AB", "DD", "03", "", false},            // addressed to another operator
     };
     for (const auto& c : cases)
-        EXPECT_EQ(offeredTo(c.requester, c.addressee, c.day1, c.own, "CC"), c.offered)
-            << c.requester << c.addressee << c.day1 << "|" << c.own.value_or("<none>").toStdString();
+        for (const bool caseTold : {false, true})
+            EXPECT_EQ(offeredTo(c.requester, c.addressee, c.day1, c.own, "CC", caseTold), c.offered)
+                << c.requester << c.addressee << c.day1 << "|" << c.own.value_or("<none>").toStdString();
+    // Where the collation tells case apart, "cc" is another operator: his give-away is offered to "CC", and a swap
+    // addressed to him is not.
+    EXPECT_FALSE(offeredTo("cc", "--", "03", "", "CC", false));
+    EXPECT_TRUE(offeredTo("cc", "--", "03", "", "CC", true));
+    EXPECT_TRUE(offeredTo("AB", "cc", "03", "", "CC", false));
+    EXPECT_FALSE(offeredTo("AB", "cc", "03", "", "CC", true));
 }
 
 TEST(SwapMails, EveryCodeHasItsTextAsWritten) {
@@ -297,6 +309,39 @@ TEST(SwapMoves, ARequestThatNobodyCanEverGrantIsToldFromOneTheAnswererCannot) {
         g.daysInMonth = 30;
         EXPECT_EQ(grant(g), c.expected) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// After a lost COMMIT an answer counts as stored only when both rows show what it alone moves: the requester's
+// offered day gone to the answerer, and for a swap the wanted day gone to the requester.
+TEST(SwapMoves, OnlyBothRowsMovedProveAnAnswer) {
+    const QString req = QStringLiteral("  1       ");  // duty on day 3
+    const QString ans = QStringLiteral("     1    ");  // duty on day 6
+    const Answered swapped = *moveDuty(true, req, ans, 3, 6, 10);
+    const Answered taken = *moveDuty(false, req, ans, 3, 0, 10);
+    struct Case {
+        const char* what;
+        bool swap;
+        std::optional<QString> requester, answerer;
+        bool moved;
+    } cases[] = {
+        {"a swap stored", true, swapped.requester, swapped.answerer, true},
+        {"a take-over stored", false, taken.requester, taken.answerer, true},
+        {"nothing moved", true, req, ans, false},
+        {"nothing taken over", false, req, ans, false},
+        {"both hold the offered day", false, req, QStringLiteral("  1  1"), false},
+        {"the wanted day not moved", true, taken.requester, taken.answerer, false},
+        {"the requester's row gone", false, std::nullopt, taken.answerer, false},
+        {"the answerer's row gone", false, taken.requester, std::nullopt, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dutyMoved(c.swap, c.requester, c.answerer, 3, 6), c.moved) << c.what;
+    EXPECT_TRUE(holdsDuty(QStringLiteral("  g"), 3));
+    EXPECT_FALSE(holdsDuty(QStringLiteral("  W"), 3));
+    EXPECT_FALSE(holdsDuty(QStringLiteral("  1"), 4));
+    EXPECT_FALSE(holdsDuty(std::nullopt, 3));
 }
 
 }  // namespace
