@@ -69,13 +69,13 @@ QString lastCharacters(const QString& s, qsizetype n) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData() + (c.size() - k)), k);
 }
 
-// The reason the import gives for a name or an address the registry would refuse.
+// The reason the import gives for a name or an address it refuses (checkImportedName, checkImportedEmail).
 QString operatorCheckReason(OperatorCheck check) {
     switch (check) {
         case OperatorCheck::Ok:
             break;
         case OperatorCheck::NameTooShort:
-            return QStringLiteral("Operator Name shows fewer than 6 characters.");
+            return QStringLiteral("Operator Name has neither exactly one blank nor 6 characters that show.");
         case OperatorCheck::NameHasTab:
             return QStringLiteral("Operator Name holds a tab.");
         case OperatorCheck::NoAtSign:
@@ -98,13 +98,11 @@ LineOutcome accept(int lineNumber, Table table, std::vector<std::pair<QString, Q
 
 LineOutcome readOperator(const QStringList& f, int n) {
     if (chars(f[1]) != 2) return refuse(n, QStringLiteral("Operator ID length not 2."));
-    // The registry's checks: every name it stores comes back, no address it refuses gets in. An empty address
-    // stays possible: the operator then gets no mail.
-    if (const OperatorCheck name = checkOperatorName(f[2]); name != OperatorCheck::Ok)
+    // Every name and address the registry stores comes back, and every one older files hold.
+    if (const OperatorCheck name = checkImportedName(f[2]); name != OperatorCheck::Ok)
         return refuse(n, operatorCheckReason(name));
-    if (!f[3].isEmpty())
-        if (const OperatorCheck email = checkOperatorEmail(f[3]); email != OperatorCheck::Ok)
-            return refuse(n, operatorCheckReason(email));
+    if (const OperatorCheck email = checkImportedEmail(f[3]); email != OperatorCheck::Ok)
+        return refuse(n, operatorCheckReason(email));
     if (!f[4].startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
         return refuse(n, QStringLiteral("Data does not commence with 'S'."));
     return accept(n, Table::Operator,
@@ -275,6 +273,20 @@ OperatorCheck checkOperatorEmail(const QString& email) {
     if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
     if (email.contains(QLatin1Char(',')) || email.contains(QLatin1Char(';'))) return OperatorCheck::SeveralAddresses;
     if (email.contains(kTab)) return OperatorCheck::EmailHasTab;
+    return OperatorCheck::Ok;
+}
+
+OperatorCheck checkImportedName(const QString& name) {
+    if (name.contains(kTab)) return OperatorCheck::NameHasTab;
+    if (name.count(QLatin1Char(' ')) == 1) return OperatorCheck::Ok;
+    return checkOperatorName(name);
+}
+
+OperatorCheck checkImportedEmail(const QString& email) {
+    if (email.contains(kTab)) return OperatorCheck::EmailHasTab;
+    if (email.isEmpty()) return OperatorCheck::Ok;
+    if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
+    if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
     return OperatorCheck::Ok;
 }
 

@@ -51,6 +51,8 @@ const QString kImportDialog = QStringLiteral("open: Import all operators and sch
 const QString kWrongFormat = QStringLiteral("That list has not the required Zorvix format...\nImport aborted.");
 const QString kCorrupted = QStringLiteral("That file seems to be corrupted...\nImport aborted.");
 const QString kNothing = QStringLiteral("That file holds no record that could be imported...\nImport aborted.");
+// The refusal of an operator's name that is neither an older file's nor one the registry stores.
+const QString kNameRefused = QStringLiteral("Operator Name has neither exactly one blank nor 6 characters that show.");
 // The end of a refused record's message: it names the line.
 QString ignoredIn(int line) { return QStringLiteral("\nRecord in line %1 ignored.").arg(line); }
 
@@ -1003,7 +1005,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
     importBytes(file);
     // Every refusal names its line; names with no blank or several are the registry's and come in.
     const QStringList expected = {
-        "Operator Name shows fewer than 6 characters." + ignoredIn(5),
+        kNameRefused + ignoredIn(5),
         "Operator ID length not 2." + ignoredIn(7),
         "Invalid data string length received for user K': 'S2'); DROP TABLE ZorviPeriodTable; --'!\n"
         "Record in line 8 ignored.",
@@ -1035,6 +1037,41 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
     EXPECT_EQ(rows, stored);
 }
 
+// Names with one blank and fewer than six characters, and address lists, are what older files and databases hold:
+// the import takes them with their operators' rows, and every copy starts on them.
+TEST_F(Import, OlderNamesAndAddressesComeInWithTheirOperatorsRows) {
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tLW\tLi Wu\t\tS2A1W5I1E1L1\n"
+                                "O\tAB\tAl Bo\tal@example.org\tS0A2W1I1E1L0\n"
+                                "O\tRM\tRita Moser\trita@example.org, rita.m@example.org\tS3A1W5I1E1L1\n"
+                                "P\t202701\tY\t\n"
+                                "S\t202701\tLW\t%1<\n"
+                                "S\t202701\tAB\t%1<\n"
+                                "S\t202701\tRM\t%1<\n"
+                                "W\t202701\tLWAB\t0512\n"
+                                "W\t202701\tRMLW\t07\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    importBytes(file);
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 9 Zorvix records..."});
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(CONCAT(ZorviID, ':', ZorviName, ':', ZorviEmail) ORDER BY ZorviID "
+                       "SEPARATOR '|') AS v FROM ZorviOperatorTable"),
+              "AB:Al Bo:al@example%46org|LW:Li Wu:|RM:Rita Moser:rita@example%46org, rita%46m@example%46org");
+    EXPECT_EQ(rowCount(t, "ZorviScheduleTable"), 3);
+    EXPECT_EQ(rowCount(t, "ZorviSwitchingTable"), 2);
+
+    resetScriptedSeams();
+    prepare(t.config());
+    EXPECT_NO_THROW(app()->TablesOpen());
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_EQ(app()->radioAmt[1], 2);  // AB
+    EXPECT_EQ(app()->pops[3], 3);      // RM
+}
+
 TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
     const QByteArray badOperator = "O\tAB\tAnna\t\tS2A1W5I1E1L1\n";
     const struct {
@@ -1045,7 +1082,7 @@ TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
         {"no record at all", "", {}},
         {"every record refused",
          badOperator + "P\t202301\tX\t\nP\t202713\tN\t\n",
-         {"Operator Name shows fewer than 6 characters." + ignoredIn(2), "Published flag is not Y or N." + ignoredIn(3),
+         {kNameRefused + ignoredIn(2), "Published flag is not Y or N." + ignoredIn(3),
           "Period year/month '202713' is not a month." + ignoredIn(4)}},
         {"a value over its column's size",
          "P\t202301\tN\t" + QByteArray(65536, '1') + "\n",
