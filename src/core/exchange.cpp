@@ -129,6 +129,8 @@ LineOutcome readPeriod(const QStringList& f, int n) {
 LineOutcome readSchedule(const QStringList& f, int n) {
     QString field = f[3].toUpper();
     if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Schedule year/month length is not 6."));
+    // Rows of a month the pop-up could never load, as its period is refused.
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Schedule year/month '%1' is not a month.").arg(f[1]));
     if (chars(f[2]) != 2) return refuse(n, QStringLiteral("Schedule ID length is not 2."));
     field.replace(QLatin1Char('.'), QLatin1Char('X'));
     if (!field.endsWith(QLatin1Char('<'))) return refuse(n, QStringLiteral("No trailing '<' at end of bidding line."));
@@ -146,6 +148,7 @@ LineOutcome readSchedule(const QStringList& f, int n) {
 LineOutcome readSwitch(const QStringList& f, int n) {
     if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Switching date length ist not 6."));
     if (!allDigits(f[1])) return refuse(n, QStringLiteral("Switching date isn't numeric."));
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Switching date '%1' is not a month.").arg(f[1]));
     if (chars(f[2]) != 4) return refuse(n, QStringLiteral("Switching partner length not 4."));
     if (!allDigits(f[3].left(2))) return refuse(n, QStringLiteral("Switching dates aren't numeric."));
     // The IDs and days are split by whole characters, as their lengths are counted: an ID with a character beyond

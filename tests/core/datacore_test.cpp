@@ -1013,10 +1013,11 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "Published flag length not 1." + ignoredIn(13),
         "Schedule Bidding days less than 28.\nRecord in line 15 ignored.\n''",
         "No trailing '<' at end of bidding line." + ignoredIn(16),
+        "Schedule year/month '2023'1' is not a month." + ignoredIn(17),
         "Schedule Bidding days more than 31.\nRecord in line 18 ignored.\n'" + QString(100, '/') + QChar(0x2026) + "'",
         "Import record does not commence with P, S, or O." + ignoredIn(21),
         "ZorviSpecials too long for the database: 70000 bytes, at most 65535." + ignoredIn(22),
-        "Successfully imported 10 Zorvix records...",
+        "Successfully imported 9 Zorvix records...",
     };
     EXPECT_EQ(scripted().messages, expected);
     // Every refusal came before the question.
@@ -1029,7 +1030,6 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
         "ZorviOperatorTable: L'|Lea Olsen||S2A1W5I1E1L1",
         "ZorviPeriodTable: 202301|Y|05E12 ",
-        "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
         "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
         "ZorviSwitchingTable: 202301|AB|--|05|",
         "ZorviSwitchingTable: 202301|CD|AB|07|xy",
@@ -1070,6 +1070,37 @@ TEST_F(Import, OlderNamesAndAddressesComeInWithTheirOperatorsRows) {
     EXPECT_TRUE(app()->fConnect);
     EXPECT_EQ(app()->radioAmt[1], 2);  // AB
     EXPECT_EQ(app()->pops[3], 3);      // RM
+}
+
+// A period that is no month of the calendar is refused, and so are the schedule and swap lines of such a month,
+// each naming its line: no copy offers a day of "202713" to swap.
+TEST_F(Import, RowsOfAMonthThatIsNoMonthAreRefusedAsItsPeriodIs) {
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tAB\tAnna Berg\t\tS2A1W5I1E1L1\n"
+                                "O\tCD\tCarl Dorn\t\tS2A1W5I1E1L1\n"
+                                "P\t202713\tN\t\n"
+                                "P\t202701\tN\t\n"
+                                "S\t202713\tAB\t%1<\n"
+                                "S\t202701\tAB\t%1<\n"
+                                "W\t202713\tABCD\t3005\n"
+                                "W\t202701\tABCD\t0512\n"
+                                "W\t000001\tCD--\t05\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    importBytes(file);
+    const QStringList expected = {
+        "Period year/month '202713' is not a month." + ignoredIn(4),
+        "Schedule year/month '202713' is not a month." + ignoredIn(6),
+        "Switching date '202713' is not a month." + ignoredIn(8),
+        "Switching date '000001' is not a month." + ignoredIn(10),
+        "Successfully imported 5 Zorvix records...",
+    };
+    EXPECT_EQ(scripted().messages, expected);
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(DISTINCT ZorviYearMonth) AS v FROM ZorviScheduleTable"), "202701");
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(DISTINCT ZorviYearMonth) AS v FROM ZorviSwitchingTable"), "202701");
 }
 
 TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
@@ -1663,16 +1694,16 @@ TEST(ImportOnServer, TheDuplicateCheckOfABigFileRunsInPiecesThatFitTheServersPac
         const QByteArray days(31, ' ');
         QByteArray file = "* Zorvix Data\n";
         for (int n = 0; n < lines; ++n)
-            file += "S\t" + QByteArray::number(100000 + n / 60) + "\t" + QByteArray(1, char('A' + n % 60 / 10)) + char('A' + n % 10) +
+            file += "S\t" + QDate(2000, 1, 1).addMonths(n / 60).toString("yyyyMM").toLatin1() + "\t" + QByteArray(1, char('A' + n % 60 / 10)) + char('A' + n % 10) +
                     "\t" + days + "<\n";
-        return file + "S\t100000\taa\t" + days + "<\n/*\n";
+        return file + "S\t200001\taa\t" + days + "<\n/*\n";
     };
     QTemporaryDir dir;
     scripted().fileNames.push_back(writeFile(dir, "big", scheduleFile(120000)));
     scripted().answers.push_back(false);  // the check is what counts: nothing is stored
     EXPECT_NO_THROW(app()->App31Import());
     EXPECT_EQ(scripted().messages,
-              QStringList{"Schedule of 'aa' for '100000' already read in line 2.\nRecord in line 120002 ignored."});
+              QStringList{"Schedule of 'aa' for '200001' already read in line 2.\nRecord in line 120002 ignored."});
     EXPECT_EQ(scripted().questions.size(), 1);
 
     // With 64 KB a statement, 15,000 lines would take too many pieces (a connection takes the server's value when it
