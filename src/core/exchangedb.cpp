@@ -69,6 +69,92 @@ bool containsName(const QStringList& names, const QString& name, Qt::CaseSensiti
     return std::any_of(names.begin(), names.end(), [&](const QString& n) { return n.compare(name, cs) == 0; });
 }
 
+// The key by which operator IDs are compared: IDs that differ only in case name one operator on every database,
+// also where the collation tells them apart (utf8mb4_bin). The server compares the keys by the collation as well, so
+// that 'ÉM' is 'EM' where the collation says so.
+QString idKey(const QString& id) { return id.toCaseFolded(); }
+
+// One entry of a comparison by the server: its kind (only entries of one kind are compared), one or two values,
+// and its place.
+struct Compared {
+    int kind = 0;
+    QString k1, k2;
+    size_t place = 0;
+};
+
+// For each place from 0 to places - 1, the least place of an entry of the same kind whose values the columns of the
+// new tables would hold as equal, when it is less than the place's own; places otherwise. The new tables take the
+// database's default character set and collation ('ÉM' = 'EM' = 'em' under a case- and accent-insensitive one). The
+// entries go to the server in pieces of at most half a statement that fits its max_allowed_packet, and every piece
+// together with every other one, so that any two entries meet in one statement; entries that would take too many
+// pieces give StoreFailure::tooLarge. Nothing is written.
+std::optional<StoreFailure> firstEqualPlaces(Database& db, const std::vector<Compared>& entries, size_t places,
+                                             std::vector<size_t>& firstOf) {
+    firstOf.assign(places, places);
+    if (entries.empty()) return std::nullopt;
+    RecordSet defaults = db.select(QStringLiteral("SELECT @@character_set_database AS cs, @@collation_database AS co"));
+    if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    const QString charset = defaults.field(QStringLiteral("cs"));
+    const QString collation = defaults.field(QStringLiteral("co"));
+    const bool named = plainName.match(charset).hasMatch() && plainName.match(collation).hasMatch();
+    const auto asStored = [&](const QString& column) {
+        if (!named) return column;
+        return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(column, charset, collation);
+    };
+
+    // One row per entry: the server finds, for each, the first entry of its kind whose values are equal.
+    QStringList parts;
+    for (const Compared& e : entries) {
+        parts << QStringLiteral(" UNION ALL SELECT %1, %2, %3, %4")
+                     .arg(e.kind)
+                     .arg(db.quote(e.k1), db.quote(e.k2))
+                     .arg(e.place);
+    }
+    // The first row names the columns and matches nothing.
+    const QString head = QStringLiteral(
+                             "SELECT place, first FROM (SELECT place, MIN(place) OVER (PARTITION BY kind, %1, %2) AS "
+                             "first FROM (SELECT -1 AS kind, '' AS k1, '' AS k2, -1 AS place")
+                             .arg(asStored(QStringLiteral("k1")), asStored(QStringLiteral("k2")));
+    const QString tail = QStringLiteral(") AS r) AS f WHERE first < place");
+
+    const std::optional<qint64> packet = charsets::maxAllowedPacket(db);
+    if (!packet) return failureOf(db, kCheckFailure, kColon);
+    const qint64 half = (*packet - charsets::kStatementFrame - (head.size() + tail.size()) * 4) / 2;
+    const auto tooLarge = [&] { return StoreFailure{tooLargeMessage(*packet), QString(), 0, QString(), true}; };
+    std::vector<std::pair<qsizetype, qsizetype>> pieces;  // first part, end
+    qint64 bytes = 0;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        const qint64 size = parts[k].toUtf8().size();
+        if (size > half) return tooLarge();
+        if (pieces.empty() || bytes + size > half) {
+            pieces.emplace_back(k, k);
+            bytes = 0;
+        }
+        pieces.back().second = k + 1;
+        bytes += size;
+    }
+    if (pieces.size() > kMostPieces) return tooLarge();
+
+    const auto joined = [&](size_t p) {
+        QString text;
+        for (qsizetype k = pieces[p].first; k < pieces[p].second; ++k) text += parts[k];
+        return text;
+    };
+    for (size_t a = 0; a < pieces.size(); ++a) {
+        for (size_t b = pieces.size() == 1 ? a : a + 1; b < pieces.size(); ++b) {
+            RecordSet rs = db.select(head + joined(a) + (a == b ? QString() : joined(b)) + tail);
+            if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
+            for (; !rs.eof(); rs.next()) {
+                const auto place = static_cast<size_t>(rs.fieldInt(QStringLiteral("place")));
+                const auto first = static_cast<size_t>(rs.fieldInt(QStringLiteral("first")));
+                if (place < places && first < firstOf[place]) firstOf[place] = first;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // One run of the store on the present connection (see replaceTables).
 std::optional<StoreFailure> storeOnce(Database& db, const std::vector<Insert>& rows, qint64& stored,
                                       const std::function<void(StoreStep)>& step) {
@@ -184,77 +270,21 @@ StoreEnd storeEnd(const StoreFailure& failure) {
 }
 
 std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutcome>& records) {
-    // The new tables take the database's default character set and collation.
-    RecordSet defaults = db.select(QStringLiteral("SELECT @@character_set_database AS cs, @@collation_database AS co"));
-    if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    const QString charset = defaults.field(QStringLiteral("cs"));
-    const QString collation = defaults.field(QStringLiteral("co"));
-    const bool named = plainName.match(charset).hasMatch() && plainName.match(collation).hasMatch();
-    const auto asStored = [&](const QString& column) {
-        if (!named) return column;
-        return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(column, charset, collation);
-    };
-
-    // One row per record that has unique values: its kind, the values as sent, and its place; the server finds, for
-    // each, the first record of its kind whose values the column would hold as equal.
-    QStringList parts;
+    // One entry per record that has unique values: its kind, the values, and its place.
+    std::vector<Compared> entries;
     for (size_t i = 0; i < records.size(); ++i) {
         if (!records[i].insert) continue;
         const Insert& row = *records[i].insert;
         const QStringList columns = uniqueColumns(row.table);
         if (columns.isEmpty()) continue;
+        QString first = columnValue(row, columns[0]);
+        // Operator IDs that differ only in case name one operator, whatever the collation.
+        if (row.table == Table::Operator) first = idKey(first);
         const QString second = columns.size() > 1 ? columnValue(row, columns[1]) : QString();
-        parts << QStringLiteral(" UNION ALL SELECT %1, %2, %3, %4")
-                     .arg(static_cast<int>(row.table))
-                     .arg(db.quote(columnValue(row, columns[0])), db.quote(second))
-                     .arg(i);
+        entries.push_back({static_cast<int>(row.table), first, second, i});
     }
-    if (parts.isEmpty()) return std::nullopt;
-    // The first row names the columns and matches nothing.
-    const QString head = QStringLiteral(
-                             "SELECT place, first FROM (SELECT place, MIN(place) OVER (PARTITION BY kind, %1, %2) AS "
-                             "first FROM (SELECT -1 AS kind, '' AS k1, '' AS k2, -1 AS place")
-                             .arg(asStored(QStringLiteral("k1")), asStored(QStringLiteral("k2")));
-    const QString tail = QStringLiteral(") AS r) AS f WHERE first < place");
-
-    // Pieces of at most half a statement each: every piece goes to the server together with every other one, so that
-    // any two records meet in one statement.
-    const std::optional<qint64> packet = charsets::maxAllowedPacket(db);
-    if (!packet) return failureOf(db, kCheckFailure, kColon);
-    const qint64 half = (*packet - charsets::kStatementFrame - (head.size() + tail.size()) * 4) / 2;
-    const auto tooLarge = [&] { return StoreFailure{tooLargeMessage(*packet), QString(), 0, QString(), true}; };
-    std::vector<std::pair<qsizetype, qsizetype>> pieces;  // first part, end
-    qint64 bytes = 0;
-    for (qsizetype k = 0; k < parts.size(); ++k) {
-        const qint64 size = parts[k].toUtf8().size();
-        if (size > half) return tooLarge();
-        if (pieces.empty() || bytes + size > half) {
-            pieces.emplace_back(k, k);
-            bytes = 0;
-        }
-        pieces.back().second = k + 1;
-        bytes += size;
-    }
-    if (pieces.size() > kMostPieces) return tooLarge();
-
-    std::vector<size_t> firstOf(records.size(), records.size());
-    const auto joined = [&](size_t p) {
-        QString text;
-        for (qsizetype k = pieces[p].first; k < pieces[p].second; ++k) text += parts[k];
-        return text;
-    };
-    for (size_t a = 0; a < pieces.size(); ++a) {
-        for (size_t b = pieces.size() == 1 ? a : a + 1; b < pieces.size(); ++b) {
-            RecordSet rs = db.select(head + joined(a) + (a == b ? QString() : joined(b)) + tail);
-            if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
-            for (; !rs.eof(); rs.next()) {
-                const auto place = static_cast<size_t>(rs.fieldInt(QStringLiteral("place")));
-                const auto first = static_cast<size_t>(rs.fieldInt(QStringLiteral("first")));
-                if (place < records.size() && first < firstOf[place]) firstOf[place] = first;
-            }
-        }
-    }
+    std::vector<size_t> firstOf;
+    if (auto failure = firstEqualPlaces(db, entries, records.size(), firstOf)) return failure;
     for (size_t place = 0; place < records.size(); ++place) {
         const size_t first = firstOf[place];
         if (first >= place || !records[place].insert || !records[first].insert) continue;

@@ -36,10 +36,11 @@ StoreEnd storeEnd(const StoreFailure& failure);
 
 // Refuses every accepted record whose unique values (exchange::uniqueColumns) the database takes for those of an
 // earlier accepted record of its kind, as the columns of the new tables will compare them: by the database's
-// default collation ('ÉM' = 'EM' = 'em' under a case- and accent-insensitive one). The server compares; nothing is
-// written. A refused record's outcome becomes its rejection. The records go to the server in pieces that fit its
-// max_allowed_packet, each compared with each other one; a file that would take too many pieces is refused as a
-// whole (StoreFailure::tooLarge).
+// default collation ('ÉM' = 'EM' = 'em' under a case- and accent-insensitive one). Operator IDs that differ only in
+// case are one operator on every database, also where the collation tells them apart ('be' = 'BE' under
+// utf8mb4_bin). The server compares; nothing is written. A refused record's outcome becomes its rejection. The records
+// go to the server in pieces that fit its max_allowed_packet, each compared with each other one; a file that would take
+// too many pieces is refused as a whole (StoreFailure::tooLarge).
 std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutcome>& records);
 
 // Refuses every accepted record with a value that holds a character the database's default character set (the one

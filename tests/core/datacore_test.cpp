@@ -1349,6 +1349,38 @@ TEST_F(Import, RecordsThatWouldBreakTheRegistryOrTheStartAreRefusedNamingTheirLi
     EXPECT_EQ(app()->radioAmt[2], 2);
 }
 
+// IDs that differ only in case are one operator on every database: the import refuses the second and the third,
+// naming their lines, also where the database's collation tells them apart (utf8mb4_bin).
+TEST(ImportOnCollations, IdsThatDifferOnlyInCaseAreOneOperatorOnEveryDatabase) {
+    REQUIRE_TEST_DB();
+    const QByteArray file =
+        "* Zorvix Data\n"
+        "O\tBE\tBea Egli\t\tS2A1W5I1E1L1\n"
+        "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1\n"
+        "O\tBf\tBen Frei\t\tS2A1W5I1E1L1\n"
+        "O\tbF\tBen Fink\t\tS2A1W5I1E1L1\n"
+        "P\t202701\tN\t\n"
+        "/*\n";
+    const QStringList expected = {
+        "Operator ID 'be' is the same as 'BE' in line 2.\nRecord in line 3 ignored.",
+        "Operator ID 'bF' is the same as 'Bf' in line 4.\nRecord in line 5 ignored.",
+        "Successfully imported 3 Zorvix records...",
+    };
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin", "latin1_swedish_ci", "latin1_bin", "utf8mb3_bin",
+                                  "utf8mb4_unicode_ci"}) {
+        SCOPED_TRACE(collation);
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), collation));
+        connectTo(t);
+        resetScriptedSeams();
+        importBytes(file);
+        EXPECT_EQ(scripted().messages, expected);
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviName ORDER BY ZorviName) AS v FROM ZorviOperatorTable"),
+                  "Bea Egli,Ben Frei");
+        app()->zorviDB.close();
+    }
+}
+
 // The start-up load reads 20 operators: the import refuses every operator past the 20th it stores (one it refuses
 // for another reason does not count), naming its line and the limit, and every copy then starts with all of them.
 TEST_F(Import, OperatorsPastTheTwentiethAreRefusedNamingTheirLineAndTheLimit) {
