@@ -524,8 +524,10 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
     } else {
         return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O."));
     }
-    if (f.size() < needed) return refuse(lineNumber, QStringLiteral("Import record has too few fields."));
-    return checkSettings(fitColumns(reader(f, lineNumber)));
+    LineOutcome o = f.size() < needed ? refuse(lineNumber, QStringLiteral("Import record has too few fields."))
+                                      : checkSettings(fitColumns(reader(f, lineNumber)));
+    if (kind == QLatin1Char('O') && f.size() > 1) o.operatorId = f[1];
+    return o;
 }
 
 QStringList uniqueColumns(Table table) {
@@ -573,6 +575,14 @@ QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& 
             break;
     }
     return reason + kLf + ignoredInLine(lineNumber);
+}
+
+QString refusedOperatorRejection(const Insert& refused, const QString& id, int lineNumber, int operatorLine) {
+    return QStringLiteral("%1 ID '%2' belongs to the operator record refused in line %3.")
+               .arg(refused.table == Table::Schedule ? QStringLiteral("Schedule") : QStringLiteral("Switching"),
+                    shownValue(id))
+               .arg(operatorLine) +
+           kLf + ignoredInLine(lineNumber);
 }
 
 std::vector<LineOutcome> readRecords(const QStringList& lines) {

@@ -133,6 +133,9 @@ struct LineOutcome {
     int lineNumber = 0;
     std::optional<Insert> insert;
     QString rejection;
+    // The ID (second field) of an operator line, whether it is accepted or refused: the schedule and swap lines of
+    // an operator whose record is refused are refused with it (refuseRowsOfRefusedOperators). Empty for other lines.
+    QString operatorId;
 };
 
 // The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
@@ -166,6 +169,10 @@ QString columnValue(const Insert& insert, const QString& column);
 // The message that refuses the record of a line whose unique values the database takes for those of the record
 // of an earlier line.
 QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& earlier, int earlierLine);
+
+// The message that refuses a schedule or swap line (the line lineNumber) whose ID id belongs to the operator whose
+// record in the line operatorLine is refused.
+QString refusedOperatorRejection(const Insert& refused, const QString& id, int lineNumber, int operatorLine);
 
 // The INSERT statement of a row; every value goes through quote, which adds the quotes itself. The row goes
 // into the table of its kind, or into the table named by intoTable.

@@ -1,5 +1,6 @@
 #include "core/exchangedb.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -340,11 +341,73 @@ std::optional<StoreFailure> refuseUnstorable(Database& db, std::vector<LineOutco
     return std::nullopt;
 }
 
+std::optional<StoreFailure> refuseRowsOfRefusedOperators(Database& db, std::vector<LineOutcome>& records) {
+    const size_t n = records.size();
+    // The operator lines, accepted or refused, at their own places; the IDs of the rows after them, each once.
+    std::vector<Compared> entries;
+    QSet<QString> acceptedIds;
+    bool anyRefused = false;
+    for (size_t i = 0; i < n; ++i) {
+        const LineOutcome& record = records[i];
+        if (record.operatorId.isEmpty()) continue;
+        entries.push_back({0, idKey(record.operatorId), QString(), i});
+        if (record.insert)
+            acceptedIds.insert(record.operatorId);
+        else
+            anyRefused = true;
+    }
+    if (!anyRefused) return std::nullopt;
+    // The IDs of a row: a schedule line's one, a swap line's requester and addressee.
+    const auto idsOf = [](const Insert& row) {
+        if (row.table == Table::Schedule) return QStringList{columnValue(row, QStringLiteral("ZorviID"))};
+        if (row.table == Table::Switching)
+            return QStringList{columnValue(row, QStringLiteral("ZorviID1")),
+                               columnValue(row, QStringLiteral("ZorviID2"))};
+        return QStringList();
+    };
+    QHash<QString, size_t> rowIds;  // an ID and its place
+    for (const LineOutcome& record : records) {
+        if (!record.insert) continue;
+        for (const QString& id : idsOf(*record.insert)) {
+            if (acceptedIds.contains(id) || rowIds.contains(id)) continue;
+            const size_t place = n + static_cast<size_t>(rowIds.size());
+            entries.push_back({0, idKey(id), QString(), place});
+            rowIds.insert(id, place);
+        }
+    }
+    if (rowIds.isEmpty()) return std::nullopt;
+    std::vector<size_t> firstOf;
+    if (auto failure = firstEqualPlaces(db, entries, n + static_cast<size_t>(rowIds.size()), firstOf)) return failure;
+
+    // The operator lines that name one operator form a group, known by its first line's place; the rows' places come
+    // after every operator line's, so a row's first equal place is its group's first operator line.
+    std::vector<size_t> firstRefusedOf(n, n);  // by group: the first refused operator line of it
+    for (size_t i = 0; i < n; ++i) {
+        if (records[i].operatorId.isEmpty() || records[i].insert) continue;
+        const size_t group = std::min(firstOf[i], i);
+        firstRefusedOf[group] = std::min(firstRefusedOf[group], i);
+    }
+    for (LineOutcome& record : records) {
+        if (!record.insert) continue;
+        for (const QString& id : idsOf(*record.insert)) {
+            const auto place = rowIds.constFind(id);
+            if (place == rowIds.constEnd()) continue;  // spelt as an accepted operator's ID
+            const size_t group = firstOf[*place];
+            if (group >= n || firstRefusedOf[group] >= n) continue;
+            record.rejection = refusedOperatorRejection(*record.insert, id, record.lineNumber,
+                                                        records[firstRefusedOf[group]].lineNumber);
+            record.insert.reset();
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<StoreFailure> refuseRecords(Database& db, std::vector<LineOutcome>& records) {
     if (auto failure = refuseUnstorable(db, records)) return failure;
     if (auto failure = refuseDuplicates(db, records)) return failure;
     refuseOperatorsPastLimit(records);
-    return std::nullopt;
+    return refuseRowsOfRefusedOperators(db, records);
 }
 
 std::optional<QStringList> missingImportRights(Database& db) {

@@ -48,9 +48,16 @@ std::optional<StoreFailure> refuseDuplicates(Database& db, std::vector<LineOutco
 // registry's check (charsets::lostCharacters); nothing is written.
 std::optional<StoreFailure> refuseUnstorable(Database& db, std::vector<LineOutcome>& records);
 
+// Refuses every accepted schedule and swap line with an ID of an operator whose record in the file is refused
+// (whatever refused it), naming its line and his: a swap line when either of its IDs is his. An ID is his when the
+// columns of the new tables would hold it as equal to his, or when it differs from his only in case; unless it is
+// spelt exactly as the ID of an operator record that is accepted, whose rows it then are. Lines of an ID that no
+// operator line of the file has (a former operator's) stay. The server compares; nothing is written.
+std::optional<StoreFailure> refuseRowsOfRefusedOperators(Database& db, std::vector<LineOutcome>& records);
+
 // Every refusal of records beyond the rules of the file: what the database cannot hold (refuseUnstorable), what it
-// takes for an earlier record (refuseDuplicates), and operators past the start-up load's limit
-// (refuseOperatorsPastLimit), in this order.
+// takes for an earlier record (refuseDuplicates), operators past the start-up load's limit
+// (refuseOperatorsPastLimit), and the rows of every operator refused (refuseRowsOfRefusedOperators), in this order.
 std::optional<StoreFailure> refuseRecords(Database& db, std::vector<LineOutcome>& records);
 
 // The rights on the connection's database that the import needs (SELECT, INSERT, CREATE, DROP, ALTER: it creates

@@ -1381,6 +1381,147 @@ TEST(ImportOnCollations, IdsThatDifferOnlyInCaseAreOneOperatorOnEveryDatabase) {
     }
 }
 
+// Whatever refuses an operator's record, the schedule and swap lines of his ID in the same file are refused with it,
+// each naming its line and his: a swap line when either of its IDs is his. His ID is compared as the database
+// compares IDs, and without regard to case ('be' lines of a refused 'BE' go too). Rows spelt as the ID of an
+// operator the file stores stay his; rows of an ID without an operator line (a former operator's) are imported.
+TEST(ImportOnCollations, TheRowsOfARefusedOperatorAreRefusedWithHim) {
+    REQUIRE_TEST_DB();
+    const QString days(31, QLatin1Char(' '));
+    const QString rows = QStringLiteral(
+                             "P\t202701\tN\t\n"
+                             "P\t202702\tN\t\n"
+                             "S\t202701\tBE\t%1<\n"
+                             "S\t202702\tbe\t%1<\n"
+                             "S\t202701\tCD\t%1<\n"
+                             "S\t202701\tZZ\t%1<\n"
+                             "W\t202701\tBECD\t0512\n"
+                             "W\t202701\tCDbe\t0709\n"
+                             "W\t202701\tZZCD\t0305\n"
+                             "W\t202701\tCD--\t11\n")
+                             .arg(days);
+    const QString carl = QStringLiteral("O\tCD\tCarl Dorn\t\tS2A1W5I1E1L1");
+    const QString bea = QStringLiteral("O\tBE\tBea Egli\t\tS2A1W5I1E1L1");
+    const QString refusedSettings = QStringLiteral("O\tBE\tBea Egli\t\tX2A1W5I1E1L1");
+    const struct {
+        const char* what;
+        const char* collation;
+        int fillers;              // operators before the others, to make Bea the 21st
+        QStringList operators;    // after the fillers and Carl
+        QString refusedOperator;  // the operator line refused
+        QString refusal;          // its refusal, without the line
+        QStringList refusedIds;   // the row IDs refused with him
+    } cases[] = {
+        {"settings",
+         "utf8mb4_general_ci",
+         0,
+         {refusedSettings},
+         refusedSettings,
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"settings, case told apart",
+         "utf8mb4_bin",
+         0,
+         {refusedSettings},
+         refusedSettings,
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"a name",
+         "utf8mb4_general_ci",
+         0,
+         {"O\tBE\tBea\t\tS2A1W5I1E1L1"},
+         "O\tBE\tBea\t\tS2A1W5I1E1L1",
+         kNameRefused,
+         {"BE", "be"}},
+        {"the 21st operator",
+         "utf8mb4_bin",
+         19,
+         {bea},
+         bea,
+         "Zorvix loads at most 20 operators; this is operator 21 of the file.",
+         {"BE", "be"}},
+        {"a character set",
+         "latin1_swedish_ci",
+         0,
+         {QStringLiteral("O\tBE\tBea \u0141\u0119cka\t\tS2A1W5I1E1L1")},
+         QStringLiteral("O\tBE\tBea \u0141\u0119cka\t\tS2A1W5I1E1L1"),
+         QStringLiteral("ZorviName holds '\u0141' (U+0141), a character the database's character set latin1 cannot "
+                        "store."),
+         {"BE", "be"}},
+        {"the same ID in other case",
+         "utf8mb4_general_ci",
+         0,
+         {bea, "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1"},
+         "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1",
+         "Operator ID 'be' is the same as 'BE' in line 3.",
+         {"be"}},
+        {"the same ID in other case, case told apart",
+         "utf8mb4_bin",
+         0,
+         {bea, "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1"},
+         "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1",
+         "Operator ID 'be' is the same as 'BE' in line 3.",
+         {"be"}},
+        {"an ID the collation takes for theirs",
+         "utf8mb4_general_ci",
+         0,
+         {QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1")},
+         QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1"),
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"an ID the collation tells apart",
+         "utf8mb4_bin",
+         0,
+         {QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1")},
+         QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1"),
+         "Data does not commence with 'S'.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = {"* Zorvix Data"};
+        for (int i = 0; i < c.fillers; ++i)
+            lines << QStringLiteral("O\tF%1\tFiller Nummer %1\t\tS2A1W5I1E1L1").arg(QChar('A' + i));
+        lines << carl << c.operators << rows.split('\n', Qt::SkipEmptyParts) << "/*";
+        const auto lineOf = [&](const QString& text) { return static_cast<int>(lines.indexOf(text)) + 1; };
+        const int refusedLine = lineOf(c.refusedOperator);
+        ASSERT_GT(refusedLine, 0);
+        QStringList expected = {c.refusal + ignoredIn(refusedLine)};
+        QStringList schedules = {"BE", "be", "CD", "ZZ"}, swaps = {"BECD", "CDbe", "ZZCD", "CD--"};
+        for (const QString& line : lines) {
+            const QStringList f = line.split('\t');
+            if (f[0] != "S" && f[0] != "W") continue;
+            const QString refusedId = f[0] == "S"                           ? f[2]
+                                      : c.refusedIds.contains(f[2].left(2)) ? f[2].left(2)
+                                                                            : f[2].mid(2);
+            if (!c.refusedIds.contains(refusedId)) continue;
+            expected << QStringLiteral("%1 ID '%2' belongs to the operator record refused in line %3.")
+                                .arg(f[0] == "S" ? "Schedule" : "Switching", refusedId)
+                                .arg(refusedLine) +
+                            ignoredIn(lineOf(line));
+            schedules.removeAll(f[2]);
+            swaps.removeAll(f[2]);
+        }
+        const qint64 stored = 1 + c.fillers + c.operators.size() - 1 + 2 + schedules.size() + swaps.size();
+        expected << QStringLiteral("Successfully imported %1 Zorvix records...").arg(stored);
+
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), c.collation));
+        connectTo(t);
+        resetScriptedSeams();
+        importBytes(lines.join('\n').toUtf8() + '\n');
+        EXPECT_EQ(scripted().messages, expected);
+        schedules.sort();
+        swaps.sort();
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviID ORDER BY BINARY ZorviID) AS v FROM ZorviScheduleTable"),
+                  schedules.join(','));
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(CONCAT(ZorviID1, ZorviID2) ORDER BY BINARY CONCAT(ZorviID1, ZorviID2)) "
+                           "AS v FROM ZorviSwitchingTable"),
+                  swaps.join(','));
+        app()->zorviDB.close();
+    }
+}
+
 // The start-up load reads 20 operators: the import refuses every operator past the 20th it stores (one it refuses
 // for another reason does not count), naming its line and the limit, and every copy then starts with all of them.
 TEST_F(Import, OperatorsPastTheTwentiethAreRefusedNamingTheirLineAndTheLimit) {

@@ -398,6 +398,23 @@ TEST(ExchangeRead, OperatorSettingsPassTheDecoderOfTheStartUpLoad) {
     }
 }
 
+// An operator line keeps its ID when it is refused, so that his schedule and swap lines can be refused with him.
+TEST(ExchangeRead, AnOperatorLineKeepsItsIdWhetherAcceptedOrRefused) {
+    const struct {
+        const char* line;
+        const char* id;
+    } cases[] = {
+        {"O\tBE\tBea Egli\t\tS2A1W5I1E1L1", "BE"},
+        {"o\tbe\tBea Egli\t\tX2A1W5I1E1L1", "be"},
+        {"O\tBE\tBea", "BE"},
+        {"O\tBEA\tBea Egli\t\tS2A1W5I1E1L1", "BEA"},
+        {"O", ""},
+        {"S\t202701\tBE\t<", ""},
+        {"W\t202701\tBECD\t0512", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readRecord(QString::fromUtf8(c.line), 4).operatorId, c.id) << c.line;
+}
+
 TEST(ExchangeRead, StoredFormOfAcceptedRecords) {
     const LineOutcome op = readRecord(QStringLiteral("O\tAB\tRené Dupont\tr.dupont@example.org\ts2a1w5i1e1l1"));
     EXPECT_EQ(storedValue(op, "ZorviID"), "AB");
