@@ -156,9 +156,17 @@ std::optional<StoreFailure> firstEqualPlaces(Database& db, const std::vector<Com
     return std::nullopt;
 }
 
+// The RENAME TABLE of a run of the store: whether it was sent, on which connection, and the tables it renames.
+struct Rename {
+    bool sent = false;
+    qint64 connectionId = 0;
+    QStringList newNames;  // the new tables, by Table
+    QStringList oldNames;  // the retired tables it makes: one for each of the four tables that existed
+};
+
 // One run of the store on the present connection (see replaceTables).
 std::optional<StoreFailure> storeOnce(Database& db, const std::vector<Insert>& rows, qint64& stored,
-                                      const std::function<void(StoreStep)>& step) {
+                                      const std::function<void(StoreStep)>& step, Rename& rename) {
     stored = 0;
     // Held until the end of the store; released by the server when the connection ends.
     NamedLock lock(db);
@@ -229,16 +237,23 @@ std::optional<StoreFailure> storeOnce(Database& db, const std::vector<Insert>& r
         if (!existing) failure = failureOf(db, kRenameFailure, kColon);
         if (!failure) {
             QStringList pairs;
+            rename = Rename{false, id, newNames, {}};
             for (int i = 0; i < 4; ++i) {
-                if (containsName(*existing, tableNames()[i], cs))
+                if (containsName(*existing, tableNames()[i], cs)) {
                     pairs << tableNames()[i] + QStringLiteral(" TO ") + oldNames[i];
+                    rename.oldNames << oldNames[i];
+                }
                 pairs << newNames[i] + QStringLiteral(" TO ") + tableNames()[i];
             }
             step(StoreStep::Rename);
             // The rename waits for other copies' open transactions on the tables.
-            if (!db.execute(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(kRenameWaitSeconds)) ||
-                !db.execute(QStringLiteral("RENAME TABLE ") + pairs.join(QStringLiteral(", "))))
+            if (!db.execute(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(kRenameWaitSeconds))) {
                 failure = failureOf(db, kRenameFailure, kColon);
+            } else {
+                rename.sent = true;
+                if (!db.execute(QStringLiteral("RENAME TABLE ") + pairs.join(QStringLiteral(", "))))
+                    failure = failureOf(db, kRenameFailure, kColon);
+            }
             // The session waits as long as ever again for its next statements.
             db.execute(QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(db.lockWaitSeconds()));
         }
@@ -255,14 +270,75 @@ std::optional<StoreFailure> storeOnce(Database& db, const std::vector<Insert>& r
     return std::nullopt;
 }
 
+// What a RENAME TABLE whose answer was lost did, as the tables that stand show it.
+enum class RenameOutcome { Replaced, Kept, Unknown };
+
+// Reads, on a new connection, what the lost connection's RENAME TABLE did. Its session may still be running the
+// statement (waiting for other copies' transactions): then the outcome is read once the session has ended, which
+// the import's named lock that it holds shows. The statement swaps all four tables or none: all new tables
+// standing mean none was swapped (they are dropped); none of them left and every retired table standing mean all
+// were (the retired ones are dropped). Retired tables are made only for tables that existed: where there were none,
+// the four tables must hold as many rows as the store inserted. Anything else (another copy's import dropped them
+// meanwhile, a read failed) cannot be told.
+RenameOutcome renameOutcome(Database& db, const Rename& lost, const std::vector<Insert>& rows) {
+    RecordSet session = db.select(
+        QStringLiteral("SELECT COMMAND AS c FROM information_schema.PROCESSLIST WHERE ID = %1").arg(lost.connectionId));
+    if (db.errorCode() != 0) return RenameOutcome::Unknown;
+    NamedLock lock(db);
+    if (!session.eof() &&
+        session.field(QStringLiteral("c")).compare(QLatin1String("Sleep"), Qt::CaseInsensitive) != 0 &&
+        !lock.acquire(kImportLock, db.lockWaitSeconds()))
+        return RenameOutcome::Unknown;
+
+    RecordSet setting = db.select(QStringLiteral("SELECT @@lower_case_table_names AS v"));
+    if (db.errorCode() != 0) return RenameOutcome::Unknown;
+    const Qt::CaseSensitivity cs = setting.fieldInt(QStringLiteral("v")) == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const std::optional<QStringList> tables = tablesOfDatabase(db);
+    if (!tables) return RenameOutcome::Unknown;
+    const auto standing = [&](const QStringList& names) {
+        return std::count_if(names.begin(), names.end(),
+                             [&](const QString& name) { return containsName(*tables, name, cs); });
+    };
+    if (standing(lost.newNames) == lost.newNames.size()) {
+        dropIfThere(db, lost.newNames);
+        return RenameOutcome::Kept;
+    }
+    if (standing(lost.newNames) > 0 || standing(lost.oldNames) < lost.oldNames.size() ||
+        standing(tableNames()) < tableNames().size())
+        return RenameOutcome::Unknown;
+    if (lost.oldNames.isEmpty()) {
+        for (Table t : kTables) {
+            RecordSet count =
+                db.select(QStringLiteral("SELECT COUNT(*) AS n FROM ") + tableNames()[static_cast<int>(t)]);
+            if (db.errorCode() != 0) return RenameOutcome::Unknown;
+            const auto inserted =
+                std::count_if(rows.begin(), rows.end(), [t](const Insert& r) { return r.table == t; });
+            if (count.fieldInt(QStringLiteral("n")) != inserted) return RenameOutcome::Unknown;
+        }
+    }
+    dropIfThere(db, lost.oldNames);
+    return RenameOutcome::Replaced;
+}
+
+StoreFailure mayBeReplaced(StoreFailure failure) {
+    failure.mayBeReplaced = true;
+    return failure;
+}
+
 }  // namespace
 
 QString failureText(const StoreFailure& failure) {
     if (failure.tooLarge) return failure.what;
+    if (failure.mayBeReplaced)
+        return QStringLiteral(
+            "The connection to the database was lost while the Zorvix tables were being replaced: the "
+            "imported records may have been stored. Please check them once the database server answers "
+            "again.");
     return databaseErrorText(failure.what, failure.code, failure.message, failure.joint);
 }
 
 StoreEnd storeEnd(const StoreFailure& failure) {
+    if (failure.mayBeReplaced) return StoreEnd::MayBeReplaced;
     if (failure.tooLarge) return StoreEnd::TooLarge;
     if (isConnectionLost(failure.code) || isServerUnreachable(failure.code)) return StoreEnd::Disconnected;
     if (isLockConflict(failure.code)) return StoreEnd::Busy;
@@ -451,11 +527,29 @@ std::optional<StoreFailure> replaceTables(Database& db, const std::vector<Insert
     const auto step = [&watch](StoreStep s) {
         if (watch) watch(s);
     };
-    for (int attempt = 1;; ++attempt) {
-        std::optional<StoreFailure> failure = storeOnce(db, rows, stored, step);
-        if (!failure || !isConnectionLost(failure->code) || attempt > 1) return failure;
-        // Started over on a new connection; the failure stands when none can be made.
-        if (!db.reconnect()) return failure;
+    bool startedOver = false;
+    for (;;) {
+        Rename rename;
+        std::optional<StoreFailure> failure = storeOnce(db, rows, stored, step, rename);
+        if (!failure || !isConnectionLost(failure->code)) return failure;
+        if (rename.sent) {
+            // The tables may have been swapped: what stands decides, once a new connection reaches the server.
+            if (!db.reconnect()) return mayBeReplaced(*failure);
+            switch (renameOutcome(db, rename, rows)) {
+                case RenameOutcome::Replaced:
+                    stored = static_cast<qint64>(rows.size());
+                    return std::nullopt;
+                case RenameOutcome::Unknown:
+                    return mayBeReplaced(*failure);
+                case RenameOutcome::Kept:
+                    if (startedOver) return failure;
+                    break;
+            }
+        } else if (startedOver || !db.reconnect()) {
+            // Started over on a new connection once; the failure stands when none can be made.
+            return failure;
+        }
+        startedOver = true;
     }
 }
 

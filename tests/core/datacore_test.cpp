@@ -1707,6 +1707,81 @@ TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAway
     app()->zorviDB.close();
 }
 
+// The answer to the import's RENAME TABLE is lost (the server swapped the tables, or refused to, and the link broke
+// before its answer came): the tables that stand once a new connection reaches the server decide. Swapped: the
+// import is done, without storing the rows again; not swapped: it starts over. When no new connection can be made,
+// the import says that the data may have been replaced, never that nothing was stored; a later import clears away
+// what was left.
+TEST_F(Import, ALostAnswerToTheSwapOfTheTablesIsDecidedByTheTablesThatStand) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nP\t202302\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    const QStringList imported = {"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|",
+                                  "ZorviPeriodTable: 202302|N|",
+                                  "ZorviScheduleTable: 202301|AB|1111111111111111111111111111111"};
+    const QString leftovers =
+        "SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND (TABLE_NAME LIKE "
+        "'%\\_new%' OR TABLE_NAME LIKE '%\\_old%')";
+    const QString success = "Successfully imported 4 Zorvix records...";
+    const struct {
+        const char* what;
+        bool swapRefused;       // the server refuses the swap (a table of the retired name is in its way)
+        bool reconnectRefused;  // the server stays away after the cut
+        bool noTablesBefore;    // the database has none of the four tables yet
+        QString message;
+        bool replaced;  // the tables hold the file's rows afterwards
+        int stores;     // how often the new tables were made
+    } cases[] = {
+        {"swapped, the server answers again", false, false, false, success, true, 1},
+        {"swapped on a database without the tables, the server answers again", false, false, true, success, true, 1},
+        {"not swapped, the server answers again", true, false, false, success, true, 2},
+        {"swapped, the server stays away", false, true, false, App::mayBeReplacedText(), true, 1},
+        {"not swapped, the server stays away", true, true, false, App::mayBeReplacedText(), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.exec("DROP TABLE IF EXISTS ZorviOperatorTable, ZorviPeriodTable, ZorviScheduleTable, ZorviSwitchingTable");
+        if (!c.noTablesBefore) {
+            t.createPlanningTables();
+            t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+        }
+        const QStringList previous = dump(t);
+        StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+        ASSERT_TRUE(proxy.isListening());
+        ConnectionSettings s = t.settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = proxy.port();
+        ASSERT_TRUE(app()->zorviDB.connect(s));
+        const QString id = TestDatabase::connectionId(app()->zorviDB);
+        resetScriptedSeams();
+        int stores = 0;
+        app()->importWatch = [&](exchange::StoreStep step) {
+            if (step == exchange::StoreStep::Created) ++stores;
+            if (step != exchange::StoreStep::Rename || stores > 1) return;
+            if (c.swapRefused) t.exec(QStringLiteral("CREATE TABLE ZorviPeriodTable_old%1 (x TEXT)").arg(id));
+            proxy.cutAfter("RENAME TABLE", c.reconnectRefused);
+        };
+        EXPECT_NO_THROW(importBytes(file));
+        app()->importWatch = nullptr;
+        EXPECT_TRUE(proxy.hasCut());
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(stores, c.stores);
+        EXPECT_EQ(dump(t), c.replaced ? imported : previous);
+        if (!c.reconnectRefused) {
+            EXPECT_EQ(t.scalar(leftovers), "0");
+        }
+
+        // Back again: a later import clears away what the lost connection left.
+        proxy.admit();
+        resetScriptedSeams();
+        importBytes(file);
+        EXPECT_EQ(scripted().messages, QStringList{success});
+        EXPECT_EQ(dump(t), imported);
+        EXPECT_EQ(t.scalar(leftovers), "0");
+        app()->zorviDB.close();
+    }
+}
+
 // A login without the right to create tables (the regular login, as the README sets it up) hears that the import
 // needs the administrator's login before it chooses a file: at the start on a database without tables (then the
 // demonstration mode, as after a declined import), from the menu (nothing changes, the program goes on) and in
