@@ -118,6 +118,10 @@ public:
     // (TxResult::afterLostCommit), when the check cannot tell the first try's own result from another copy's change
     // since: the first try may have been stored. Never "nicht gespeichert", never success.
     static QString mayBeStoredBeforeText();
+    // The plain message of an import whose swap of the tables was not answered, when the tables that stand could
+    // not be read since (exchange::StoreEnd::MayBeReplaced): the imported data may have replaced the old. Never
+    // "nichts gespeichert", never success.
+    static QString mayBeReplacedText();
     // The end of a read that fills a window (a snapshot or a transaction that only reads), reported as
     // reportTx does, except that a server that cannot be reached again gets unreadableText(): nothing was
     // going to be stored. True when it reported: the window is not filled (or keeps what it showed).

@@ -69,13 +69,13 @@ QString lastCharacters(const QString& s, qsizetype n) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(c.constData() + (c.size() - k)), k);
 }
 
-// The reason the import gives for a name or an address the registry would refuse.
+// The reason the import gives for a name or an address it refuses (checkImportedName, checkImportedEmail).
 QString operatorCheckReason(OperatorCheck check) {
     switch (check) {
         case OperatorCheck::Ok:
             break;
         case OperatorCheck::NameTooShort:
-            return QStringLiteral("Operator Name shows fewer than 6 characters.");
+            return QStringLiteral("Operator Name has neither exactly one blank nor 6 characters that show.");
         case OperatorCheck::NameHasTab:
             return QStringLiteral("Operator Name holds a tab.");
         case OperatorCheck::NoAtSign:
@@ -98,13 +98,11 @@ LineOutcome accept(int lineNumber, Table table, std::vector<std::pair<QString, Q
 
 LineOutcome readOperator(const QStringList& f, int n) {
     if (chars(f[1]) != 2) return refuse(n, QStringLiteral("Operator ID length not 2."));
-    // The registry's checks: every name it stores comes back, no address it refuses gets in. An empty address
-    // stays possible: the operator then gets no mail.
-    if (const OperatorCheck name = checkOperatorName(f[2]); name != OperatorCheck::Ok)
+    // Every name and address the registry stores comes back, and every one older files hold.
+    if (const OperatorCheck name = checkImportedName(f[2]); name != OperatorCheck::Ok)
         return refuse(n, operatorCheckReason(name));
-    if (!f[3].isEmpty())
-        if (const OperatorCheck email = checkOperatorEmail(f[3]); email != OperatorCheck::Ok)
-            return refuse(n, operatorCheckReason(email));
+    if (const OperatorCheck email = checkImportedEmail(f[3]); email != OperatorCheck::Ok)
+        return refuse(n, operatorCheckReason(email));
     if (!f[4].startsWith(QLatin1Char('S'), Qt::CaseInsensitive))
         return refuse(n, QStringLiteral("Data does not commence with 'S'."));
     return accept(n, Table::Operator,
@@ -131,6 +129,8 @@ LineOutcome readPeriod(const QStringList& f, int n) {
 LineOutcome readSchedule(const QStringList& f, int n) {
     QString field = f[3].toUpper();
     if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Schedule year/month length is not 6."));
+    // Rows of a month the pop-up could never load, as its period is refused.
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Schedule year/month '%1' is not a month.").arg(f[1]));
     if (chars(f[2]) != 2) return refuse(n, QStringLiteral("Schedule ID length is not 2."));
     field.replace(QLatin1Char('.'), QLatin1Char('X'));
     if (!field.endsWith(QLatin1Char('<'))) return refuse(n, QStringLiteral("No trailing '<' at end of bidding line."));
@@ -148,6 +148,7 @@ LineOutcome readSchedule(const QStringList& f, int n) {
 LineOutcome readSwitch(const QStringList& f, int n) {
     if (chars(f[1]) != 6) return refuse(n, QStringLiteral("Switching date length ist not 6."));
     if (!allDigits(f[1])) return refuse(n, QStringLiteral("Switching date isn't numeric."));
+    if (!isYearMonth(f[1])) return refuse(n, QStringLiteral("Switching date '%1' is not a month.").arg(f[1]));
     if (chars(f[2]) != 4) return refuse(n, QStringLiteral("Switching partner length not 4."));
     if (!allDigits(f[3].left(2))) return refuse(n, QStringLiteral("Switching dates aren't numeric."));
     // The IDs and days are split by whole characters, as their lengths are counted: an ID with a character beyond
@@ -275,6 +276,20 @@ OperatorCheck checkOperatorEmail(const QString& email) {
     if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
     if (email.contains(QLatin1Char(',')) || email.contains(QLatin1Char(';'))) return OperatorCheck::SeveralAddresses;
     if (email.contains(kTab)) return OperatorCheck::EmailHasTab;
+    return OperatorCheck::Ok;
+}
+
+OperatorCheck checkImportedName(const QString& name) {
+    if (name.contains(kTab)) return OperatorCheck::NameHasTab;
+    if (name.count(QLatin1Char(' ')) == 1) return OperatorCheck::Ok;
+    return checkOperatorName(name);
+}
+
+OperatorCheck checkImportedEmail(const QString& email) {
+    if (email.contains(kTab)) return OperatorCheck::EmailHasTab;
+    if (email.isEmpty()) return OperatorCheck::Ok;
+    if (!email.contains(QLatin1Char('@'))) return OperatorCheck::NoAtSign;
+    if (!email.contains(QLatin1Char('.'))) return OperatorCheck::NoDot;
     return OperatorCheck::Ok;
 }
 
@@ -509,8 +524,10 @@ LineOutcome readRecord(const QString& line, int lineNumber) {
     } else {
         return refuse(lineNumber, QStringLiteral("Import record does not commence with P, S, or O."));
     }
-    if (f.size() < needed) return refuse(lineNumber, QStringLiteral("Import record has too few fields."));
-    return checkSettings(fitColumns(reader(f, lineNumber)));
+    LineOutcome o = f.size() < needed ? refuse(lineNumber, QStringLiteral("Import record has too few fields."))
+                                      : checkSettings(fitColumns(reader(f, lineNumber)));
+    if (kind == QLatin1Char('O') && f.size() > 1) o.operatorId = f[1];
+    return o;
 }
 
 QStringList uniqueColumns(Table table) {
@@ -558,6 +575,14 @@ QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& 
             break;
     }
     return reason + kLf + ignoredInLine(lineNumber);
+}
+
+QString refusedOperatorRejection(const Insert& refused, const QString& id, int lineNumber, int operatorLine) {
+    return QStringLiteral("%1 ID '%2' belongs to the operator record refused in line %3.")
+               .arg(refused.table == Table::Schedule ? QStringLiteral("Schedule") : QStringLiteral("Switching"),
+                    shownValue(id))
+               .arg(operatorLine) +
+           kLf + ignoredInLine(lineNumber);
 }
 
 std::vector<LineOutcome> readRecords(const QStringList& lines) {

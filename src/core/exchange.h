@@ -46,16 +46,23 @@ struct SwitchRow {
 
 // ---- An operator's name and e-mail address ----
 
-// The one check of a name and the one of an address, applied by the registry before it stores one and by the
-// import before it takes one: the exchange file takes back every operator the registry stores, and nothing that
-// the registry refuses. A name shows at least 6 characters (control characters and invisible format characters
-// such as the zero-width space count for nothing, nor do the blanks at either end of what is left, so a name of
-// such characters and blanks only is too short); an address holds an at-sign and a dot, and neither a comma nor
-// a semicolon, which mail programs take for the end of one recipient and the start of another. Neither holds a
-// tab: the exchange file separates its fields by tabs and could not give one back.
+// The registry's check of a typed name and of a typed address, before it stores one. A name shows at least 6
+// characters (control characters and invisible format characters such as the zero-width space count for nothing,
+// nor do the blanks at either end of what is left, so a name of such characters and blanks only is too short); an
+// address holds an at-sign and a dot, and neither a comma nor a semicolon, which mail programs take for the end of
+// one recipient and the start of another. Neither holds a tab: the exchange file separates its fields by tabs and
+// could not give one back.
 enum class OperatorCheck { Ok, NameTooShort, NoAtSign, NoDot, SeveralAddresses, NameHasTab, EmailHasTab };
 OperatorCheck checkOperatorName(const QString& name);
 OperatorCheck checkOperatorEmail(const QString& email);
+
+// The import's checks of a name and an address: it takes back every operator the registry stores, and every one
+// that older files and databases hold, which the registry refuses only when they are typed. A name holds exactly
+// one blank (as every older name does, "Li Wu" too), or passes checkOperatorName (NameTooShort otherwise); an
+// address is empty (the operator gets no mail) or holds an at-sign and a dot anywhere, several addresses too
+// (NoAtSign, NoDot). Neither holds a tab (NameHasTab, EmailHasTab), checked first.
+OperatorCheck checkImportedName(const QString& name);
+OperatorCheck checkImportedEmail(const QString& email);
 
 // ---- Writing ----
 
@@ -126,6 +133,9 @@ struct LineOutcome {
     int lineNumber = 0;
     std::optional<Insert> insert;
     QString rejection;
+    // The ID (second field) of an operator line, whether it is accepted or refused: the schedule and swap lines of
+    // an operator whose record is refused are refused with it (refuseRowsOfRefusedOperators). Empty for other lines.
+    QString operatorId;
 };
 
 // The record lines of a checked file, from line 2 up to the end line; comment and empty lines are skipped.
@@ -159,6 +169,10 @@ QString columnValue(const Insert& insert, const QString& column);
 // The message that refuses the record of a line whose unique values the database takes for those of the record
 // of an earlier line.
 QString duplicateRejection(const Insert& refused, int lineNumber, const Insert& earlier, int earlierLine);
+
+// The message that refuses a schedule or swap line (the line lineNumber) whose ID id belongs to the operator whose
+// record in the line operatorLine is refused.
+QString refusedOperatorRejection(const Insert& refused, const QString& id, int lineNumber, int operatorLine);
 
 // The INSERT statement of a row; every value goes through quote, which adds the quotes itself. The row goes
 // into the table of its kind, or into the table named by intoTable.

@@ -131,8 +131,12 @@ void App::App31Import() {
     if (!askDropTables()) return;
     qint64 imported = 0;
     if (const auto failure = exchange::replaceTables(zorviDB, rows, imported, importWatch)) {
-        // Whatever ended it, the tables hold their previous rows.
+        // Whatever ended it, the tables hold their previous rows; unless the swap of the tables was not answered
+        // and what stands could not be read since.
         switch (exchange::storeEnd(*failure)) {
+            case exchange::StoreEnd::MayBeReplaced:
+                notify(mayBeReplacedText());
+                return;
             case exchange::StoreEnd::Busy:
                 notify(busyText());
                 return;

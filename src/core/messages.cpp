@@ -149,6 +149,13 @@ QString App::mayBeStoredBeforeText() {
            QString::fromUtf8("Die Änderung wurde vielleicht schon gespeichert: bitte prüfe es...");
 }
 
+QString App::mayBeReplacedText() {
+    return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
+           QString::fromUtf8(
+               "Die importierten Daten haben die bisherigen vielleicht schon ersetzt: bitte prüfe es, "
+               "sobald die Datenbank wieder erreichbar ist...");
+}
+
 QString App::unreadableText() {
     return QString::fromUtf8("Die Verbindung zur Zorvix Datenbank ist unterbrochen.") + QStringLiteral("\n") +
            QString::fromUtf8("Die Daten konnten nicht gelesen werden: bitte versuche es später noch einmal...");

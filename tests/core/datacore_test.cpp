@@ -51,6 +51,8 @@ const QString kImportDialog = QStringLiteral("open: Import all operators and sch
 const QString kWrongFormat = QStringLiteral("That list has not the required Zorvix format...\nImport aborted.");
 const QString kCorrupted = QStringLiteral("That file seems to be corrupted...\nImport aborted.");
 const QString kNothing = QStringLiteral("That file holds no record that could be imported...\nImport aborted.");
+// The refusal of an operator's name that is neither an older file's nor one the registry stores.
+const QString kNameRefused = QStringLiteral("Operator Name has neither exactly one blank nor 6 characters that show.");
 // The end of a refused record's message: it names the line.
 QString ignoredIn(int line) { return QStringLiteral("\nRecord in line %1 ignored.").arg(line); }
 
@@ -1003,7 +1005,7 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
     importBytes(file);
     // Every refusal names its line; names with no blank or several are the registry's and come in.
     const QStringList expected = {
-        "Operator Name shows fewer than 6 characters." + ignoredIn(5),
+        kNameRefused + ignoredIn(5),
         "Operator ID length not 2." + ignoredIn(7),
         "Invalid data string length received for user K': 'S2'); DROP TABLE ZorviPeriodTable; --'!\n"
         "Record in line 8 ignored.",
@@ -1011,10 +1013,11 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "Published flag length not 1." + ignoredIn(13),
         "Schedule Bidding days less than 28.\nRecord in line 15 ignored.\n''",
         "No trailing '<' at end of bidding line." + ignoredIn(16),
+        "Schedule year/month '2023'1' is not a month." + ignoredIn(17),
         "Schedule Bidding days more than 31.\nRecord in line 18 ignored.\n'" + QString(100, '/') + QChar(0x2026) + "'",
         "Import record does not commence with P, S, or O." + ignoredIn(21),
         "ZorviSpecials too long for the database: 70000 bytes, at most 65535." + ignoredIn(22),
-        "Successfully imported 10 Zorvix records...",
+        "Successfully imported 9 Zorvix records...",
     };
     EXPECT_EQ(scripted().messages, expected);
     // Every refusal came before the question.
@@ -1027,12 +1030,77 @@ TEST_F(Import, BadRecordsAreReportedOneByOneAndTheRestIsStored) {
         "ZorviOperatorTable: IJ|Back\\slash Ivo||S2A1W5I1E1L1",
         "ZorviOperatorTable: L'|Lea Olsen||S2A1W5I1E1L1",
         "ZorviPeriodTable: 202301|Y|05E12 ",
-        "ZorviScheduleTable: 2023'1|AB|1234567890123456789012345678\\",
         "ZorviScheduleTable: 202301|AB|XX%47 WFT1AGXXXXXXXXXXXXXXXXXXXXX",
         "ZorviSwitchingTable: 202301|AB|--|05|",
         "ZorviSwitchingTable: 202301|CD|AB|07|xy",
     };
     EXPECT_EQ(rows, stored);
+}
+
+// Names with one blank and fewer than six characters, and address lists, are what older files and databases hold:
+// the import takes them with their operators' rows, and every copy starts on them.
+TEST_F(Import, OlderNamesAndAddressesComeInWithTheirOperatorsRows) {
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tLW\tLi Wu\t\tS2A1W5I1E1L1\n"
+                                "O\tAB\tAl Bo\tal@example.org\tS0A2W1I1E1L0\n"
+                                "O\tRM\tRita Moser\trita@example.org, rita.m@example.org\tS3A1W5I1E1L1\n"
+                                "P\t202701\tY\t\n"
+                                "S\t202701\tLW\t%1<\n"
+                                "S\t202701\tAB\t%1<\n"
+                                "S\t202701\tRM\t%1<\n"
+                                "W\t202701\tLWAB\t0512\n"
+                                "W\t202701\tRMLW\t07\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    importBytes(file);
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 9 Zorvix records..."});
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(CONCAT(ZorviID, ':', ZorviName, ':', ZorviEmail) ORDER BY ZorviID "
+                       "SEPARATOR '|') AS v FROM ZorviOperatorTable"),
+              "AB:Al Bo:al@example%46org|LW:Li Wu:|RM:Rita Moser:rita@example%46org, rita%46m@example%46org");
+    EXPECT_EQ(rowCount(t, "ZorviScheduleTable"), 3);
+    EXPECT_EQ(rowCount(t, "ZorviSwitchingTable"), 2);
+
+    resetScriptedSeams();
+    prepare(t.config());
+    EXPECT_NO_THROW(app()->TablesOpen());
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(app()->fConnect);
+    EXPECT_EQ(app()->radioAmt[1], 2);  // AB
+    EXPECT_EQ(app()->pops[3], 3);      // RM
+}
+
+// A period that is no month of the calendar is refused, and so are the schedule and swap lines of such a month,
+// each naming its line: no copy offers a day of "202713" to swap.
+TEST_F(Import, RowsOfAMonthThatIsNoMonthAreRefusedAsItsPeriodIs) {
+    const QString days(31, QLatin1Char(' '));
+    const QByteArray file = QStringLiteral(
+                                "* Zorvix Data\n"
+                                "O\tAB\tAnna Berg\t\tS2A1W5I1E1L1\n"
+                                "O\tCD\tCarl Dorn\t\tS2A1W5I1E1L1\n"
+                                "P\t202713\tN\t\n"
+                                "P\t202701\tN\t\n"
+                                "S\t202713\tAB\t%1<\n"
+                                "S\t202701\tAB\t%1<\n"
+                                "W\t202713\tABCD\t3005\n"
+                                "W\t202701\tABCD\t0512\n"
+                                "W\t000001\tCD--\t05\n"
+                                "/*\n")
+                                .arg(days)
+                                .toUtf8();
+    importBytes(file);
+    const QStringList expected = {
+        "Period year/month '202713' is not a month." + ignoredIn(4),
+        "Schedule year/month '202713' is not a month." + ignoredIn(6),
+        "Switching date '202713' is not a month." + ignoredIn(8),
+        "Switching date '000001' is not a month." + ignoredIn(10),
+        "Successfully imported 5 Zorvix records...",
+    };
+    EXPECT_EQ(scripted().messages, expected);
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(DISTINCT ZorviYearMonth) AS v FROM ZorviScheduleTable"), "202701");
+    EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(DISTINCT ZorviYearMonth) AS v FROM ZorviSwitchingTable"), "202701");
 }
 
 TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
@@ -1045,7 +1113,7 @@ TEST_F(Import, FilesWithoutAStorableRecordAreRefusedBeforeTheQuestion) {
         {"no record at all", "", {}},
         {"every record refused",
          badOperator + "P\t202301\tX\t\nP\t202713\tN\t\n",
-         {"Operator Name shows fewer than 6 characters." + ignoredIn(2), "Published flag is not Y or N." + ignoredIn(3),
+         {kNameRefused + ignoredIn(2), "Published flag is not Y or N." + ignoredIn(3),
           "Period year/month '202713' is not a month." + ignoredIn(4)}},
         {"a value over its column's size",
          "P\t202301\tN\t" + QByteArray(65536, '1') + "\n",
@@ -1281,6 +1349,179 @@ TEST_F(Import, RecordsThatWouldBreakTheRegistryOrTheStartAreRefusedNamingTheirLi
     EXPECT_EQ(app()->radioAmt[2], 2);
 }
 
+// IDs that differ only in case are one operator on every database: the import refuses the second and the third,
+// naming their lines, also where the database's collation tells them apart (utf8mb4_bin).
+TEST(ImportOnCollations, IdsThatDifferOnlyInCaseAreOneOperatorOnEveryDatabase) {
+    REQUIRE_TEST_DB();
+    const QByteArray file =
+        "* Zorvix Data\n"
+        "O\tBE\tBea Egli\t\tS2A1W5I1E1L1\n"
+        "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1\n"
+        "O\tBf\tBen Frei\t\tS2A1W5I1E1L1\n"
+        "O\tbF\tBen Fink\t\tS2A1W5I1E1L1\n"
+        "P\t202701\tN\t\n"
+        "/*\n";
+    const QStringList expected = {
+        "Operator ID 'be' is the same as 'BE' in line 2.\nRecord in line 3 ignored.",
+        "Operator ID 'bF' is the same as 'Bf' in line 4.\nRecord in line 5 ignored.",
+        "Successfully imported 3 Zorvix records...",
+    };
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin", "latin1_swedish_ci", "latin1_bin", "utf8mb3_bin",
+                                  "utf8mb4_unicode_ci"}) {
+        SCOPED_TRACE(collation);
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), collation));
+        connectTo(t);
+        resetScriptedSeams();
+        importBytes(file);
+        EXPECT_EQ(scripted().messages, expected);
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviName ORDER BY ZorviName) AS v FROM ZorviOperatorTable"),
+                  "Bea Egli,Ben Frei");
+        app()->zorviDB.close();
+    }
+}
+
+// Whatever refuses an operator's record, the schedule and swap lines of his ID in the same file are refused with it,
+// each naming its line and his: a swap line when either of its IDs is his. His ID is compared as the database
+// compares IDs, and without regard to case ('be' lines of a refused 'BE' go too). Rows spelt as the ID of an
+// operator the file stores stay his; rows of an ID without an operator line (a former operator's) are imported.
+TEST(ImportOnCollations, TheRowsOfARefusedOperatorAreRefusedWithHim) {
+    REQUIRE_TEST_DB();
+    const QString days(31, QLatin1Char(' '));
+    const QString rows = QStringLiteral(
+                             "P\t202701\tN\t\n"
+                             "P\t202702\tN\t\n"
+                             "S\t202701\tBE\t%1<\n"
+                             "S\t202702\tbe\t%1<\n"
+                             "S\t202701\tCD\t%1<\n"
+                             "S\t202701\tZZ\t%1<\n"
+                             "W\t202701\tBECD\t0512\n"
+                             "W\t202701\tCDbe\t0709\n"
+                             "W\t202701\tZZCD\t0305\n"
+                             "W\t202701\tCD--\t11\n")
+                             .arg(days);
+    const QString carl = QStringLiteral("O\tCD\tCarl Dorn\t\tS2A1W5I1E1L1");
+    const QString bea = QStringLiteral("O\tBE\tBea Egli\t\tS2A1W5I1E1L1");
+    const QString refusedSettings = QStringLiteral("O\tBE\tBea Egli\t\tX2A1W5I1E1L1");
+    const struct {
+        const char* what;
+        const char* collation;
+        int fillers;              // operators before the others, to make Bea the 21st
+        QStringList operators;    // after the fillers and Carl
+        QString refusedOperator;  // the operator line refused
+        QString refusal;          // its refusal, without the line
+        QStringList refusedIds;   // the row IDs refused with him
+    } cases[] = {
+        {"settings",
+         "utf8mb4_general_ci",
+         0,
+         {refusedSettings},
+         refusedSettings,
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"settings, case told apart",
+         "utf8mb4_bin",
+         0,
+         {refusedSettings},
+         refusedSettings,
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"a name",
+         "utf8mb4_general_ci",
+         0,
+         {"O\tBE\tBea\t\tS2A1W5I1E1L1"},
+         "O\tBE\tBea\t\tS2A1W5I1E1L1",
+         kNameRefused,
+         {"BE", "be"}},
+        {"the 21st operator",
+         "utf8mb4_bin",
+         19,
+         {bea},
+         bea,
+         "Zorvix loads at most 20 operators; this is operator 21 of the file.",
+         {"BE", "be"}},
+        {"a character set",
+         "latin1_swedish_ci",
+         0,
+         {QStringLiteral("O\tBE\tBea \u0141\u0119cka\t\tS2A1W5I1E1L1")},
+         QStringLiteral("O\tBE\tBea \u0141\u0119cka\t\tS2A1W5I1E1L1"),
+         QStringLiteral("ZorviName holds '\u0141' (U+0141), a character the database's character set latin1 cannot "
+                        "store."),
+         {"BE", "be"}},
+        {"the same ID in other case",
+         "utf8mb4_general_ci",
+         0,
+         {bea, "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1"},
+         "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1",
+         "Operator ID 'be' is the same as 'BE' in line 3.",
+         {"be"}},
+        {"the same ID in other case, case told apart",
+         "utf8mb4_bin",
+         0,
+         {bea, "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1"},
+         "O\tbe\tBob Ernst\t\tS2A1W5I1E1L1",
+         "Operator ID 'be' is the same as 'BE' in line 3.",
+         {"be"}},
+        {"an ID the collation takes for theirs",
+         "utf8mb4_general_ci",
+         0,
+         {QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1")},
+         QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1"),
+         "Data does not commence with 'S'.",
+         {"BE", "be"}},
+        {"an ID the collation tells apart",
+         "utf8mb4_bin",
+         0,
+         {QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1")},
+         QStringLiteral("O\tB\u00C9\tBea Egli\t\tX2A1W5I1E1L1"),
+         "Data does not commence with 'S'.",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList lines = {"* Zorvix Data"};
+        for (int i = 0; i < c.fillers; ++i)
+            lines << QStringLiteral("O\tF%1\tFiller Nummer %1\t\tS2A1W5I1E1L1").arg(QChar('A' + i));
+        lines << carl << c.operators << rows.split('\n', Qt::SkipEmptyParts) << "/*";
+        const auto lineOf = [&](const QString& text) { return static_cast<int>(lines.indexOf(text)) + 1; };
+        const int refusedLine = lineOf(c.refusedOperator);
+        ASSERT_GT(refusedLine, 0);
+        QStringList expected = {c.refusal + ignoredIn(refusedLine)};
+        QStringList schedules = {"BE", "be", "CD", "ZZ"}, swaps = {"BECD", "CDbe", "ZZCD", "CD--"};
+        for (const QString& line : lines) {
+            const QStringList f = line.split('\t');
+            if (f[0] != "S" && f[0] != "W") continue;
+            const QString refusedId = f[0] == "S"                           ? f[2]
+                                      : c.refusedIds.contains(f[2].left(2)) ? f[2].left(2)
+                                                                            : f[2].mid(2);
+            if (!c.refusedIds.contains(refusedId)) continue;
+            expected << QStringLiteral("%1 ID '%2' belongs to the operator record refused in line %3.")
+                                .arg(f[0] == "S" ? "Schedule" : "Switching", refusedId)
+                                .arg(refusedLine) +
+                            ignoredIn(lineOf(line));
+            schedules.removeAll(f[2]);
+            swaps.removeAll(f[2]);
+        }
+        const qint64 stored = 1 + c.fillers + c.operators.size() - 1 + 2 + schedules.size() + swaps.size();
+        expected << QStringLiteral("Successfully imported %1 Zorvix records...").arg(stored);
+
+        TestDatabase t;
+        t.exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t.name(), c.collation));
+        connectTo(t);
+        resetScriptedSeams();
+        importBytes(lines.join('\n').toUtf8() + '\n');
+        EXPECT_EQ(scripted().messages, expected);
+        schedules.sort();
+        swaps.sort();
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(ZorviID ORDER BY BINARY ZorviID) AS v FROM ZorviScheduleTable"),
+                  schedules.join(','));
+        EXPECT_EQ(t.scalar("SELECT GROUP_CONCAT(CONCAT(ZorviID1, ZorviID2) ORDER BY BINARY CONCAT(ZorviID1, ZorviID2)) "
+                           "AS v FROM ZorviSwitchingTable"),
+                  swaps.join(','));
+        app()->zorviDB.close();
+    }
+}
+
 // The start-up load reads 20 operators: the import refuses every operator past the 20th it stores (one it refuses
 // for another reason does not count), naming its line and the limit, and every copy then starts with all of them.
 TEST_F(Import, OperatorsPastTheTwentiethAreRefusedNamingTheirLineAndTheLimit) {
@@ -1466,6 +1707,81 @@ TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAway
     app()->zorviDB.close();
 }
 
+// The answer to the import's RENAME TABLE is lost (the server swapped the tables, or refused to, and the link broke
+// before its answer came): the tables that stand once a new connection reaches the server decide. Swapped: the
+// import is done, without storing the rows again; not swapped: it starts over. When no new connection can be made,
+// the import says that the data may have been replaced, never that nothing was stored; a later import clears away
+// what was left.
+TEST_F(Import, ALostAnswerToTheSwapOfTheTablesIsDecidedByTheTablesThatStand) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nP\t202302\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    const QStringList imported = {"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|",
+                                  "ZorviPeriodTable: 202302|N|",
+                                  "ZorviScheduleTable: 202301|AB|1111111111111111111111111111111"};
+    const QString leftovers =
+        "SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND (TABLE_NAME LIKE "
+        "'%\\_new%' OR TABLE_NAME LIKE '%\\_old%')";
+    const QString success = "Successfully imported 4 Zorvix records...";
+    const struct {
+        const char* what;
+        bool swapRefused;       // the server refuses the swap (a table of the retired name is in its way)
+        bool reconnectRefused;  // the server stays away after the cut
+        bool noTablesBefore;    // the database has none of the four tables yet
+        QString message;
+        bool replaced;  // the tables hold the file's rows afterwards
+        int stores;     // how often the new tables were made
+    } cases[] = {
+        {"swapped, the server answers again", false, false, false, success, true, 1},
+        {"swapped on a database without the tables, the server answers again", false, false, true, success, true, 1},
+        {"not swapped, the server answers again", true, false, false, success, true, 2},
+        {"swapped, the server stays away", false, true, false, App::mayBeReplacedText(), true, 1},
+        {"not swapped, the server stays away", true, true, false, App::mayBeReplacedText(), false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.exec("DROP TABLE IF EXISTS ZorviOperatorTable, ZorviPeriodTable, ZorviScheduleTable, ZorviSwitchingTable");
+        if (!c.noTablesBefore) {
+            t.createPlanningTables();
+            t.exec("INSERT INTO ZorviOperatorTable VALUES ('ZZ', 'Zora Z', '', 'S2A1W5I1E1L1')");
+        }
+        const QStringList previous = dump(t);
+        StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+        ASSERT_TRUE(proxy.isListening());
+        ConnectionSettings s = t.settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = proxy.port();
+        ASSERT_TRUE(app()->zorviDB.connect(s));
+        const QString id = TestDatabase::connectionId(app()->zorviDB);
+        resetScriptedSeams();
+        int stores = 0;
+        app()->importWatch = [&](exchange::StoreStep step) {
+            if (step == exchange::StoreStep::Created) ++stores;
+            if (step != exchange::StoreStep::Rename || stores > 1) return;
+            if (c.swapRefused) t.exec(QStringLiteral("CREATE TABLE ZorviPeriodTable_old%1 (x TEXT)").arg(id));
+            proxy.cutAfter("RENAME TABLE", c.reconnectRefused);
+        };
+        EXPECT_NO_THROW(importBytes(file));
+        app()->importWatch = nullptr;
+        EXPECT_TRUE(proxy.hasCut());
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(stores, c.stores);
+        EXPECT_EQ(dump(t), c.replaced ? imported : previous);
+        if (!c.reconnectRefused) {
+            EXPECT_EQ(t.scalar(leftovers), "0");
+        }
+
+        // Back again: a later import clears away what the lost connection left.
+        proxy.admit();
+        resetScriptedSeams();
+        importBytes(file);
+        EXPECT_EQ(scripted().messages, QStringList{success});
+        EXPECT_EQ(dump(t), imported);
+        EXPECT_EQ(t.scalar(leftovers), "0");
+        app()->zorviDB.close();
+    }
+}
+
 // A login without the right to create tables (the regular login, as the README sets it up) hears that the import
 // needs the administrator's login before it chooses a file: at the start on a database without tables (then the
 // demonstration mode, as after a declined import), from the menu (nothing changes, the program goes on) and in
@@ -1626,16 +1942,16 @@ TEST(ImportOnServer, TheDuplicateCheckOfABigFileRunsInPiecesThatFitTheServersPac
         const QByteArray days(31, ' ');
         QByteArray file = "* Zorvix Data\n";
         for (int n = 0; n < lines; ++n)
-            file += "S\t" + QByteArray::number(100000 + n / 60) + "\t" + QByteArray(1, char('A' + n % 60 / 10)) + char('A' + n % 10) +
+            file += "S\t" + QDate(2000, 1, 1).addMonths(n / 60).toString("yyyyMM").toLatin1() + "\t" + QByteArray(1, char('A' + n % 60 / 10)) + char('A' + n % 10) +
                     "\t" + days + "<\n";
-        return file + "S\t100000\taa\t" + days + "<\n/*\n";
+        return file + "S\t200001\taa\t" + days + "<\n/*\n";
     };
     QTemporaryDir dir;
     scripted().fileNames.push_back(writeFile(dir, "big", scheduleFile(120000)));
     scripted().answers.push_back(false);  // the check is what counts: nothing is stored
     EXPECT_NO_THROW(app()->App31Import());
     EXPECT_EQ(scripted().messages,
-              QStringList{"Schedule of 'aa' for '100000' already read in line 2.\nRecord in line 120002 ignored."});
+              QStringList{"Schedule of 'aa' for '200001' already read in line 2.\nRecord in line 120002 ignored."});
     EXPECT_EQ(scripted().questions.size(), 1);
 
     // With 64 KB a statement, 15,000 lines would take too many pieces (a connection takes the server's value when it

@@ -230,21 +230,29 @@ TEST(ExchangeRead, RecordRules) {
         {"Operator\tAB\tAnna Beispiel\t\tS2A1W5I1E1L1\textra\tfields", nullptr},
         {"O\tABC\tAnna Beispiel\t\tS2A1W5I1E1L1", "Operator ID length not 2."},
         {"O\tA\tAnna Beispiel\t\tS2A1W5I1E1L1", "Operator ID length not 2."},
-        // Names and addresses by the registry's checks: every name it stores, no address it refuses.
+        // Names: every name with exactly one blank (what older files and databases hold), and every name the
+        // registry stores.
+        {"O\tAB\tLi Wu\t\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tAl Bo\t\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tA \t\tS2A1W5I1E1L1", nullptr},
         {"O\tAB\tMadonna\t\tS2A1W5I1E1L1", nullptr},
         {"O\tAB\tAnna Maria Beispiel\t\tS2A1W5I1E1L1", nullptr},
         {"O\tAB\tZoë  Ünal\t\tS2A1W5I1E1L1", nullptr},
-        {"O\tAB\tAnna\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
-        {"O\tAB\t  Ann B  \t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
-        {"O\tAB\tAnna\u200B\u200B\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
-        {"O\tAB\t\t\tS2A1W5I1E1L1", "Operator Name shows fewer than 6 characters."},
+        {"O\tAB\tAnna\t\tS2A1W5I1E1L1", "Operator Name has neither exactly one blank nor 6 characters that show."},
+        {"O\tAB\t  Ann B  \t\tS2A1W5I1E1L1", "Operator Name has neither exactly one blank nor 6 characters that show."},
+        {"O\tAB\tA B C\t\tS2A1W5I1E1L1", "Operator Name has neither exactly one blank nor 6 characters that show."},
+        {"O\tAB\tLi\u00A0Wu\t\tS2A1W5I1E1L1",
+         "Operator Name has neither exactly one blank nor 6 characters that show."},
+        {"O\tAB\tAnna\u200B\u200B\t\tS2A1W5I1E1L1",
+         "Operator Name has neither exactly one blank nor 6 characters that show."},
+        {"O\tAB\t\t\tS2A1W5I1E1L1", "Operator Name has neither exactly one blank nor 6 characters that show."},
+        // Addresses as older files hold them: empty, or an at-sign and a dot anywhere, several addresses too.
         {"O\tAB\tAnna Beispiel\tanna@example\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
         {"O\tAB\tAnna Beispiel\tanna.example.org\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
         {"O\tAB\tAnna Beispiel\ta;b\tS2A1W5I1E1L1", "Email does not contain an '@' or '.'."},
-        {"O\tAB\tAnna Beispiel\ta@x.org,b@y.org\tS2A1W5I1E1L1",
-         "Email contains a comma or a semicolon: it must be one address."},
-        {"O\tAB\tAnna Beispiel\ta@x.org;b@y.org\tS2A1W5I1E1L1",
-         "Email contains a comma or a semicolon: it must be one address."},
+        {"O\tAB\tAnna Beispiel\ta@x.org,b@y.org\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tAnna Beispiel\ta@x.org;b@y.org\tS2A1W5I1E1L1", nullptr},
+        {"O\tAB\tRita Moser\trita@example.org, rita.m@example.org\tS2A1W5I1E1L1", nullptr},
         {"O\tAB\tAnna Beispiel\t\tX2A1W5I1E1L1", "Data does not commence with 'S'."},
         {"O\tAB\tAnna Beispiel\t\t", "Data does not commence with 'S'."},
         {"O\tAB\tAnna Beispiel\t", "Import record has too few fields."},
@@ -266,6 +274,12 @@ TEST(ExchangeRead, RecordRules) {
         {"P\t202301\tN", "Import record has too few fields."},
         {"S\t202301\tAB\t123456789012345678901234567890<", nullptr},
         {"S\t2023011\tAB\t<", "Schedule year/month length is not 6."},
+        // Rows of a month the pop-up could never load, as a period of one.
+        {"S\t000112\tAB\t123456789012345678901234567890<", nullptr},
+        {"S\t202713\tAB\t123456789012345678901234567890<", "Schedule year/month '202713' is not a month."},
+        {"S\t202700\tA\t<", "Schedule year/month '202700' is not a month."},
+        {"S\t2023'1\tAB\t123456789012345678901234567890<", "Schedule year/month '2023'1' is not a month."},
+        {"S\t２０２３０１\tAB\t123456789012345678901234567890<", "Schedule year/month '２０２３０１' is not a month."},
         {"S\t202301\tA\t<", "Schedule ID length is not 2."},
         {"S\t202301\tAB\t", "No trailing '<' at end of bidding line."},
         {"S\t202301\tAB\t123456789012345678901234567890", "No trailing '<' at end of bidding line."},
@@ -280,6 +294,8 @@ TEST(ExchangeRead, RecordRules) {
         {"W\t20230\tABCD\t0512", "Switching date length ist not 6."},
         {"W\t2023a1\tABCD\t0512", "Switching date isn't numeric."},
         {"W\t-20231\tABCD\t0512", "Switching date isn't numeric."},
+        {"W\t202713\tABCD\t0512", "Switching date '202713' is not a month."},
+        {"W\t000001\tAB--\t05", "Switching date '000001' is not a month."},
         {"W\t202301\tABC\t0512", "Switching partner length not 4."},
         {"W\t202301\tABCD\tx512", "Switching dates aren't numeric."},
         {"W\t202301\tABCD\t", "Switching dates aren't numeric."},
@@ -297,6 +313,49 @@ TEST(ExchangeRead, RecordRules) {
         const QString expected = QString::fromUtf8(c.rejection);
         // The bidding-length messages name the line before the string.
         EXPECT_EQ(o.rejection, expected.contains(QStringLiteral("ignored.")) ? expected : expected + ignored) << c.line;
+    }
+}
+
+// The import takes the names and addresses of older files and databases, which the registry refuses when they are
+// typed: a name with exactly one blank and an address list. A tab stays refused in both, and the registry's own
+// checks stay as they are.
+TEST(ExchangeRead, TheImportTakesOlderNamesAndAddressesThatTheRegistryRefusesWhenTyped) {
+    const struct {
+        const char* name;
+        OperatorCheck registry, import;
+    } names[] = {
+        {"Li Wu", OperatorCheck::NameTooShort, OperatorCheck::Ok},
+        {" ", OperatorCheck::NameTooShort, OperatorCheck::Ok},
+        {"Madonna", OperatorCheck::Ok, OperatorCheck::Ok},
+        {"Anna Maria Keller", OperatorCheck::Ok, OperatorCheck::Ok},
+        {"A B C", OperatorCheck::NameTooShort, OperatorCheck::NameTooShort},
+        {"Li  Wu", OperatorCheck::Ok, OperatorCheck::Ok},
+        {"Anna", OperatorCheck::NameTooShort, OperatorCheck::NameTooShort},
+        {"", OperatorCheck::NameTooShort, OperatorCheck::NameTooShort},
+        {"Li\tWu", OperatorCheck::NameTooShort, OperatorCheck::NameHasTab},
+        {"Li Wu\t", OperatorCheck::NameTooShort, OperatorCheck::NameHasTab},
+        {"Anna\tMaria", OperatorCheck::NameHasTab, OperatorCheck::NameHasTab},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(checkOperatorName(QString::fromUtf8(c.name)), c.registry) << c.name;
+        EXPECT_EQ(checkImportedName(QString::fromUtf8(c.name)), c.import) << c.name;
+    }
+    const struct {
+        const char* email;
+        OperatorCheck registry, import;
+    } emails[] = {
+        {"rita@example.org", OperatorCheck::Ok, OperatorCheck::Ok},
+        {"rita@example.org, rita.m@example.org", OperatorCheck::SeveralAddresses, OperatorCheck::Ok},
+        {"a@b.c;d@e.f", OperatorCheck::SeveralAddresses, OperatorCheck::Ok},
+        {"", OperatorCheck::NoAtSign, OperatorCheck::Ok},  // no mail for him
+        {"rita.example.org", OperatorCheck::NoAtSign, OperatorCheck::NoAtSign},
+        {"rita@example", OperatorCheck::NoDot, OperatorCheck::NoDot},
+        {"rita@exam\tple.org", OperatorCheck::EmailHasTab, OperatorCheck::EmailHasTab},
+        {"\t", OperatorCheck::NoAtSign, OperatorCheck::EmailHasTab},
+    };
+    for (const auto& c : emails) {
+        EXPECT_EQ(checkOperatorEmail(QString::fromUtf8(c.email)), c.registry) << c.email;
+        EXPECT_EQ(checkImportedEmail(QString::fromUtf8(c.email)), c.import) << c.email;
     }
 }
 
@@ -337,6 +396,23 @@ TEST(ExchangeRead, OperatorSettingsPassTheDecoderOfTheStartUpLoad) {
         EXPECT_FALSE(o.insert.has_value()) << c.settings.toStdString();
         EXPECT_EQ(o.rejection, c.rejection + "\nRecord in line 12 ignored.") << c.settings.toStdString();
     }
+}
+
+// An operator line keeps its ID when it is refused, so that his schedule and swap lines can be refused with him.
+TEST(ExchangeRead, AnOperatorLineKeepsItsIdWhetherAcceptedOrRefused) {
+    const struct {
+        const char* line;
+        const char* id;
+    } cases[] = {
+        {"O\tBE\tBea Egli\t\tS2A1W5I1E1L1", "BE"},
+        {"o\tbe\tBea Egli\t\tX2A1W5I1E1L1", "be"},
+        {"O\tBE\tBea", "BE"},
+        {"O\tBEA\tBea Egli\t\tS2A1W5I1E1L1", "BEA"},
+        {"O", ""},
+        {"S\t202701\tBE\t<", ""},
+        {"W\t202701\tBECD\t0512", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readRecord(QString::fromUtf8(c.line), 4).operatorId, c.id) << c.line;
 }
 
 TEST(ExchangeRead, StoredFormOfAcceptedRecords) {
