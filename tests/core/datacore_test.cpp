@@ -1529,6 +1529,35 @@ TEST_F(Import, ALostConnectionStartsTheStoreOverOnANewOneAndAServerThatStaysAway
     app()->zorviDB.close();
 }
 
+// The store's link breaks without the server noticing (a network drop) while it holds the import's lock: the server
+// keeps the old session, and the lock with it. The store starts over on a new connection, which ends that session
+// first: it takes the lock at once and stores, instead of waiting for its own lost lock and reporting another copy.
+TEST_F(Import, ALinkBrokenUnnoticedWhileStoringStartsOverWithoutWaitingForItsOwnLock) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    resetScriptedSeams();
+    app()->importWatch = [&](exchange::StoreStep step) {
+        if (step == exchange::StoreStep::Created && proxy.keptServerSides() == 0) proxy.dropClients();
+    };
+    EXPECT_NO_THROW(importBytes(file));
+    app()->importWatch = nullptr;
+    EXPECT_EQ(proxy.keptServerSides(), 1);
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 3 Zorvix records..."});
+    EXPECT_EQ(dump(t), (QStringList{"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|",
+                                    "ZorviScheduleTable: 202301|AB|1111111111111111111111111111111"}));
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "(TABLE_NAME LIKE '%\\_new%' OR TABLE_NAME LIKE '%\\_old%')"),
+              "0");
+    app()->zorviDB.close();
+}
+
 // A login without the right to create tables (the regular login, as the README sets it up) hears that the import
 // needs the administrator's login before it chooses a file: at the start on a database without tables (then the
 // demonstration mode, as after a declined import), from the menu (nothing changes, the program goes on) and in
