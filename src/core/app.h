@@ -104,16 +104,19 @@ public:
     // The fatal message of a failed statement on the main connection: what failed, code, joint, message.
     void dbFatal(const QString& what, const QString& joint = QStringLiteral(" / "));
     // The end of a transaction that did not store, reported after its rollback: a failure is fatal; other
-    // copies that kept the rows locked give the plain message busyText(), a connection that could not be made
-    // again disconnectedText() (both mayBeStoredText() when a COMMIT's answer was lost), and the program goes on
-    // with what the user typed still in place. Nothing for a commit or a rollback the body asked for. True when it
-    // reported: the transaction did not end as its body decided.
+    // copies that kept the rows locked give the plain message busyText() (busyMayBeStoredText() when a COMMIT's
+    // answer was lost before), a connection that could not be made again disconnectedText() (mayBeStoredText()
+    // when a COMMIT's answer was lost), and the program goes on with what the user typed still in place. Nothing for a
+    // commit or a rollback the body asked for. True when it reported: the transaction did not end as its body decided.
     bool reportTx(const TxResult& result);
     static QString busyText();
     static QString disconnectedText();
     // The plain message of a change whose COMMIT was sent and not answered, when no later try could learn whether
     // it was stored (TxResult::commitUnknown): never "nothing stored". The next try of the change recognises it.
     static QString mayBeStoredText();
+    // The same when the connection was made again and other copies then kept the rows locked past the lock wait:
+    // busy, not a broken connection, and never "nothing changed".
+    static QString busyMayBeStoredText();
     // The plain message of a change that a check refused in a try after a COMMIT whose answer was lost
     // (TxResult::afterLostCommit), when the check cannot tell the first try's own result from another copy's change
     // since: the first try may have been stored. Never "nicht gespeichert", never success.

@@ -180,7 +180,21 @@ QString Config::connectRefusal(bool admin, unsigned code, const QString& serverM
     QStringList keys;
     switch (code) {
         case 1045:  // access denied: no such login, or another password
+        case 1698:  // the same for a login that does not log in with a password (unix_socket: root on Debian's server)
             cause = QStringLiteral("Der Server %1 lehnt das Login '%2' ab: das Login oder sein Passwort stimmt nicht.")
+                        .arg(server, login);
+            keys = {loginKey, passwordKey};
+            break;
+        // A login that the server would admit in a way this program's client cannot go: the login or its password
+        // has to be set up anew (or another one used), as for a refused password.
+        case 1251:  // the server asks for an authentication the client does not speak
+        case 1275:  // a password kept in the form of before 4.1, which a server with secure_auth refuses
+        case 2049:  // the same form, which the client refuses
+        case 2059:  // the login's authentication plugin is not there for the client
+        case 2061:  // the authentication plugin refused (caching_sha2_password on a plain link, say)
+            cause = QStringLiteral(
+                        "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht "
+                        "kann.")
                         .arg(server, login);
             keys = {loginKey, passwordKey};
             break;

@@ -43,11 +43,11 @@ struct Config {
     // the faults above); empty when the login can be tried.
     QString refusal(bool admin) const;
     // When connecting with the administrator or the regular login failed with the given error because of a mistake
-    // in the set-up (a login or password the server refuses, a database it does not have or does not let the login
-    // into, a locked login, an expired password, a computer the server admits no login from, a limit of the
-    // server's or the login's connections, a link it cannot encrypt as database/ssl asks, a server that stopped
-    // answering while logging in): one plain message naming the cause, the server's error and the keys to check.
-    // Empty for any other error.
+    // in the set-up (a login or password the server refuses, a login it admits only through its socket or by an
+    // authentication the client lacks, a database it does not have or does not let the login into, a locked login, an
+    // expired password, a computer the server admits no login from, a limit of the server's or the login's connections,
+    // a link it cannot encrypt as database/ssl asks, a server that stopped answering while logging in): one plain
+    // message naming the cause, the server's error and the keys to check. Empty for any other error.
     QString connectRefusal(bool admin, unsigned code, const QString& serverMessage) const;
     // The settings of the administrator or the regular login. An unknown database/ssl value counts as the
     // strictest ("verify"); the callers refuse such a configuration (refusal()) before they connect.

@@ -210,7 +210,77 @@ bool Database::connect(const ConnectionSettings& settings) {
         return false;
     }
     lockWait_ = lockWait;
+    if (!readSession()) {
+        const unsigned code = lastCode_;
+        const QString message = lastMessage_;
+        close();
+        setClientError(code, message);
+        return false;
+    }
     setClientError(0, {});
+    return true;
+}
+
+bool Database::readSession() {
+    session_ = {};
+    // The server's start as UNIX time: its uptime counts from it to the statement's own moment, which
+    // UNIX_TIMESTAMP() gives, so the difference is the same for every statement of one run of the server.
+    const QString sql = QStringLiteral(
+        "SELECT p.ID AS id, p.HOST AS host, p.USER AS user, UNIX_TIMESTAMP() - CAST(s.VARIABLE_VALUE AS SIGNED) AS "
+        "started FROM information_schema.PROCESSLIST p JOIN information_schema.GLOBAL_STATUS s ON s.VARIABLE_NAME = "
+        "'UPTIME' WHERE p.ID = CONNECTION_ID()");
+    // Sent once: a lost connection fails the connect, as the session's settings do; another failure leaves the
+    // session unknown.
+    if (!send(sql)) return !isConnectionLost(lastCode_);
+    MYSQL_RES* res = mysql_store_result(handle_);
+    if (!res) {
+        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+        return !isConnectionLost(lastCode_);
+    }
+    const RecordSet rs(res);
+    if (rs.eof()) return true;
+    const qint64 id = rs.fieldInt(QStringLiteral("id"));
+    session_.serverStarted = rs.fieldInt(QStringLiteral("started"));
+    session_.host = rs.field(QStringLiteral("host"));
+    session_.user = rs.field(QStringLiteral("user"));
+    // Without the client's address and port the mark could name another copy's session.
+    if (id > 0 && !session_.host.isEmpty() && session_.serverStarted > 0) session_.id = static_cast<quint64>(id);
+    return true;
+}
+
+bool Database::endSession(const SessionMark& mark) {
+    // Another run of the server has given the IDs anew: the mark's ID may be another copy's now.
+    if (!open_ || !mark.known() || !session_.known() || mark.serverStarted != session_.serverStarted ||
+        mark.id == session_.id || mark.host.isEmpty())
+        return false;
+    const unsigned code = lastCode_;
+    const QString message = lastMessage_;
+    // Within one run of the server an ID is never given twice; the client's address and port and the login are
+    // checked all the same. Exactly, as the server's process list shows them.
+    const QString sql =
+        QStringLiteral(
+            "SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE ID = %1 AND HOST = %2 COLLATE "
+            "utf8mb4_bin AND USER = %3 COLLATE utf8mb4_bin")
+            .arg(mark.id)
+            .arg(quote(mark.host), quote(mark.user));
+    bool found = false;
+    if (send(sql)) {
+        if (MYSQL_RES* res = mysql_store_result(handle_)) found = RecordSet(res).fieldInt(QStringLiteral("n")) > 0;
+    }
+    const bool ended = found && send(QStringLiteral("KILL CONNECTION %1").arg(mark.id));
+    setClientError(code, message);
+    return ended;
+}
+
+bool Database::connectReplacing() {
+    // The session of the connection that is replaced stays to be ended until a connection is made.
+    if (session_.known()) lostSession_ = session_;
+    const ConnectionSettings settings = settings_;
+    if (!connect(settings)) return false;
+    if (lostSession_.known()) {
+        endSession(lostSession_);
+        lostSession_ = {};
+    }
     return true;
 }
 
@@ -222,7 +292,7 @@ QString Database::tlsCipher() const {
 bool Database::connectAgain() {
     if (open_ && handle_ && mysql_ping(handle_) == 0) return true;
     if (settings_.host.isEmpty() && settings_.user.isEmpty()) return false;
-    return connect(settings_);
+    return connectReplacing();
 }
 
 bool Database::reconnect() {
@@ -230,8 +300,7 @@ bool Database::reconnect() {
         setClientError(kServerGone, QStringLiteral("MySQL server has gone away"));
         return false;
     }
-    const ConnectionSettings settings = settings_;
-    return connect(settings);
+    return connectReplacing();
 }
 
 bool Database::isOpen() const { return open_; }
@@ -244,6 +313,7 @@ bool Database::close() {
     if (handle_) mysql_close(handle_);
     handle_ = nullptr;
     open_ = false;
+    session_ = {};
     return true;
 }
 

@@ -93,6 +93,18 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// What tells one session on the server from every other, as the server shows it: its connection ID, the moment the
+// server started (a restart begins the IDs again), the client's address and port as the server sees the link, and the
+// login. A session whose ID is 0 is unknown.
+struct SessionMark {
+    quint64 id = 0;
+    qint64 serverStarted = 0;  // UNIX time of the server's start
+    QString host;              // the HOST column of the server's process list ("192.0.2.7:50312")
+    QString user;
+    bool known() const { return id != 0; }
+    bool operator==(const SessionMark&) const = default;
+};
+
 class Database {
 public:
     Database();
@@ -103,12 +115,23 @@ public:
     // Connects with the given settings (utf8mb4, the three time-outs, TLS as asked). Returns false on failure;
     // errorCode() then holds the client's error number unchanged (2002, 2003, 2005, 1045, 2026 ...).
     bool connect(const ConnectionSettings& settings);
-    // True when the connection is usable: open and answering, or openable now with the last settings.
+    // True when the connection is usable: open and answering, or openable now with the last settings (then as
+    // reconnect() does).
     bool connectAgain();
     // Closes the connection and opens a new one with the settings of the last connect() (TLS, time-outs, lock
     // waits, character set). False when that fails (the error then says why) or when there was no connect().
-    // Named locks and an open transaction of the old connection are gone with it.
+    // Named locks and an open transaction of the old connection are gone with it: a link that broke without the
+    // server noticing (a network drop) leaves the server its session, with the locks that other copies wait for, so
+    // the new connection ends that session (endSession) once it is made, also when the first tries to connect failed.
     bool reconnect();
+    // The session of the present connection, as connect() read it; unknown when the server did not tell.
+    const SessionMark& session() const { return session_; }
+    // Ends the session the mark names (KILL CONNECTION, which a login may do to its own sessions), when the server
+    // still shows it as the mark says, in the same run of the server as the present connection: another copy's
+    // session, of the same login and with the remembered ID after a restart of the server, is never ended. True when
+    // it was ended (the server lets go of its locks a moment later); nothing found or a refusal is no error (the
+    // connection's error stays as it was).
+    bool endSession(const SessionMark& mark);
     // How many connections connect() has opened on this object: a named lock or a transaction belongs to one.
     quint64 generation() const { return generation_; }
     // The server and database of the last connect(), as one text ("host:port/database"): what a change that is
@@ -145,6 +168,11 @@ private:
     bool send(const QString& sql);
     // Whether a statement that failed with the present error may be sent again on a new connection.
     bool mayResend(bool isSelect) const;
+    // The present connection's session as the server shows it (session_), read once it is made.
+    bool readSession();
+    bool connectReplacing();
+    SessionMark session_;
+    SessionMark lostSession_;  // the session of a connection lost, until a new one has ended it
     st_mysql* handle_ = nullptr;
     bool open_ = false;
     ConnectionSettings settings_;

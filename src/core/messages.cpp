@@ -141,6 +141,11 @@ QString App::mayBeStoredText() {
                              "wieder erreichbar ist...");
 }
 
+QString App::busyMayBeStoredText() {
+    return QString::fromUtf8("Eine andere Kopie von Zorvix ändert gerade dieselben Daten.") + QStringLiteral("\n") +
+           QString::fromUtf8("Die Änderung wurde vielleicht schon gespeichert: bitte prüfe es in einem Moment...");
+}
+
 QString App::mayBeStoredBeforeText() {
     return QString::fromUtf8(
                "Die Verbindung zur Zorvix Datenbank war beim Speichern kurz unterbrochen, und "
@@ -179,7 +184,7 @@ bool App::reportTx(const TxResult& result) {
         case TxEnd::RolledBack:
             return false;
         case TxEnd::Busy:
-            notify(result.commitUnknown ? mayBeStoredText() : busyText());
+            notify(result.commitUnknown ? busyMayBeStoredText() : busyText());
             return true;
         case TxEnd::Disconnected:
             notify(result.commitUnknown ? mayBeStoredText() : disconnectedText());

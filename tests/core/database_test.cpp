@@ -6,13 +6,16 @@
 
 #include "core/app.h"
 #include "support/ownserver.h"
+#include "support/scriptedseams.h"
 #include "support/stallproxy.h"
 #include "support/testdb.h"
 
 #include <QCursor>
 #include <QList>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -493,6 +496,282 @@ TEST(Database, AReadOnALostConnectionIsSentAgainButNotInsideATransactionOrUnderA
     EXPECT_FALSE(lock.isHeld()) << "the lock went with the old connection";
     lock.release();
     EXPECT_EQ(db.select(QStringLiteral("SELECT 1 AS v")).field(QStringLiteral("v")), "1");
+}
+
+}  // namespace
+
+namespace {
+
+const QString kRowsLock = QStringLiteral("zorvix.rows");
+
+// A login with the regular login's rights only (SELECT, INSERT, UPDATE and DELETE on the test's database: no right
+// to see or end other logins' sessions), dropped at the end.
+struct RightsOfTheRegularLogin {
+    explicit RightsOfTheRegularLogin(TestDatabase& database)
+        : t(database), user(QStringLiteral("zg_") + database.name().mid(3, 12)), password(database.name()) {
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2'").arg(user, password));
+        t.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO '%2'@'%'").arg(t.name(), user));
+    }
+    ~RightsOfTheRegularLogin() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
+    ConnectionSettings settings() const {
+        ConnectionSettings s = t.watchedSettings();
+        s.user = user;
+        s.password = password;
+        return s;
+    }
+    TestDatabase& t;
+    const QString user, password;
+};
+
+// A link that breaks without the server noticing (a network drop) leaves the server its session, and with it the
+// named lock and the row locks of an open transaction that other copies wait for, until the server drops it (hours
+// later). The reconnect ends that session: another copy gets the lock and the rows as soon as it is gone, and a change
+// whose COMMIT answer was lost on such a link takes its lock again and finds itself stored.
+TEST(TransactionGuard, AReconnectEndsTheSessionThatALinkBrokenUnnoticedLeftOnTheServer) {
+    REQUIRE_TEST_DB();
+    forgetUnknownChanges();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    t.exec(QStringLiteral("INSERT INTO Tx VALUES (0)"));
+    const RightsOfTheRegularLogin login(t);
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = login.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    Database db;
+    ASSERT_TRUE(db.connect(s)) << db.errorMessage().toStdString();
+    ASSERT_TRUE(db.session().known());
+    EXPECT_EQ(db.session().user, login.user);
+    Database other;  // another copy, with the same login
+    ASSERT_TRUE(other.connect(login.settings())) << other.errorMessage().toStdString();
+
+    // Lost while holding the lock and a row.
+    {
+        NamedLock lock(db);
+        ASSERT_TRUE(lock.acquire(kRowsLock, 0));
+        Transaction tx(db);
+        ASSERT_TRUE(tx.begin());
+        ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Tx SET v = 1")));
+        proxy.dropClients();
+        db.select(QStringLiteral("SELECT 1 AS v"));
+        EXPECT_TRUE(isConnectionLost(db.errorCode())) << db.errorCode();
+        ASSERT_TRUE(db.reconnect()) << db.errorMessage().toStdString();
+        EXPECT_EQ(proxy.keptServerSides(), 1);
+        EXPECT_NE(db.session().id, 0u);
+    }
+    // The other copy waits for the lock and the row until the old session is gone: a state, never a time (its wait
+    // would run out after 25 seconds).
+    NamedLock theirs(other);
+    EXPECT_TRUE(theirs.acquire(kRowsLock, TestDatabase::kWatchedLockWaitSeconds)) << other.errorCode();
+    theirs.release();
+    EXPECT_TRUE(other.execute(QStringLiteral("UPDATE Tx SET v = 2"))) << other.errorCode();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT v FROM Tx")), "2");
+
+    // The COMMIT reaches the server, and the link breaks before its answer: the retry takes the lock again and finds
+    // its row, instead of waiting for the lock of its own lost session and ending unknown.
+    QList<bool> told;
+    NamedLock requests(db);
+    TxRetry retry;
+    retry.change = QStringLiteral("insert 3");
+    proxy.cutAfter("COMMIT", /*refuseAfterCut=*/false, /*serverNotices=*/false);
+    const TxResult r = runTransaction(
+        db,
+        [&](Transaction& tx) {
+            told << tx.afterLostCommit();
+            if (!requests.isHeld() && !requests.acquire(kRowsLock, db.lockWaitSeconds()))
+                return tx.fail(QStringLiteral("Error c."));
+            RecordSet rs = db.select(QStringLiteral("SELECT COUNT(*) AS n FROM Tx WHERE v = 3"));
+            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error r."));
+            if (rs.fieldInt(QStringLiteral("n")) > 0) return TxStep::Rollback;  // stored by the try before
+            if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (3)"))) return tx.fail(QStringLiteral("Error w."));
+            return TxStep::Commit;
+        },
+        retry);
+    requests.release();
+    EXPECT_TRUE(proxy.hasCut());
+    EXPECT_EQ(proxy.keptServerSides(), 2);
+    EXPECT_EQ(r.end, TxEnd::RolledBack) << r.failureText.toStdString();
+    EXPECT_TRUE(r.afterLostCommit);
+    EXPECT_FALSE(r.commitUnknown);
+    EXPECT_EQ(r.reconnects, 1);
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+    EXPECT_FALSE(changeOutcomeUnknown(db, retry.change));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx WHERE v = 3")), "1");
+    NamedLock free(other);
+    EXPECT_TRUE(free.acquire(kRowsLock, 0));
+}
+
+// After the reconnect another copy takes the lock that the lost session held and keeps it through the retry's whole
+// lock wait: the change ends Busy and is told as busy (after a COMMIT whose answer was lost: that it may have been
+// stored), never as a broken connection.
+TEST(TransactionGuard, ALockWaitThatRunsOutAfterAReconnectIsBusyNotABrokenConnection) {
+    REQUIRE_TEST_DB();
+    forgetUnknownChanges();
+    TestDatabase t;
+    t.exec(QStringLiteral("CREATE TABLE Tx (v INT) ENGINE=InnoDB"));
+    for (const bool atCommit : {false, true}) {
+        SCOPED_TRACE(atCommit ? "lost with the COMMIT's answer" : "lost before the COMMIT");
+        resetScriptedSeams();
+        StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+        ASSERT_TRUE(proxy.isListening());
+        ConnectionSettings s = t.settings();
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = proxy.port();
+        s.lockWaitSeconds = 1;  // runs out: the other copy keeps the lock until the change has ended
+        Database db;
+        ASSERT_TRUE(db.connect(s)) << db.errorMessage().toStdString();
+        Database other;
+        ASSERT_TRUE(other.connect(t.watchedSettings()));
+        const QString otherId = TestDatabase::connectionId(other);
+
+        // The other copy waits for the lock that the first try holds, and holds it, once it has it, until the change
+        // has ended.
+        enum { Waiting, Got, NotGot };
+        std::atomic<int> theirs{Waiting};
+        std::atomic<bool> ended{false};
+        std::thread otherCopy;
+        int tries = 0;
+        NamedLock lock(db);
+        TxRetry retry;
+        retry.change = QStringLiteral("insert %1").arg(atCommit);
+        const TxResult r = runTransaction(
+            db,
+            [&](Transaction& tx) {
+                ++tries;
+                if (tries == 2)
+                    while (theirs == Waiting) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!lock.isHeld() && !lock.acquire(kRowsLock, db.lockWaitSeconds()))
+                    return tx.fail(QStringLiteral("Error c."));
+                if (tries == 1) {
+                    otherCopy = std::thread([&] {
+                        NamedLock theirLock(other);
+                        theirs = theirLock.acquire(kRowsLock, TestDatabase::kWatchedLockWaitSeconds) ? Got : NotGot;
+                        while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    });
+                    EXPECT_TRUE(TestDatabase::waitsForALock(otherId));
+                    if (atCommit)
+                        proxy.cutAfter("COMMIT", /*refuseAfterCut=*/false, /*serverNotices=*/false);
+                    else
+                        proxy.dropClients();
+                }
+                if (!db.execute(QStringLiteral("INSERT INTO Tx VALUES (1)")))
+                    return tx.fail(QStringLiteral("Error w."));
+                return TxStep::Commit;
+            },
+            retry);
+        lock.release();
+        ended = true;
+        if (otherCopy.joinable()) otherCopy.join();
+        EXPECT_EQ(theirs, Got) << "the lost session kept the lock";
+        EXPECT_EQ(tries, 2);
+        EXPECT_EQ(r.reconnects, 1);
+        EXPECT_EQ(r.end, TxEnd::Busy) << r.failureText.toStdString();
+        EXPECT_TRUE(r.failureText.startsWith(QStringLiteral("Error c.\n1205 / "))) << r.failureText.toStdString();
+        EXPECT_EQ(r.commitUnknown, atCommit);
+        EXPECT_TRUE(app()->reportTx(r));
+        EXPECT_EQ(scripted().messages, QStringList{atCommit ? App::busyMayBeStoredText() : App::busyText()});
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) AS v FROM Tx")), atCommit ? "1" : "0");
+        t.exec(QStringLiteral("DELETE FROM Tx"));
+    }
+    forgetUnknownChanges();
+}
+
+// The reconnect ends only its own lost session, as the server shows it still: another copy's live session with the
+// same login is never ended when the server's run, the client's address and port, the login or the ID differ from
+// what was remembered, nor is the connection's own.
+TEST(Database, EndingALostSessionEndsNoOtherSession) {
+    REQUIRE_TEST_DB();
+    TestDatabase t;
+    Database copy;  // another copy, with the same login
+    ASSERT_TRUE(copy.connect(t.settings()));
+    const SessionMark mark = copy.session();
+    ASSERT_TRUE(mark.known());
+    EXPECT_EQ(QString::number(mark.id), TestDatabase::connectionId(copy));
+    EXPECT_EQ(mark.user, TestDatabase::serverSettings().user);
+    EXPECT_TRUE(mark.host.contains(QLatin1Char(':'))) << mark.host.toStdString();
+    NamedLock held(copy);
+    ASSERT_TRUE(held.acquire(kRowsLock, 0));
+    const quint64 generation = copy.generation();
+    Database db;
+    ASSERT_TRUE(db.connect(t.settings()));
+    EXPECT_EQ(db.session().serverStarted, mark.serverStarted);
+
+    const struct {
+        const char* what;
+        std::function<void(SessionMark&)> change;
+    } cases[] = {
+        {"another run of the server, which gave the ID anew", [](SessionMark& m) { m.serverStarted -= 60; }},
+        {"another client address and port", [](SessionMark& m) { m.host = m.host.section(':', 0, -2) + ":1"; }},
+        {"another login", [](SessionMark& m) { m.user += QStringLiteral("x"); }},
+        {"the login in other case, another login to the server", [](SessionMark& m) { m.user = m.user.toUpper(); }},
+        {"another ID", [](SessionMark& m) { m.id += 1000000; }},
+        {"unknown", [](SessionMark& m) { m = SessionMark(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionMark other = mark;
+        c.change(other);
+        ASSERT_FALSE(other == mark);
+        db.execute(QStringLiteral("SELECT * FROM NoSuchTable"));
+        EXPECT_FALSE(db.endSession(other));
+        EXPECT_EQ(db.errorCode(), 1146u) << "the connection's error stays";
+        EXPECT_TRUE(copy.execute(QStringLiteral("DO 1")));
+        EXPECT_EQ(copy.generation(), generation);
+        NamedLock probe(t.db());
+        EXPECT_FALSE(probe.acquire(kRowsLock, 0)) << "the other copy still holds its lock";
+    }
+    EXPECT_FALSE(db.endSession(db.session())) << "never the connection's own";
+    EXPECT_TRUE(db.execute(QStringLiteral("DO 1")));
+
+    // The mark as it is names that session: ended, and its lock is free as soon as it is gone.
+    EXPECT_TRUE(db.endSession(mark));
+    NamedLock probe(t.db());
+    EXPECT_TRUE(probe.acquire(kRowsLock, TestDatabase::kWatchedLockWaitSeconds));
+}
+
+// After a restart the server gives the IDs anew: the ID of this copy's lost session may be another copy's now, with
+// the same login. The reconnect does not end it, not even when that copy's link had the lost one's address and port.
+TEST(TransactionGuard, AReconnectAfterAServerRestartEndsNoSessionThatHasTheLostOnesId) {
+    REQUIRE_OWN_SERVER();
+    OwnServer server;
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    // Some connections first, so that the lost session's ID is one the server gives again soon after its restart.
+    for (int i = 0; i < 5; ++i) {
+        Database earlier;
+        ASSERT_TRUE(earlier.connect(server.settings())) << earlier.errorMessage().toStdString();
+    }
+    Database db;
+    ASSERT_TRUE(db.connect(server.settings())) << db.errorMessage().toStdString();
+    const SessionMark lost = db.session();
+    ASSERT_TRUE(lost.known());
+
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start()) << server.log().toStdString();
+    std::unique_ptr<Database> copy;
+    for (int i = 0; i < 100 && !copy; ++i) {
+        auto next = std::make_unique<Database>();
+        ASSERT_TRUE(next->connect(server.settings())) << next->errorMessage().toStdString();
+        if (next->session().id == lost.id) copy = std::move(next);
+        if (next && next->session().id > lost.id) break;
+    }
+    ASSERT_TRUE(copy) << "no connection after the restart had the ID " << lost.id;
+    ASSERT_NE(copy->session().serverStarted, lost.serverStarted);
+    NamedLock held(*copy);
+    ASSERT_TRUE(held.acquire(kRowsLock, 0));
+    const quint64 generation = copy->generation();
+
+    ASSERT_TRUE(db.reconnect()) << db.errorMessage().toStdString();
+    SessionMark sameLink = copy->session();
+    sameLink.serverStarted = lost.serverStarted;
+    EXPECT_FALSE(db.endSession(sameLink));
+    EXPECT_TRUE(copy->execute(QStringLiteral("DO 1")));
+    EXPECT_EQ(copy->generation(), generation);
+    NamedLock probe(db);
+    EXPECT_FALSE(probe.acquire(kRowsLock, 0)) << "the other copy still holds its lock";
+    // Its mark in this run of the server names it.
+    EXPECT_TRUE(db.endSession(copy->session()));
+    EXPECT_TRUE(probe.acquire(kRowsLock, TestDatabase::kWatchedLockWaitSeconds));
 }
 
 }  // namespace

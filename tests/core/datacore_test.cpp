@@ -187,13 +187,17 @@ struct RegularLogin {
 };
 
 // A login of the test's own made with the given options of CREATE USER (a lock, an expired password, limits), with
-// SELECT on the test's database (granted false when the test login may not grant it); dropped at the end.
+// SELECT on the test's database (granted false when the test login may not grant it); dropped at the end. It logs in
+// with its password, or as the given clause says ("IDENTIFIED VIA unix_socket").
 struct LimitedLogin {
-    LimitedLogin(TestDatabase& database, const QString& prefix, const QString& options)
+    LimitedLogin(TestDatabase& database, const QString& prefix, const QString& options,
+                 const QString& identified = QString())
         : t(database),
           user(prefix + database.name().mid(3, 12)),
           password(QStringLiteral("p") + database.name().mid(3)) {
-        t.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY '%2' %3").arg(user, password, options));
+        t.exec(QStringLiteral("CREATE USER '%1'@'%' %2 %3")
+                   .arg(user, identified.isEmpty() ? QStringLiteral("IDENTIFIED BY '%1'").arg(password) : identified,
+                        options));
         granted = t.db().execute(QStringLiteral("GRANT SELECT ON %1.* TO '%2'@'%'").arg(t.name(), user));
     }
     ~LimitedLogin() { t.db().execute(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(user)); }
@@ -423,6 +427,13 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
     const LimitedLogin expired(t, QStringLiteral("zx_"), QStringLiteral("PASSWORD EXPIRE"));
     const LimitedLogin oneAtATime(t, QStringLiteral("zo_"), QStringLiteral("WITH MAX_USER_CONNECTIONS 1"));
     const LimitedLogin oncePerHour(t, QStringLiteral("zh_"), QStringLiteral("WITH MAX_CONNECTIONS_PER_HOUR 1"));
+    // A login the server admits only through its socket, as Debian's server admits root: over TCP it answers 1698.
+    const LimitedLogin bySocket(t, QStringLiteral("zu_"), QString(), QStringLiteral("IDENTIFIED VIA unix_socket"));
+    // A login whose password the server keeps in the form of before 4.1, which a server with secure_auth refuses.
+    const LimitedLogin oldForm(
+        t, QStringLiteral("zf_"), QString(),
+        QStringLiteral("IDENTIFIED VIA mysql_old_password USING '%1'")
+            .arg(t.scalar(QStringLiteral("SELECT OLD_PASSWORD('p%1') AS v").arg(t.name().mid(3)))));
     Database otherCopy;  // another copy of the program, connected with the same login
     StallProxy plain(server.host, server.port, /*hideTls=*/true);
     StallProxy stalled(server.host, server.port);
@@ -498,6 +509,13 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
          },
          1226, "Das Login '" + oncePerHour.user + "' hat die Grenze seiner Verbindungen auf dem Server %1 erreicht.",
          "database/user", true},
+        {"a login the server admits only through its socket", [&](Config& c) { bySocket.useIn(c); }, 1698,
+         "Der Server %1 lehnt das Login '" + bySocket.user + "' ab: das Login oder sein Passwort stimmt nicht.",
+         "database/user und database/password", true},
+        {"a login whose password is kept in a form the server no longer takes", [&](Config& c) { oldForm.useIn(c); },
+         1275,
+         "Der Server %1 verlangt für das Login '" + oldForm.user + "' eine Art der Anmeldung, die Zorvix nicht kann.",
+         "database/user und database/password", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -535,6 +553,51 @@ TEST(TablesOpen, ALoginTheServerRefusesIsAMessageNamingTheKeysAndTheDemonstratio
     EXPECT_TRUE(scripted().messages[0].endsWith("\nBitte database/user und database/password in der Zorvix "
                                                 "Konfiguration " +
                                                 dir.filePath("zorvix.conf") + " prüfen." + kDemoNote));
+}
+
+// Every answer of the kind "access denied" to the login itself names the login and its password, for the regular
+// login and the administrator's: the server's refusals of the login or of the way it logs in, and the client's own
+// of an authentication it cannot go (which no test server here gives for real).
+TEST(TablesOpen, EveryRefusalOfTheLoginNamesTheLoginAndItsPassword) {
+    Config config;
+    config.host = QStringLiteral("db.example.org");
+    config.user = QStringLiteral("zorvix");
+    config.adminUser = QStringLiteral("zorvixadmin");
+    config.file = QStringLiteral("/home/lena/.config/zorvix/zorvix.conf");
+    const struct {
+        unsigned code;
+        const char* serverMessage;
+        const char* cause;  // %1 the server and port, %2 the login
+    } cases[] = {
+        {1045, "Access denied for user 'zorvix'@'192.0.2.7' (using password: YES)",
+         "Der Server %1 lehnt das Login '%2' ab: das Login oder sein Passwort stimmt nicht."},
+        {1698, "Access denied for user 'root'@'192.0.2.7'",
+         "Der Server %1 lehnt das Login '%2' ab: das Login oder sein Passwort stimmt nicht."},
+        {1251, "Client does not support authentication protocol requested by server; consider upgrading MariaDB client",
+         "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht kann."},
+        {1275, "Server is running in --secure-auth mode, but 'zorvix'@'192.0.2.7' has a password in the old format",
+         "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht kann."},
+        {2049, "Connection using old (pre-4.1.1) authentication protocol refused (client option 'secure_auth' enabled)",
+         "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht kann."},
+        {2059, "Plugin auth_gssapi_client could not be loaded: cannot open shared object file",
+         "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht kann."},
+        {2061,
+         "Authentication plugin 'caching_sha2_password' reported error: Authentication requires secure connection.",
+         "Der Server %1 verlangt für das Login '%2' eine Art der Anmeldung, die Zorvix nicht kann."},
+    };
+    for (const auto& c : cases) {
+        for (const bool admin : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.code) + (admin ? " administrator" : " regular"));
+            const QString login = admin ? config.adminUser : config.user;
+            const QString keys = admin ? QStringLiteral("database/admin_user und database/admin_password")
+                                       : QStringLiteral("database/user und database/password");
+            EXPECT_EQ(config.connectRefusal(admin, c.code, QString::fromUtf8(c.serverMessage)),
+                      QString::fromUtf8(c.cause).arg(QStringLiteral("db.example.org:3306"), login) +
+                          QStringLiteral("\n(%1: %2)\nBitte ").arg(c.code).arg(QString::fromUtf8(c.serverMessage)) +
+                          keys + QStringLiteral(" in der Zorvix Konfiguration ") + config.file +
+                          QStringLiteral(" prüfen."));
+        }
+    }
 }
 
 // A link lost during a read of the start (the session's settings after the login, the operators, the import's rights
@@ -1780,6 +1843,35 @@ TEST_F(Import, ALostAnswerToTheSwapOfTheTablesIsDecidedByTheTablesThatStand) {
         EXPECT_EQ(t.scalar(leftovers), "0");
         app()->zorviDB.close();
     }
+}
+
+// The store's link breaks without the server noticing (a network drop) while it holds the import's lock: the server
+// keeps the old session, and the lock with it. The store starts over on a new connection, which ends that session
+// first: it takes the lock at once and stores, instead of waiting for its own lost lock and reporting another copy.
+TEST_F(Import, ALinkBrokenUnnoticedWhileStoringStartsOverWithoutWaitingForItsOwnLock) {
+    const QByteArray file =
+        "* Zorvix Data\nO\tAB\tAnna B\t\tS2A1W5I1E1L1\nP\t202301\tN\t\nS\t202301\tAB\t"
+        "1111111111111111111111111111111<\n/*\n";
+    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+    ASSERT_TRUE(proxy.isListening());
+    ConnectionSettings s = t.settings();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = proxy.port();
+    ASSERT_TRUE(app()->zorviDB.connect(s));
+    resetScriptedSeams();
+    app()->importWatch = [&](exchange::StoreStep step) {
+        if (step == exchange::StoreStep::Created && proxy.keptServerSides() == 0) proxy.dropClients();
+    };
+    EXPECT_NO_THROW(importBytes(file));
+    app()->importWatch = nullptr;
+    EXPECT_EQ(proxy.keptServerSides(), 1);
+    EXPECT_EQ(scripted().messages, QStringList{"Successfully imported 3 Zorvix records..."});
+    EXPECT_EQ(dump(t), (QStringList{"ZorviOperatorTable: AB|Anna B||S2A1W5I1E1L1", "ZorviPeriodTable: 202301|N|",
+                                    "ZorviScheduleTable: 202301|AB|1111111111111111111111111111111"}));
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) AS v FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                       "(TABLE_NAME LIKE '%\\_new%' OR TABLE_NAME LIKE '%\\_old%')"),
+              "0");
+    app()->zorviDB.close();
 }
 
 // A login without the right to create tables (the regular login, as the README sets it up) hears that the import

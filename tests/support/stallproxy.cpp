@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,7 @@ StallProxy::~StallProxy() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     for (Link& link : links_) closeLink(link);
+    for (int fd : keptServers_) ::close(fd);
     if (listenFd_ >= 0) ::close(listenFd_);
 }
 
@@ -62,17 +64,38 @@ QByteArray StallProxy::sentWhileStalled() const {
     return sentWhileStalled_;
 }
 
-void StallProxy::cutAfter(const QByteArray& marker, bool refuseAfterCut) {
+void StallProxy::cutAfter(const QByteArray& marker, bool refuseAfterCut, bool serverNotices) {
     std::lock_guard<std::mutex> lock(mutex_);
     marker_ = marker;
     refuseAfterCut_ = refuseAfterCut;
+    cutSilently_ = !serverNotices;
     cut_ = false;
+}
+
+void StallProxy::dropClients() {
+    const unsigned asked = ++dropsAsked_;
+    // The proxy's thread drops them between two polls (every 50 ms at the latest).
+    while (dropsDone_ < asked && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int StallProxy::keptServerSides() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(keptServers_.size());
 }
 
 void StallProxy::closeLink(Link& link) {
     if (link.client >= 0) ::close(link.client);
     if (link.server >= 0) ::close(link.server);
     link.client = link.server = -1;
+}
+
+void StallProxy::dropClient(Link& link) {
+    if (link.server >= 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        keptServers_.push_back(link.server);
+    }
+    link.server = -1;
+    closeLink(link);
 }
 
 bool StallProxy::forwardFromServer(Link& link) {
@@ -88,6 +111,11 @@ bool StallProxy::forwardFromServer(Link& link) {
 
 void StallProxy::run() {
     while (!stop_) {
+        if (const unsigned asked = dropsAsked_; dropsDone_ < asked) {
+            for (Link& link : links_) dropClient(link);
+            links_.clear();
+            dropsDone_ = asked;
+        }
         std::vector<pollfd> fds;
         fds.push_back({listenFd_, POLLIN, 0});
         for (const Link& link : links_) {
@@ -158,6 +186,7 @@ void StallProxy::run() {
                     char answer[16384];
                     (void)::recv(link.server, answer, sizeof answer, 0);
                     open = false;
+                    if (cutSilently_) dropClient(link);
                     if (refuseAfterCut_) refusing_ = true;
                     cut_ = true;
                 } else {

@@ -13,6 +13,12 @@
 // was carried out, but the client sees its connection lost (use hideTls, or the marker is encrypted). With
 // refuseAfterCut the proxy turns new clients away from that moment on (as a server that is restarting would), so
 // that the client's one reconnect fails too; admit() lets them in again.
+//
+// For a link that breaks without the server noticing (a network drop between the two): dropClients() cuts the
+// client side of every link open now and keeps its server side open, silent, until the proxy ends, so that the
+// server keeps those sessions and what they hold (named locks, row locks, an open transaction); links made
+// afterwards are forwarded as before. cutAfter(marker, refuseAfterCut, /*serverNotices=*/false) does the same to
+// the link of the marked statement once the server has answered it.
 
 #include <QByteArray>
 #include <QString>
@@ -34,9 +40,13 @@ public:
     QByteArray sentWhileStalled() const;
     void refuse() { refusing_ = true; }
     void admit() { refusing_ = false; }
-    void cutAfter(const QByteArray& marker, bool refuseAfterCut = false);
+    void cutAfter(const QByteArray& marker, bool refuseAfterCut = false, bool serverNotices = true);
     // Whether a cutAfter() has cut its link.
     bool hasCut() const { return cut_; }
+    // Returns once the client sides are closed.
+    void dropClients();
+    // How many server sides are kept open after their client side was dropped.
+    int keptServerSides() const;
 
 private:
     struct Link {
@@ -47,6 +57,8 @@ private:
     };
     void run();
     void closeLink(Link& link);
+    // Closes the client side; the server side stays open, unread, until the proxy ends.
+    void dropClient(Link& link);
     bool forwardFromServer(Link& link);
 
     QString upstreamHost_;
@@ -58,10 +70,14 @@ private:
     std::atomic<bool> refusing_{false};
     std::atomic<bool> cut_{false};
     std::atomic<bool> refuseAfterCut_{false};
+    std::atomic<bool> cutSilently_{false};
+    std::atomic<unsigned> dropsAsked_{0};
+    std::atomic<unsigned> dropsDone_{0};
     QByteArray marker_;  // guarded by mutex_
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     QByteArray sentWhileStalled_;
     std::vector<Link> links_;
+    std::vector<int> keptServers_;  // guarded by mutex_
     std::thread thread_;
 };
