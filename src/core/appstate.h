@@ -83,6 +83,9 @@ struct AppState {
     bool fConnect = false;
     QString data;
     bool fCancel = false;
+    // The last import's swap of the tables was sent and not answered, and what stands could not be read since: the
+    // data may have been replaced (the import said so).
+    bool importMayBeReplaced = false;
     // Sees each step of storing an import (tests act there as another copy of the program would).
     std::function<void(exchange::StoreStep)> importWatch;
     // Sees each table of an export once it is read and written (tests act there as another copy would).

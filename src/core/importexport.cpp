@@ -59,6 +59,7 @@ bool App::importRightsHeld() {
 }
 
 void App::App31Import() {
+    importMayBeReplaced = false;
     // A login without the rights to create and replace the tables hears so before it chooses a file.
     if (!importRightsHeld()) return;
     const QString path = seams().fileToOpen(
@@ -135,6 +136,7 @@ void App::App31Import() {
         // and what stands could not be read since.
         switch (exchange::storeEnd(*failure)) {
             case exchange::StoreEnd::MayBeReplaced:
+                importMayBeReplaced = true;
                 notify(mayBeReplacedText());
                 return;
             case exchange::StoreEnd::Busy:

@@ -114,6 +114,13 @@ void App::TablesOpen() {
     if (read == OperatorsRead::NoTable || rso.eof()) {
         fCancel = true;  // until a file is chosen
         App31Import();
+        // An import that may have replaced the data, with the server away since, has said so: "nothing imported"
+        // would say the opposite. The next start finds what stands.
+        if (importMayBeReplaced) {
+            errorMsg(demonstrationNote());
+            startDemonstration();
+            return;
+        }
         if (fCancel || !planningTablesExist()) {
             errorMsg(QStringLiteral("Keine Zorvix Daten wurden improtiert, deshalb kann nichts aktuelles angezeigt "
                                     "werden!") +
