@@ -48,6 +48,41 @@ QString decodedBy(const Database& db, const QString& column) {
     return expression;
 }
 
+bool isPlainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plain.match(name).hasMatch();
+}
+
+// The stored names as they read back, without outer blanks, made by the server for the name test: in utf8mb4, since
+// the decoding's texts hold characters that latin1 lacks ("∞"), which the server cannot mix with a latin1 column.
+// Compared by the column's collation; a column of another character set by the utf8mb4 collation of the same name
+// ("latin1_swedish_ci" by "utf8mb4_swedish_ci"), else by utf8mb4_bin when its collation tells case apart and by
+// utf8mb4_general_ci when it does not. Nothing when a read failed.
+std::optional<QString> storedNames(Database& db) {
+    RecordSet column = db.select(QStringLiteral(
+        "SELECT CHARACTER_SET_NAME AS cs, COLLATION_NAME AS co FROM information_schema.COLUMNS WHERE "
+        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'ZorviOperatorTable' AND COLUMN_NAME = 'ZorviName'"));
+    if (db.errorCode() != 0) return std::nullopt;
+    const QString set = column.field(QStringLiteral("cs"));
+    const QString collation = column.field(QStringLiteral("co"));
+    if (set.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("TRIM(") + decodedBy(db, QStringLiteral("ZorviName")) + QLatin1Char(')');
+    QString counterpart = QStringLiteral("utf8mb4_bin");  // a column of bytes compares them
+    if (isPlainName(set) && isPlainName(collation) && collation.startsWith(set + QLatin1Char('_'))) {
+        const QString named = QStringLiteral("utf8mb4") + collation.mid(set.size());
+        RecordSet known = db.select(
+            QStringLiteral("SELECT COLLATION_NAME AS co FROM information_schema.COLLATIONS WHERE COLLATION_NAME = ") +
+            db.quote(named));
+        if (db.errorCode() != 0) return std::nullopt;
+        if (!known.eof())
+            counterpart = named;
+        else if (!collation.endsWith(QLatin1String("_bin")) && !collation.endsWith(QLatin1String("_cs")))
+            counterpart = QStringLiteral("utf8mb4_general_ci");
+    }
+    return QStringLiteral("TRIM(") + decodedBy(db, QStringLiteral("CONVERT(ZorviName USING utf8mb4)")) +
+           QStringLiteral(") COLLATE ") + counterpart;
+}
+
 }  // namespace
 
 Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry) {
@@ -145,11 +180,13 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
             }
             // Whether a name exists is the server's to say: it compares the stored names as they read back by
             // the column's collation, as every later look-up by name would.
-            RecordSet names = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE TRIM(") +
-                                        decodedBy(db, QStringLiteral("ZorviName")) + QStringLiteral(") = ") +
-                                        db.quote(name.trimmed()) + QStringLiteral(" FOR UPDATE"));
+            const std::optional<QString> names = storedNames(db);
+            if (!names) return t.fail(checking);
+            RecordSet sameName =
+                db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE ") + *names +
+                          QStringLiteral(" = ") + db.quote(name.trimmed()) + QStringLiteral(" FOR UPDATE"));
             if (db.errorCode() != 0) return t.fail(checking);
-            if (!names.eof()) {
+            if (!sameName.eof()) {
                 outcome = Outcome::NameExists;
                 return TxStep::Rollback;
             }

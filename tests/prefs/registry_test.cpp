@@ -1642,4 +1642,82 @@ TEST_F(RegistryNew, ACommitWhoseAnswerIsLostWhileTheServerStaysAwayMayBeStoredAn
     EXPECT_EQ(count("ZorviOperatorTable"), 3);
 }
 
+// The registry's checks run on databases of latin1, utf8mb3 and utf8mb4 alike: "Neu", the name test included,
+// "Sichern" and "Löschen" store what they should, and a character the set has no place for is refused.
+TEST_F(RegistryNew, TheRegistryWorksOnEveryCharacterSet) {
+    REQUIRE_TEST_DB();
+    for (const char* collation : {"latin1_swedish_ci", "utf8mb3_general_ci", "utf8mb4_general_ci", "utf8mb4_bin"}) {
+        SCOPED_TRACE(collation);
+        if (a->zorviDB.isOpen()) a->zorviDB.close();
+        delete a->prefsWin_.data();
+        delete a->mainWin_.data();
+        t = std::make_unique<TestDatabase>();
+        t->exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t->name(), QLatin1String(collation)));
+        t->createPlanningTables();
+        a->config = t->config();
+        ASSERT_TRUE(a->zorviDB.connect(t->settings())) << a->zorviDB.errorMessage().toStdString();
+        a->fConnect = true;
+        ASSERT_TRUE(a->readIdComparison());
+        scripted().messages.clear();
+        open();
+        addOperator("CZ", QString::fromUtf8("Chloé Zürcher"), "S0A1W5I1E1L1", "chloe@example.org");
+        a->PrefsOpsList();
+        // Neu: a new name is stored, one the collation takes for a stored one is refused, and so is a stored ID.
+        addNew(QString(), "Dora Dornbusch", "dora@example.org");
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage("DD", "DD")});
+        EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn");
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Dora Dornbusch'"), 0) << "'DD' is Dana's";
+        scripted().messages.clear();
+        win->PushAbort_Action();
+        addNew("DB", "Dora Dornbusch", "dora@example.org");
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored("DB", "ZorviName"), "Dora Dornbusch");
+        const bool bin = QByteArray(collation).endsWith("_bin");
+        for (const char* name : {"dora dornbusch", "Chloé Zürcher", "CHLOÉ ZÜRCHER"}) {
+            scripted().messages.clear();
+            const bool exists = !bin || QByteArray(name) == "Chloé Zürcher";
+            addNew("NX", QString::fromUtf8(name), "nx@example.org");
+            EXPECT_EQ(scripted().messages,
+                      exists ? QStringList{"Sorry, this operator already exists..."} : QStringList{})
+                << name;
+            t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'NX'");
+            a->PrefsOpsList();
+        }
+        // A character the column's set cannot hold is refused before anything is written.
+        const QByteArray set = QByteArray(collation).left(QByteArray(collation).indexOf('_'));
+        const struct {
+            const char* id;
+            const char* name;
+            bool fits;
+        } characters[] = {
+            {"OM", "Omega Ω Mann", set != "latin1"},
+            {"SM", "Smiley 😀 Mann", set == "utf8mb4"},
+        };
+        for (const auto& c : characters) {
+            scripted().messages.clear();
+            addNew(c.id, QString::fromUtf8(c.name), "someone@example.org");
+            EXPECT_EQ(scripted().messages.size(), c.fits ? 0 : 1) << scripted().messages.join("|").toStdString();
+            EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ZorviID = '%1'").arg(c.id)), c.fits ? 1 : 0);
+            a->PrefsOpsList();
+        }
+        // Sichern.
+        scripted().messages.clear();
+        int r = rowOf("DB");
+        click(r, 1);
+        win->PushEdit_Action();
+        type(r, 1, QString::fromUtf8("Dora Dornbüsch"));
+        win->PushUpdate_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored("DB", "ZorviName"), QString::fromUtf8("Dora Dornbüsch"));
+        // Löschen.
+        r = rowOf("DB");
+        click(r, 1);
+        scripted().answers = {true};
+        win->PushDelete_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'DB'"), 0);
+        EXPECT_EQ(rowOf("DB"), -1);
+    }
+}
+
 }  // namespace
