@@ -275,6 +275,14 @@ QString deletedMeanwhileMessage(const OpsList* l, const QStringList& missing, co
     return prefsrules::deletedMeanwhileMessage(others, own, wishesStored, changesStored);
 }
 
+// A registry change that a check refused in a try after a COMMIT whose answer was lost: the first try may have
+// stored it, and another copy changed the record since. Says so; true when it did.
+bool refusedAfterLostCommit(App* a, const prefsdb::Result& result) {
+    if (!result.tx.afterLostCommit) return false;
+    a->notify(App::mayBeStoredBeforeText());
+    return true;
+}
+
 // The values a change writes into columns that hold text of the user's, as they are stored, with the cell each
 // comes from.
 struct WrittenValues {
@@ -349,6 +357,62 @@ void refuseWithoutConnection(App* a, WindowPrefs* w) {
     a->errorMsg(QString::fromUtf8("Sorry, aber die Internet-Verbindung nist nicht verfügbaer.") + a->lf +
                 QString::fromUtf8("Dehslb werden die geänderten Infos nicht gesichert..."));
     w->PushAbort_Action();
+}
+
+// Stores the new operator of row r with "Sichern" (insertOperator). True when he is stored; false when a check
+// refused him (said, the row kept for correction) or the transaction did not end (reported). When rows still carry
+// his ID, asks whether he is that former operator come back: Yes stores him with it (the checks made again under
+// the insert's lock), No asks for another ID. The question comes after the rollback, with no lock held.
+bool storeNewOperator(App* a, WindowPrefs* w, int r, const QString& newId, const prefsdb::SaveRow& change) {
+    OpsList* l = w->ListOps;
+    // One name for both tries of the insert: a try after a COMMIT whose answer was lost finds its record either way.
+    const TxRetry retry = namedChange(newOperatorChange(newId, change));
+    bool comesBack = false;
+    for (;;) {
+        const prefsdb::Result result =
+            prefsdb::insertOperator(a->zorviDB, newId, change.name, change.email, a->datadef, retry, comesBack);
+        switch (result.outcome) {
+            case prefsdb::Outcome::Busy:
+            case prefsdb::Outcome::Disconnected:
+            case prefsdb::Outcome::Failed:
+                a->reportTx(result.tx);  // after the rollback; the row keeps what was typed
+                return false;
+            case prefsdb::Outcome::Stored:
+                return true;
+            default:
+                break;
+        }
+        if (refusedAfterLostCommit(a, result)) return false;
+        seams().beep();
+        switch (result.outcome) {
+            case prefsdb::Outcome::NameExists:
+                a->errorMsg(QStringLiteral("Sorry, this operator already exists..."));
+                return false;
+            case prefsdb::Outcome::IdExists:
+                a->notify(prefsrules::idExistsMessage(newId, result.existingId));
+                l->openCell(r, 0);
+                return false;
+            case prefsdb::Outcome::IdInRows: {
+                // Return answers No: the rows are given to him only by a click on Yes.
+                QuestionStyle noByDefault;
+                noByDefault.noIsDefault = true;
+                if (!comesBack &&
+                    seams().question(prefsrules::formerOperatorQuestion(newId, result.existingId, change.name),
+                                     noByDefault)) {
+                    comesBack = true;
+                    continue;
+                }
+                a->notify(prefsrules::idInRowsMessage(newId, result.existingId));
+                l->openCell(r, 0);
+                return false;
+            }
+            case prefsdb::Outcome::Full:
+                a->notify(prefsrules::tooManyOperatorsMessage(result.operators, static_cast<int>(kMaxOperators)));
+                return false;
+            default:
+                return false;
+        }
+    }
 }
 
 }  // namespace
@@ -728,35 +792,7 @@ void App::PrefsOpsUpdate() {
     written.add(r, change, newId);
     if (!charactersFit(this, w, written)) return;
     if (fresh) {
-        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef,
-                                                               namedChange(newOperatorChange(newId, change)));
-        switch (result.outcome) {
-            case prefsdb::Outcome::Busy:
-            case prefsdb::Outcome::Disconnected:
-            case prefsdb::Outcome::Failed:
-                reportTx(result.tx);  // after the rollback; the row keeps what was typed
-                return;
-            case prefsdb::Outcome::NameExists:
-                seams().beep();
-                errorMsg(QStringLiteral("Sorry, this operator already exists..."));
-                return;
-            case prefsdb::Outcome::IdExists:
-                seams().beep();
-                notify(prefsrules::idExistsMessage(newId, result.existingId));
-                l->openCell(r, 0);
-                return;
-            case prefsdb::Outcome::IdInRows:
-                seams().beep();
-                notify(prefsrules::idInRowsMessage(newId, result.existingId));
-                l->openCell(r, 0);
-                return;
-            case prefsdb::Outcome::Full:
-                seams().beep();
-                notify(prefsrules::tooManyOperatorsMessage(result.operators, static_cast<int>(kMaxOperators)));
-                return;
-            default:
-                break;
-        }
+        if (!storeNewOperator(this, w, r, newId, change)) return;
     } else if (change.nameChanged || change.emailChanged || change.statusChanged) {
         // Only what was changed in the list is written, into the record as it is read again under lock.
         const prefsdb::Result result =

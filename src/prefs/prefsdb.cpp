@@ -6,6 +6,7 @@
 
 #include "core/charsetsdb.h"
 #include "core/exchange.h"
+#include "core/operatorids.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
 #include "prefs/prefsrules.h"
@@ -83,6 +84,31 @@ std::optional<QString> storedNames(Database& db) {
            QStringLiteral(") COLLATE ") + counterpart;
 }
 
+// A condition on an ID column: the server takes its ID for the given one (by the column's collation), or the two
+// differ only in case, which makes them one operator also where the collation tells case apart.
+QString sameIdAs(const Database& db, const QString& column, const QString& id) {
+    const QString quoted = db.quote(id);
+    return QStringLiteral("(%1 = %2 OR UPPER(%1) = UPPER(%2))").arg(column, quoted);
+}
+
+// A record of the operator table as stored.
+struct StoredRecord {
+    QString id, name, email, data;
+};
+
+// The records the server takes for the ID (by the column's collation), read with a locking read inside the caller's
+// transaction. Nothing when the read failed.
+std::optional<QList<StoredRecord>> lockRecords(Database& db, const QString& where) {
+    RecordSet rs =
+        db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + where + QStringLiteral(" FOR UPDATE"));
+    if (db.errorCode() != 0) return std::nullopt;
+    QList<StoredRecord> out;
+    for (; !rs.eof(); rs.next())
+        out << StoredRecord{rs.field(QStringLiteral("ZorviID")), rs.field(QStringLiteral("ZorviName")),
+                            rs.field(QStringLiteral("ZorviEmail")), rs.field(QStringLiteral("ZorviData"))};
+    return out;
+}
+
 }  // namespace
 
 Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry) {
@@ -137,7 +163,7 @@ Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry) {
 }
 
 Result insertOperator(Database& db, const QString& id, const QString& name, const QString& email,
-                      const QString& settings, const TxRetry& retry) {
+                      const QString& settings, const TxRetry& retry, bool formerComesBack) {
     const QString checking = QStringLiteral("Error checking Zorvi Operator name.");
     const QString inserting = QStringLiteral("DB error inserting record into Zorvi Operator table.");
     // A locking read that finds no record locks only a gap, which does not keep another copy from passing the
@@ -146,28 +172,31 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     NamedLock registry(db);
     Outcome outcome = Outcome::Stored;
     QString existingId;
+    QString storedId;
     int operators = 0;
     const TxResult tx = runTransaction(
         db,
         [&](Transaction& t) {
             outcome = Outcome::Stored;
             existingId.clear();
+            storedId.clear();
             operators = 0;
             t.setCommitFailure(inserting, QStringLiteral(": "));
             if (!registry.isHeld() && !registry.acquire(registryLockName(), db.lockWaitSeconds()))
                 return t.fail(checking);
             // The try before may have stored this very operator before its COMMIT's answer was lost: a record
-            // that holds what this insert writes is that insert.
+            // that holds what this insert writes is that insert (with the ID in any case: a former operator come
+            // back is stored with the ID as his rows carry it).
             if (t.afterLostCommit()) {
-                RecordSet own = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, id) +
-                                          QStringLiteral(" FOR UPDATE"));
-                if (db.errorCode() != 0) return t.fail(checking);
-                for (; !own.eof(); own.next()) {
-                    if (own.field(QStringLiteral("ZorviID")) == id &&
-                        own.field(QStringLiteral("ZorviName")) == sqltext::encode(name) &&
-                        own.field(QStringLiteral("ZorviEmail")) == sqltext::encode(email) &&
-                        own.field(QStringLiteral("ZorviData")) == settings)
+                const std::optional<QList<StoredRecord>> own =
+                    lockRecords(db, QStringLiteral(" WHERE ") + sameIdAs(db, QStringLiteral("ZorviID"), id));
+                if (!own) return t.fail(checking);
+                for (const StoredRecord& r : *own) {
+                    if (operatorids::same(r.id, id, false) && r.name == sqltext::encode(name) &&
+                        r.email == sqltext::encode(email) && r.data == settings) {
+                        storedId = r.id;
                         return TxStep::Rollback;  // stored by the try before
+                    }
                 }
             }
             // The start-up load reads kMaxOperators operators: one more would drop out of every start.
@@ -190,32 +219,43 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
                 outcome = Outcome::NameExists;
                 return TxStep::Rollback;
             }
-            // Whether an ID is taken is the server's to say: it compares by the column's collation.
-            RecordSet ids = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable") + byId(db, id) +
-                                      QStringLiteral(" FOR UPDATE"));
+            // Whether an ID is taken is the server's to say, by the column's collation; IDs that differ only in
+            // case are one operator also where the collation tells them apart.
+            RecordSet ids = db.select(QStringLiteral("SELECT ZorviID FROM ZorviOperatorTable WHERE ") +
+                                      sameIdAs(db, QStringLiteral("ZorviID"), id) + QStringLiteral(" FOR UPDATE"));
             if (db.errorCode() != 0) return t.fail(checking);
             if (!ids.eof()) {
                 outcome = Outcome::IdExists;
                 existingId = ids.field(QStringLiteral("ZorviID"));
                 return TxStep::Rollback;
             }
-            // Rows that carry the ID stay when their operator goes: the new one must not inherit them. Compared by
-            // the columns' collation; the shared locks keep the rows read until the insert is committed.
-            const QString quoted = db.quote(id);
+            // Rows that carry the ID stay when their operator goes: the new one must not inherit them, unless he is
+            // that operator come back. A row in which every day is blank holds nothing to inherit (each month load
+            // makes one for every listed operator). Compared as above; the shared locks keep the rows read until
+            // the insert is committed.
+            QString carried;
             for (const QString& sql :
-                 {QStringLiteral("SELECT ZorviID AS id FROM ZorviScheduleTable WHERE ZorviID = %1 LIMIT 1 "
-                                 "LOCK IN SHARE MODE"),
-                  QStringLiteral("SELECT IF(ZorviID1 = %1, ZorviID1, ZorviID2) AS id FROM ZorviSwitchingTable WHERE "
-                                 "ZorviID1 = %1 OR ZorviID2 = %1 LIMIT 1 LOCK IN SHARE MODE")}) {
-                RecordSet rows = db.select(sql.arg(quoted));
+                 {QStringLiteral("SELECT ZorviID AS id FROM ZorviScheduleTable WHERE %1 AND "
+                                 "CHAR_LENGTH(TRIM(ZorviBidding)) > 0 LIMIT 1 LOCK IN SHARE MODE")
+                      .arg(sameIdAs(db, QStringLiteral("ZorviID"), id)),
+                  QStringLiteral("SELECT IF(%1, ZorviID1, ZorviID2) AS id FROM ZorviSwitchingTable WHERE %1 OR %2 "
+                                 "LIMIT 1 LOCK IN SHARE MODE")
+                      .arg(sameIdAs(db, QStringLiteral("ZorviID1"), id),
+                           sameIdAs(db, QStringLiteral("ZorviID2"), id))}) {
+                RecordSet rows = db.select(sql);
                 if (db.errorCode() != 0) return t.fail(checking);
                 if (!rows.eof()) {
-                    outcome = Outcome::IdInRows;
-                    existingId = rows.field(QStringLiteral("id"));
-                    return TxStep::Rollback;
+                    carried = rows.field(QStringLiteral("id"));
+                    break;
                 }
             }
-            const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(id) +
+            if (!carried.isEmpty() && !formerComesBack) {
+                outcome = Outcome::IdInRows;
+                existingId = carried;
+                return TxStep::Rollback;
+            }
+            storedId = carried.isEmpty() ? id : carried;
+            const QString sql = QStringLiteral("INSERT INTO ZorviOperatorTable SET ZorviID = ") + db.quote(storedId) +
                                 QStringLiteral(", ZorviName = ") + db.quote(sqltext::encode(name)) +
                                 QStringLiteral(", ZorviEmail = ") + db.quote(sqltext::encode(email)) +
                                 QStringLiteral(", ZorviData = ") + db.quote(settings);
@@ -226,6 +266,7 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     registry.release();
     Result r = ended(tx, outcome);
     r.existingId = existingId;
+    r.storedId = storedId;
     r.operators = operators;
     return r;
 }

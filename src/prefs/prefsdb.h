@@ -17,7 +17,7 @@ enum class Outcome {
     Missing,       // the operator's record no longer exists
     NameExists,    // a new operator: a record has the same name
     IdExists,      // a new operator: the server takes a stored ID for the new one
-    IdInRows,      // a new operator: schedule or swap rows (of a former operator) carry an ID the server takes for his
+    IdInRows,      // a new operator: rows with a mark, or swap rows, of a former operator carry an ID taken for his
     Full,          // a new operator: the start-up load's limit of operators is stored already
     Busy,          // another copy kept the rows locked past the lock wait; nothing stored
     Disconnected,  // the connection was lost and could not be made again; nothing stored
@@ -29,6 +29,7 @@ struct Result {
     Outcome outcome = Outcome::Stored;
     TxResult tx;         // how the transaction ended
     QString existingId;  // IdExists, IdInRows: the stored ID the new one clashes with
+    QString storedId;    // insertOperator, Stored: the ID stored (a former operator's come back: as his rows carry it)
     int operators = 0;   // Full: how many operators are stored
     // saveOperators: the IDs of given rows whose records no longer exist, those with something to write (a changed
     // field, or the current operator's wishes) in missing, the others in passedOver.
@@ -72,14 +73,18 @@ Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry = {
 // A new operator with the given ID and settings string. Full when the start-up load's limit of operators
 // (exchange::kMaxOperators) is stored already; NameExists when the server finds a record with the same name (the
 // stored names decoded by the server, compared by the column's collation, which may take "Chloe Zurcher" for
-// "Chloé Zürcher"), IdExists when it finds a record with the ID (WHERE ZorviID = ..., so by its collation),
-// IdInRows when it finds schedule or swap rows with the ID (those of an operator who was deleted or whose record an
-// import refused: the new one would inherit his wishes, duty days and requests); nothing is inserted then. The
-// checks and the insert run under a named lock, so two copies adding operators at once cannot both pass them.
-// After a COMMIT lost on its way back, a record with the ID, name, address and settings this insert writes is the
-// insert itself, stored by the try before: Stored.
+// "Chloé Zürcher"; on a column of another character set than utf8mb4 by its utf8mb4 counterpart), IdExists when it
+// finds a record with the ID (by the column's collation, and without regard to case also where the collation tells
+// case apart: IDs that differ only in case are one operator), IdInRows when it finds schedule rows with a mark or
+// swap rows with the ID, compared the same way (those of an operator who was deleted or whose record an import
+// refused: the new one would inherit his wishes, duty days and requests); nothing is inserted then. Rows in which
+// every day is blank (each month load makes one for each listed operator) keep no ID. With formerComesBack, the new
+// operator is the one whose rows carry the ID: he is stored with the ID as the rows carry it, so that he has them
+// again (storedId). The checks and the insert run under a named lock, so two copies adding operators at once cannot
+// both pass them. After a COMMIT lost on its way back, a record with the ID (in any case), name, address and
+// settings this insert writes is the insert itself, stored by the try before: Stored.
 Result insertOperator(Database& db, const QString& id, const QString& name, const QString& email,
-                      const QString& settings, const TxRetry& retry = {});
+                      const QString& settings, const TxRetry& retry = {}, bool formerComesBack = false);
 
 // Deletes the operator's record (his bidding strings and swap requests stay). Missing when there is none (after a
 // COMMIT lost on its way back: Stored, as the try before may have deleted it).

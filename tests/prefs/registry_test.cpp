@@ -1488,21 +1488,23 @@ TEST_F(RegistryNew, WhatTheRegistryStoresAnExportAndAnImportStoreAgain) {
     EXPECT_EQ(rows(), stored);
 }
 
-// A new operator never gets an ID that schedule or swap rows still carry, as the server compares IDs: those rows
-// belong to an operator who is gone, and the new one would inherit his wishes, duty days and requests. Another copy
-// writes the rows after the window was filled. The ID is refused like a stored one, and nothing is stored.
+// A new operator never gets an ID that rows with a mark or swap requests still carry, as the server compares IDs and
+// without regard to case: those rows belong to an operator who is gone, and the new one would inherit his wishes,
+// duty days and requests. Another copy writes the rows after the window was filled. "Neu" asks whether the new
+// operator is that former one come back (Return answers No); No refuses the ID like a stored one, and nothing is
+// stored.
 TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
     CONNECT_OR_SKIP();
     open();
-    const QString days(31, QLatin1Char(' '));
+    const QString marked = QStringLiteral("  X") + QString(28, QLatin1Char(' '));
     const struct {
         const char* what;
         QString rows;
         const char* carried;
     } cases[] = {
-        {"wishes", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'AT', '%1')").arg(days), "AT"},
+        {"wishes", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'AT', '%1')").arg(marked), "AT"},
         {"duty days in another spelling",
-         QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '%1')").arg(days), "at"},
+         QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '1%1')").arg(QString(30, ' ')), "at"},
         {"a request he sent", "INSERT INTO ZorviSwitchingTable VALUES ('At', '--', '202402', '05', '')", "At"},
         {"a request sent to him", "INSERT INTO ZorviSwitchingTable VALUES ('DD', 'aT', '202402', '05', '12')", "aT"},
     };
@@ -1512,8 +1514,15 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
         t->exec("DELETE FROM ZorviSwitchingTable");
         t->exec(c.rows);
         scripted().messages.clear();
+        scripted().questions.clear();
+        scripted().questionStyles.clear();
         scripted().beeps = 0;
         const int r = addNew(QString(), "Anton Tester", "anton@example.org");
+        EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion(
+                                            "AT", QString::fromLatin1(c.carried), "Anton Tester")});
+        QuestionStyle noByDefault;
+        noByDefault.noIsDefault = true;
+        EXPECT_EQ(scripted().questionStyles, QList<QuestionStyle>{noByDefault});
         EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", QString::fromLatin1(c.carried))});
         EXPECT_EQ(scripted().beeps, 1);
         EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 0);
@@ -1527,6 +1536,10 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
               "Sorry, the ID 'AT' (as 'at') is still carried by the wishes, duty days or swap requests of a former "
               "operator, which a new operator would take over...\nPlease type another ID of two letters into the "
               "column 'ID' of the new row...");
+    EXPECT_EQ(prefsrules::formerOperatorQuestion("AT", "at", "Anton Tester"),
+              "The ID 'AT' (as 'at') is still carried by the wishes, duty days or swap requests of a former operator.\n"
+              "Is the new operator 'Anton Tester' that former operator come back?\nYes stores him with the ID 'at', "
+              "and he has his wishes, duty days and swap requests again. No lets you type another ID.");
     // Another ID is stored; so is this one once the rows are gone.
     scripted().messages.clear();
     addNew("TA", "Anton Tester", "anton@example.org");
@@ -1536,6 +1549,131 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
     addNew(QString(), "Arno Tobler", "arno@example.org");
     EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
     EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 1);
+}
+
+// Rows in which every day is blank keep no ID: each month load makes one for every listed operator, so an operator
+// registered by mistake and deleted a minute later leaves his initials free for the next colleague, who is asked
+// nothing. A single mark among them keeps the ID.
+TEST_F(RegistryNew, RowsInWhichEveryDayIsBlankKeepNoId) {
+    CONNECT_OR_SKIP();
+    addPeriod("202402", "N");
+    a->pYearMt = "202402";
+    open();
+    // Registered by mistake, a month loaded, deleted again.
+    addNew(QString(), "Anton Tester", "anton@example.org");
+    ASSERT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 1);
+    a->App22Listbox();
+    ASSERT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'AT' AND ZorviYearMonth = '202402'"), 1) << "a blank row";
+    click(rowOf("AT"), 1);
+    scripted().answers = {true};
+    win->PushDelete_Action();
+    ASSERT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 0);
+    // Blank rows of other months, in other spellings, empty or without a string.
+    t->exec(
+        "INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '                               '), "
+        "('202312', 'At', ''), ('202311', 'aT', NULL)");
+    scripted().messages.clear();
+    scripted().questions.clear();
+    addNew(QString(), "Arno Tobler", "arno@example.org");
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(scripted().questions.isEmpty()) << scripted().questions.join("|").toStdString();
+    EXPECT_EQ(stored("AT", "ZorviName"), "Arno Tobler");
+    EXPECT_FALSE(a->fOpsNew);
+    // A mark among the blanks keeps the ID.
+    click(rowOf("AT"), 1);
+    scripted().answers = {true};
+    win->PushDelete_Action();
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = '   ?' WHERE ZorviYearMonth = '202312'");
+    scripted().messages.clear();
+    scripted().questions.clear();
+    addNew(QString(), "Alma Thaler", "alma@example.org");
+    EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion("AT", "At", "Alma Thaler")});
+    EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", "At")});
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 0);
+}
+
+// "Neu" with the ID that a former operator's rows carry, answered Yes: the new record is that operator come back,
+// stored with his ID as the rows carry it, so that he has them again, also where the collation tells case apart.
+// The question comes after the rollback, with no lock held, and the checks are made again under the insert's lock:
+// another copy that registers someone under the ID meanwhile is seen.
+TEST_F(RegistryNew, AFormerOperatorComesBackWhenTheAnswerIsYes) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString lockFree = QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE()))) AS v");
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin"}) {
+        SCOPED_TRACE(collation);
+        for (const char* table : {"ZorviOperatorTable", "ZorviScheduleTable"})
+            t->exec(QStringLiteral("ALTER TABLE %1 MODIFY ZorviID TEXT(2) CHARACTER SET utf8mb4 COLLATE %2")
+                        .arg(QLatin1String(table), QLatin1String(collation)));
+        t->exec(QStringLiteral("ALTER TABLE ZorviSwitchingTable MODIFY ZorviID1 TEXT(2) CHARACTER SET utf8mb4 COLLATE "
+                               "%1, MODIFY ZorviID2 TEXT(2) CHARACTER SET utf8mb4 COLLATE %1")
+                    .arg(QLatin1String(collation)));
+        ASSERT_TRUE(a->readIdComparison());
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviName IN ('Anton Tester', 'Bea Tanner')");
+        t->exec("DELETE FROM ZorviScheduleTable");
+        t->exec("DELETE FROM ZorviSwitchingTable");
+        const QString duties = QStringLiteral("1  1") + QString(27, QLatin1Char(' '));
+        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'at', '%1')").arg(duties));
+        t->exec("INSERT INTO ZorviSwitchingTable VALUES ('at', 'DD', '202402', '01', '05')");
+        a->PrefsOpsList();
+        scripted().messages.clear();
+        scripted().questions.clear();
+        bool lockWasFree = false;
+        scripted().onQuestion = [&](const QString&) { lockWasFree = t->scalar(lockFree) == "1"; };
+        scripted().answers = {true};
+        addNew(QString(), "Anton Tester", "anton@example.org");
+        EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion("AT", "at", "Anton Tester")});
+        EXPECT_TRUE(lockWasFree) << "no lock is held while the question is open";
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count("ZorviOperatorTable WHERE BINARY ZorviID = 'at' AND ZorviName = 'Anton Tester'"), 1)
+            << "stored as his rows carry the ID";
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 1);
+        EXPECT_EQ(count("ZorviScheduleTable WHERE BINARY ZorviID = 'at'"), 1) << "his rows stay his";
+        EXPECT_FALSE(a->fOpsNew);
+        EXPECT_EQ(list->cell(rowOf("at"), 1), "Anton Tester");
+
+        // Another copy registers Bea Tanner under the ID while the question about Bruno is open.
+        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'BT', '%1')").arg(duties));
+        a->PrefsOpsList();
+        scripted().messages.clear();
+        scripted().questions.clear();
+        scripted().onQuestion = [&](const QString&) {
+            t->exec("INSERT INTO ZorviOperatorTable VALUES ('bt', 'Bea Tanner', 'bea@example%46org', 'S2A1W5I1E1L1')");
+        };
+        scripted().answers = {true};
+        const int r = addNew(QString(), "Bruno Tell", "bruno@example.org");
+        EXPECT_EQ(scripted().questions.size(), 1);
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage("BT", "bt")});
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Bruno Tell'"), 0);
+        EXPECT_TRUE(a->fOpsNew);
+        EXPECT_EQ(list->cell(r, 1), "Bruno Tell") << "the row keeps what was typed";
+        scripted().onQuestion = nullptr;
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviName = 'Bea Tanner'");
+    }
+}
+
+// IDs that differ only in case are one operator on every database: "Neu" refuses a second, also where the
+// collation tells them apart.
+TEST_F(RegistryNew, IdsThatDifferOnlyInCaseAreOneOperatorOnEveryDatabase) {
+    CONNECT_OR_SKIP();
+    open();
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin", "latin1_general_cs"}) {
+        SCOPED_TRACE(collation);
+        const QString set = QString::fromLatin1(collation).section('_', 0, 0);
+        t->exec(QStringLiteral("ALTER TABLE ZorviOperatorTable MODIFY ZorviID TEXT(2) CHARACTER SET %1 COLLATE %2")
+                    .arg(set, QLatin1String(collation)));
+        ASSERT_TRUE(a->readIdComparison());
+        for (const char* typed : {"ab", "Ab", "dD"}) {
+            scripted().messages.clear();
+            const QString existing = QString::fromLatin1(typed).toUpper();
+            const int r = addNew(QString::fromLatin1(typed), "Someone Else", "else@example.org");
+            EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage(typed, existing)}) << typed;
+            EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Someone Else'"), 0) << typed;
+            EXPECT_EQ(list->editColumn(), 0) << typed;
+            EXPECT_EQ(list->cell(r, 1), "Someone Else");
+            a->PrefsOpsList();
+        }
+    }
 }
 
 // The start-up load reads 20 operators: the registry refuses a 21st, naming the limit, also when another copy stored
