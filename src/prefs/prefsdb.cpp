@@ -109,7 +109,39 @@ std::optional<QList<StoredRecord>> lockRecords(Database& db, const QString& wher
     return out;
 }
 
+// The one record a change writes: its ID and its name as stored, since a collation may take two stored IDs for one.
+QString atRecord(const Database& db, const StoredRecord& r) {
+    return QStringLiteral(" WHERE ZorviID = ") + db.quote(r.id) + QStringLiteral(" AND IFNULL(ZorviName, '') = ") +
+           db.quote(r.name);
+}
+
+// The name of the record a listed one was replaced by, as read back: the record spelt as the list's ID first.
+QString nameNow(const QList<StoredRecord>& records, const QString& id) {
+    for (const StoredRecord& r : records)
+        if (r.id == id) return sqltext::decode(r.name).trimmed();
+    return records.isEmpty() ? QString() : sqltext::decode(records.first().name).trimmed();
+}
+
+// How a listed row's record ended in a save.
+enum class RowEnd {
+    Written,    // the record is the one listed (something written or not)
+    Gone,       // no record has the ID
+    NotListed,  // the ID names another record than the one listed
+};
+
 }  // namespace
+
+bool isListedRecord(const QString& storedId, const QString& storedName, const QString& storedEmail,
+                    const SaveRow& row) {
+    if (storedId != row.id) return false;
+    // A value witnesses when it is the one listed or the one this change writes; an empty one witnesses nothing.
+    const auto holds = [](const QString& stored, const QString& listed, bool changed, const QString& written) {
+        const QString value = stored.trimmed();
+        return !value.isEmpty() && (value == listed.trimmed() || (changed && value == written.trimmed()));
+    };
+    return holds(storedName, row.listedName, row.nameChanged, row.name) ||
+           holds(storedEmail, row.listedEmail, row.emailChanged, row.email);
+}
 
 Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const TxRetry& retry) {
     const QString what = QStringLiteral("Error checking the character sets of the Zorvi Operator table.");
@@ -156,9 +188,97 @@ Result checkCharacterSets(Database& db, const QList<ColumnValue>& values, const 
     return r;
 }
 
+namespace {
+
+// The rows of a save, each read by its ID under lock and written into the record it listed. ends: each given row's
+// ID and how its record ended; own: how the current operator's record ended when no row lists him (Written when
+// there is no current operator or a row lists him); replacedBy: the name the ID of the first row that ended
+// NotListed names now.
+struct SaveEnds {
+    QList<std::pair<QString, RowEnd>> ends;
+    RowEnd own = RowEnd::Written;
+    QString replacedBy;
+};
+
+TxResult saveRows(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry, SaveEnds& out) {
+    const QString what = QStringLiteral("Error updating Zorvi Operator preferences.");
+    return runTransaction(
+        db,
+        [&](Transaction& t) {
+            out = SaveEnds{};
+            t.setCommitFailure(what);
+            bool ownListed = false;
+            for (const SaveRow& row : rows) {
+                if (row.id.isEmpty()) continue;
+                const bool isOwn = !own.id.isEmpty() && operatorids::same(row.id, own.id, own.idsTellCase);
+                ownListed = ownListed || isOwn;
+                const std::optional<QList<StoredRecord>> records = lockRecords(db, byId(db, row.id));
+                if (!records) return t.fail(what);
+                if (records->isEmpty()) {
+                    // Deleted meanwhile by another copy.
+                    out.ends.append({row.id, RowEnd::Gone});
+                    continue;
+                }
+                // Only the record the row listed takes its changes: never one registered anew under its ID.
+                const auto listed = std::find_if(records->cbegin(), records->cend(), [&](const StoredRecord& r) {
+                    return isListedRecord(r.id, sqltext::decode(r.name), sqltext::decode(r.email), row);
+                });
+                if (listed == records->cend()) {
+                    if (out.replacedBy.isEmpty()) out.replacedBy = nameNow(*records, row.id);
+                    out.ends.append({row.id, RowEnd::NotListed});
+                    continue;
+                }
+                out.ends.append({row.id, RowEnd::Written});
+                QStringList sets;
+                if (row.nameChanged) sets << QStringLiteral("ZorviName = ") + db.quote(sqltext::encode(row.name));
+                if (row.emailChanged) sets << QStringLiteral("ZorviEmail = ") + db.quote(sqltext::encode(row.email));
+                const QString storedData = sqltext::decode(listed->data);
+                QString data = storedData;
+                const bool newStatus = row.statusChanged && row.status >= 0;
+                if (isOwn) {
+                    // Read field by field: a faulty field elsewhere in the string costs no stored value.
+                    const settingsstring::ReadableFields stored = settingsstring::readableFields(data);
+                    OperatorSettings s;
+                    s.status = newStatus ? row.status : stored.status.value_or(std::max(row.status, 0));
+                    s.amount = own.amount > 0 ? own.amount : stored.amount.value_or(0);
+                    s.weekend = own.weekend > 0 ? own.weekend : stored.weekend.value_or(0);
+                    s.interval = own.interval > 0 ? own.interval : stored.interval.value_or(0);
+                    s.evening = own.evening > 0 ? own.evening : stored.evening.value_or(0);
+                    s.languages = own.languages;
+                    data = settingsstring::encode(s);
+                } else if (newStatus) {
+                    data = prefsrules::withStatus(data, row.status);
+                }
+                if (data != storedData) sets << QStringLiteral("ZorviData = ") + db.quote(data);
+                if (sets.isEmpty()) continue;
+                if (!db.execute(QStringLiteral("UPDATE ZorviOperatorTable SET ") + sets.join(QStringLiteral(", ")) +
+                                atRecord(db, *listed)))
+                    return t.fail(what);
+            }
+            // The wishes belong to the record the window showed as the user's own: without one they are not stored,
+            // also when another copy has registered the ID since.
+            if (!own.id.isEmpty() && !ownListed) {
+                const std::optional<QList<StoredRecord>> records = lockRecords(db, byId(db, own.id));
+                if (!records) return t.fail(what);
+                out.own = records->isEmpty() ? RowEnd::Gone : RowEnd::NotListed;
+            }
+            return TxStep::Commit;
+        },
+        retry);
+}
+
+}  // namespace
+
 Result updateOperator(Database& db, const SaveRow& row, const TxRetry& retry) {
-    Result r = saveOperators(db, {row}, {}, retry);
-    if (r.outcome == Outcome::Stored && !(r.missing.isEmpty() && r.passedOver.isEmpty())) r.outcome = Outcome::Missing;
+    SaveEnds ends;
+    const TxResult tx = saveRows(db, {row}, {}, retry, ends);
+    Outcome decided = Outcome::Stored;
+    for (const auto& [id, end] : ends.ends) {
+        if (end == RowEnd::Gone) decided = Outcome::Missing;
+        if (end == RowEnd::NotListed) decided = Outcome::Replaced;
+    }
+    Result r = ended(tx, decided);
+    r.storedName = ends.replacedBy;
     return r;
 }
 
@@ -271,77 +391,62 @@ Result insertOperator(Database& db, const QString& id, const QString& name, cons
     return r;
 }
 
-Result deleteOperator(Database& db, const QString& id, const TxRetry& retry) {
+Result deleteOperator(Database& db, const QString& id, const QString& listedName, const TxRetry& retry) {
     const QString what = QStringLiteral("DB error deleting operator from Zorvi Operator table.");
-    bool gone = false;
+    Outcome outcome = Outcome::Stored;
+    QString now;
     const TxResult tx = runTransaction(
         db,
         [&](Transaction& t) {
+            outcome = Outcome::Stored;
+            now.clear();
             t.setCommitFailure(what, QStringLiteral(": "));
-            if (!db.execute(QStringLiteral("DELETE FROM ZorviOperatorTable") + byId(db, id)))
+            const std::optional<QList<StoredRecord>> records = lockRecords(db, byId(db, id));
+            if (!records) return t.fail(what, QStringLiteral(": "));
+            if (records->isEmpty()) {
+                // After a COMMIT lost on its way back, a record that is gone may be the one the try before deleted.
+                outcome = t.afterLostCommit() ? Outcome::Stored : Outcome::Missing;
+                return TxStep::Rollback;
+            }
+            // The delete was confirmed for the name the list showed: only a record of that name goes.
+            const auto listed = std::find_if(records->cbegin(), records->cend(), [&](const StoredRecord& r) {
+                return r.id == id && sqltext::decode(r.name).trimmed() == listedName.trimmed();
+            });
+            if (listed == records->cend()) {
+                outcome = Outcome::Replaced;
+                now = nameNow(*records, id);
+                return TxStep::Rollback;
+            }
+            if (!db.execute(QStringLiteral("DELETE FROM ZorviOperatorTable") + atRecord(db, *listed)))
                 return t.fail(what, QStringLiteral(": "));
-            // After a COMMIT lost on its way back, a record that is gone may be the one the try before deleted.
-            gone = db.affectedRows() > 0 || t.afterLostCommit();
             return TxStep::Commit;
         },
         retry);
-    return ended(tx, gone ? Outcome::Stored : Outcome::Missing);
+    Result r = ended(tx, outcome);
+    r.storedName = now;
+    return r;
 }
 
 Result saveOperators(Database& db, const QList<SaveRow>& rows, const OwnWishes& own, const TxRetry& retry) {
-    const QString what = QStringLiteral("Error updating Zorvi Operator preferences.");
-    QStringList missing;
-    QStringList passedOver;
-    const TxResult tx = runTransaction(
-        db,
-        [&](Transaction& t) {
-            missing.clear();
-            passedOver.clear();
-            t.setCommitFailure(what);
-            for (const SaveRow& row : rows) {
-                if (row.id.isEmpty()) continue;
-                const bool isOwn = !own.id.isEmpty() && row.id.compare(own.id, Qt::CaseInsensitive) == 0;
-                RecordSet rs = db.select(QStringLiteral("SELECT * FROM ZorviOperatorTable") + byId(db, row.id) +
-                                         QStringLiteral(" FOR UPDATE"));
-                if (db.errorCode() != 0) return t.fail(what);
-                if (rs.eof()) {
-                    // Deleted meanwhile by another copy.
-                    const bool changed = isOwn || row.nameChanged || row.emailChanged || row.statusChanged;
-                    (changed ? missing : passedOver) << row.id;
-                    continue;
-                }
-                QStringList sets;
-                if (row.nameChanged) sets << QStringLiteral("ZorviName = ") + db.quote(sqltext::encode(row.name));
-                if (row.emailChanged) sets << QStringLiteral("ZorviEmail = ") + db.quote(sqltext::encode(row.email));
-                const QString storedData = sqltext::decode(rs.field(QStringLiteral("ZorviData")));
-                QString data = storedData;
-                const bool newStatus = row.statusChanged && row.status >= 0;
-                if (isOwn) {
-                    // Read field by field: a faulty field elsewhere in the string costs no stored value.
-                    const settingsstring::ReadableFields stored = settingsstring::readableFields(data);
-                    OperatorSettings s;
-                    s.status = newStatus ? row.status : stored.status.value_or(std::max(row.status, 0));
-                    s.amount = own.amount > 0 ? own.amount : stored.amount.value_or(0);
-                    s.weekend = own.weekend > 0 ? own.weekend : stored.weekend.value_or(0);
-                    s.interval = own.interval > 0 ? own.interval : stored.interval.value_or(0);
-                    s.evening = own.evening > 0 ? own.evening : stored.evening.value_or(0);
-                    s.languages = own.languages;
-                    data = settingsstring::encode(s);
-                } else if (newStatus) {
-                    data = prefsrules::withStatus(data, row.status);
-                }
-                if (data != storedData) sets << QStringLiteral("ZorviData = ") + db.quote(data);
-                if (sets.isEmpty()) continue;
-                if (!db.execute(QStringLiteral("UPDATE ZorviOperatorTable SET ") + sets.join(QStringLiteral(", ")) +
-                                byId(db, row.id)))
-                    return t.fail(what);
-            }
-            return TxStep::Commit;
-        },
-        retry);
+    SaveEnds ends;
+    const TxResult tx = saveRows(db, rows, own, retry, ends);
     Result r = ended(tx, Outcome::Stored);
-    r.missing = missing;
-    r.passedOver = passedOver;
+    for (const SaveRow& row : rows) {
+        if (row.id.isEmpty()) continue;
+        const auto at = std::find_if(ends.ends.cbegin(), ends.ends.cend(),
+                                     [&](const std::pair<QString, RowEnd>& e) { return e.first == row.id; });
+        if (at == ends.ends.cend() || at->second == RowEnd::Written) continue;
+        const bool isOwn = !own.id.isEmpty() && operatorids::same(row.id, own.id, own.idsTellCase);
+        const bool changed = isOwn || row.nameChanged || row.emailChanged || row.statusChanged;
+        if (!changed)
+            r.passedOver << row.id;
+        else if (at->second == RowEnd::Gone)
+            r.missing << row.id;
+        else
+            r.replaced << row.id;
+    }
+    if (ends.own == RowEnd::Gone) r.missing << own.id;
+    if (ends.own == RowEnd::NotListed) r.replaced << own.id;
     return r;
 }
 

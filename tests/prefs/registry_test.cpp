@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -803,28 +804,32 @@ TEST_F(Registry, SichernKeepsAnotherCopysChange) {
         const char* what;
         int column;
         const char* typed;
+        const char* other;     // what the other copy stored
         const char* expected;  // name | address | settings, as stored
     } cases[] = {
-        {"the name changed", 1, "Dana Dornig", "Dana Dornig|other%46copy@example%46org|S3A1W5I1E1L1"},
-        {"the address changed", 2, "dana.neu@example.org", "Other Name|dana%46neu@example%46org|S3A1W5I1E1L1"},
-        {"a key typed and taken back", 1, "Dana Dorn", "Other Name|other%46copy@example%46org|S3A1W5I1E1L1"},
+        {"the name changed", 1, "Dana Dornig", "ZorviEmail = 'other%46copy@example%46org', ZorviData = 'S3A1W5I1E1L1'",
+         "Dana Dornig|other%46copy@example%46org|S3A1W5I1E1L1"},
+        {"the address changed", 2, "dana.neu@example.org", "ZorviName = 'Other Name', ZorviData = 'S3A1W5I1E1L1'",
+         "Other Name|dana%46neu@example%46org|S3A1W5I1E1L1"},
+        {"a key typed and taken back", 1, "Dana Dorn",
+         "ZorviName = 'Other Name', ZorviEmail = 'other%46copy@example%46org', ZorviData = 'S3A1W5I1E1L1'",
+         "Other Name|other%46copy@example%46org|S3A1W5I1E1L1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        scripted().messages.clear();
         t->exec(
             "UPDATE ZorviOperatorTable SET ZorviName = 'Dana Dorn', ZorviEmail = 'dana@example%46org', "
             "ZorviData = 'S2A1W5I1E1L1' WHERE ZorviID = 'DD'");
         a->PrefsOpsList();
         const int dd = rowOf("DD");
-        t->exec(
-            "UPDATE ZorviOperatorTable SET ZorviName = 'Other Name', ZorviEmail = 'other%46copy@example%46org', "
-            "ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'DD'");
+        t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET %1 WHERE ZorviID = 'DD'").arg(QLatin1String(c.other)));
         click(dd, c.column);
         win->PushEdit_Action();
         type(dd, c.column, QString::fromLatin1(c.typed) + "x");
         type(dd, c.column, c.typed);
         win->PushUpdate_Action();
-        EXPECT_TRUE(scripted().messages.isEmpty());
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
         EXPECT_EQ(stored("DD", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)"), c.expected);
     }
 }
@@ -1780,6 +1785,173 @@ TEST_F(RegistryNew, ACommitWhoseAnswerIsLostWhileTheServerStaysAwayMayBeStoredAn
     EXPECT_EQ(count("ZorviOperatorTable"), 3);
 }
 
+// A registry change acts only on the record the list showed. Another copy deletes Anouk Keller ('AK', a planner) and
+// registers Alma Kunz, who is given the free ID 'AK': "Löschen" confirmed for Anouk, "Sichern" of her edited address
+// and "Abspeichern" of her new status leave Alma's record alone, say so and list the operators again. Another copy's
+// change of her name or her address alone leaves her record the one listed: "Sichern" and "Abspeichern" store into
+// it; "Löschen", confirmed for her name, deletes only while she has it.
+TEST_F(RegistryNew, AChangeActsOnlyOnTheRecordTheListShowed) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString anouk = "'AK', 'Anouk Keller', 'anouk@example%46org', 'S3A1W5I1E1L1'";
+    const struct {
+        const char* what;
+        const char* other;  // what the other copy does once the list is filled
+        const char* now;    // the name the record has then
+        bool deletes, edits;
+    } cases[] = {
+        {"registered anew",
+         "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AK'; INSERT INTO ZorviOperatorTable VALUES ('AK', "
+         "'Alma Kunz', 'alma@example%46org', 'S2A1W5I1E1L1')",
+         "Alma Kunz", false, false},
+        {"renamed", "UPDATE ZorviOperatorTable SET ZorviName = 'Anouk Keller-Brun' WHERE ZorviID = 'AK'",
+         "Anouk Keller-Brun", false, true},
+        {"a new address", "UPDATE ZorviOperatorTable SET ZorviEmail = 'keller@example%46org' WHERE ZorviID = 'AK'",
+         "Anouk Keller", true, true},
+        {"a new status", "UPDATE ZorviOperatorTable SET ZorviData = 'S0A1W5I1E1L1' WHERE ZorviID = 'AK'",
+         "Anouk Keller", true, true},
+    };
+    const QString record = "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)";
+    for (const auto& c : cases) {
+        for (const char* action : {"Löschen", "Sichern", "Abspeichern"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + action);
+            t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AK'");
+            t->exec("INSERT INTO ZorviOperatorTable VALUES (" + anouk + ")");
+            a->PrefsOpsList();
+            const int r = rowOf("AK");
+            ASSERT_GE(r, 0);
+            for (const QString& sql : QString::fromLatin1(c.other).split("; ")) t->exec(sql);
+            const QString before = stored("AK", record);
+            scripted().messages.clear();
+            const QString action8 = QString::fromUtf8(action);
+            bool acts = false;
+            QString refusal;
+            const QString who = "'AK' (Anouk Keller)";
+            if (action8 == QString::fromUtf8("Löschen")) {
+                click(r, 1);
+                scripted().answers = {true};
+                win->PushDelete_Action();
+                acts = c.deletes;
+                EXPECT_EQ(scripted().questions.last(), "Do you really want to delete the operator 'Anouk Keller'?");
+                EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AK'"), acts ? 0 : 1);
+                refusal = prefsrules::replacedMessage("AK", who, c.now, true);
+            } else if (action8 == "Sichern") {
+                click(r, 2);
+                win->PushEdit_Action();
+                type(r, 2, "anouk.keller@example.org");
+                win->PushUpdate_Action();
+                acts = c.edits;
+                if (acts) {
+                    EXPECT_EQ(stored("AK", "ZorviEmail"), "anouk%46keller@example%46org");
+                }
+                refusal = prefsrules::replacedMessage("AK", who, c.now, false);
+            } else {
+                list->setCell(r, 3, "Inaktiv");
+                win->PushSave_Action();
+                acts = c.edits;
+                if (acts) {
+                    EXPECT_EQ(stored("AK", "ZorviData").left(2), "S1");
+                }
+                refusal =
+                    "Sorry, the record of the operator 'AK' (Anouk Keller) is not the one the list showed any "
+                    "more: the changes of that row were not stored...\nYour wishes were stored.";
+            }
+            if (acts) {
+                EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+            } else {
+                EXPECT_EQ(scripted().messages, QStringList{refusal});
+                EXPECT_EQ(stored("AK", record), before) << "nothing stored";
+                EXPECT_EQ(list->cell(rowOf("AK"), 1), QString::fromLatin1(c.now)) << "listed anew";
+            }
+        }
+    }
+    EXPECT_EQ(prefsrules::replacedMessage("AK", "'AK' (Anouk Keller)", "Alma Kunz", true),
+              "Sorry, the record of the operator 'AK' (Anouk Keller) is not the one the list showed any more: 'AK' is "
+              "now 'Alma Kunz'...\nNothing was deleted: the list shows the operators as they are stored now.");
+}
+
+// On a database whose collation tells case apart, 'BE' (Bea Egli) and 'be' (Bob Ernst) are two operators: Bea's
+// window shows her own wishes and greets her, marks her row only, and "Abspeichern" stores her wishes into her record
+// alone. (Both are planners, whom the grid does not list: the window finds the own record in its list.)
+TEST_F(RegistryNew, TheOwnRecordIsTheOneTheDatabaseTakesForTheId) {
+    CONNECT_OR_SKIP();
+    t->exec("ALTER TABLE ZorviOperatorTable MODIFY ZorviID TEXT(2) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+    ASSERT_TRUE(a->readIdComparison());
+    ASSERT_TRUE(a->idsTellCase);
+    addOperator("BE", "Bea Egli", "S3A2W1I5E1L1", "bea@example.org");
+    addOperator("be", "Bob Ernst", "S3A4W2I1E2L0", "bob@example.org");
+    a->userid = "BE";
+    a->pPanel = 1;
+    startUp();
+    win = w();
+    list = win->ListOps;
+    EXPECT_TRUE(win->LabelBidName->text().startsWith("Bea, ")) << win->LabelBidName->text().toStdString();
+    EXPECT_TRUE(win->RadioAmt2->isChecked()) << "Bea's amount";
+    EXPECT_TRUE(win->RadioWkd1->isChecked()) << "Bea's weekends";
+    const auto background = [&](int row) {
+        QImage img(2, 2, QImage::Format_RGB32);
+        QPainter p(&img);
+        win->ListOps_CellBackgroundPaint(p, QRect(0, 0, 2, 2), row, 1);
+        p.end();
+        return QColor(img.pixel(0, 0)).rgb();
+    };
+    list->clearSelection();
+    EXPECT_EQ(background(rowOf("BE")), a->colmint.rgb());
+    EXPECT_NE(background(rowOf("be")), a->colmint.rgb());
+    win->RadioAmt5->setChecked(true);
+    win->PushSave_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT ZorviData AS v FROM ZorviOperatorTable WHERE BINARY ZorviID = 'BE'"), "S3A5W1I5E1L1");
+    EXPECT_EQ(t->scalar("SELECT ZorviData AS v FROM ZorviOperatorTable WHERE BINARY ZorviID = 'be'"), "S3A4W2I1E2L0");
+}
+
+// "Abspeichern" needs the user's own record for his wishes and says when it is gone: deleted before the window
+// opened (the list never showed it), deleted while it is open, or registered anew after it was filled.
+TEST_F(RegistryNew, AbspeichernWithoutTheOwnRecordSaysSo) {
+    CONNECT_OR_SKIP();
+    const struct {
+        const char* what;
+        bool before;        // deleted before the window opened
+        const char* after;  // what another copy does while it is open
+        const char* message;
+    } cases[] = {
+        {"deleted before the window opened", true, "",
+         "Sorry, your own operator record 'CC' does not exist any more: your wishes were not stored..."},
+        {"deleted before, registered anew while open", true,
+         "INSERT INTO ZorviOperatorTable VALUES ('CC', 'Carla Cruz', 'carla@example%46org', 'S2A1W5I1E1L1')",
+         "Sorry, your own operator record 'CC' is not the one the list showed any more: your wishes were not "
+         "stored..."},
+        {"deleted while open", false, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'",
+         "Sorry, your own operator record 'CC' (Chris Carter) does not exist any more: your wishes were not "
+         "stored..."},
+        {"registered anew while open", false,
+         "UPDATE ZorviOperatorTable SET ZorviName = 'Carla Cruz', ZorviEmail = 'carla@example%46org', ZorviData = "
+         "'S2A1W5I1E1L1' WHERE ZorviID = 'CC'",
+         "Sorry, your own operator record 'CC' (Chris Carter) is not the one the list showed any more: your wishes "
+         "were not stored..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.reset();
+        ASSERT_TRUE(connect());
+        addOperator("AB", "Anna Berger", "S4A2W1I2E5L3", "anna@example.org");
+        if (!c.before) addOperator("CC", "Chris Carter", "S0A3W5I1E2L5", "chris@example.org");
+        a->pPanel = 2;
+        startUp();
+        win = w();
+        list = win->ListOps;
+        if (QString(c.after).size() > 0) t->exec(c.after);
+        scripted().messages.clear();
+        win->RadioAmt5->setChecked(true);
+        win->SliderL->setValue(90);
+        win->PushSave_Action();
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviData LIKE '%A5%'"), 0) << "no wishes stored";
+        EXPECT_EQ(a->pSliderL, 90) << "the weights are the preferences file's";
+        delete a->prefsWin_.data();
+    }
+}
+
 // The registry's checks run on databases of latin1, utf8mb3 and utf8mb4 alike: "Neu", the name test included,
 // "Sichern" and "Löschen" store what they should, and a character the set has no place for is refused.
 TEST_F(RegistryNew, TheRegistryWorksOnEveryCharacterSet) {
@@ -1856,6 +2028,59 @@ TEST_F(RegistryNew, TheRegistryWorksOnEveryCharacterSet) {
         EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'DB'"), 0);
         EXPECT_EQ(rowOf("DB"), -1);
     }
+}
+
+// A record that breaks the registry's rules for what is typed (an older name such as "Li Wu", two addresses), which
+// the import takes, is listed and may be selected without a word; "Sichern" of an edit of it asks for the mend (the
+// name or address check refuses, the field opened), while "Abspeichern" checks only what it changes, so his status and
+// his own wishes are stored.
+TEST_F(RegistryNew, AnOlderRecordAsksForAMendOnlyWhenItIsEdited) {
+    CONNECT_OR_SKIP();
+    addOperator("LW", "Li Wu", "S0A1W5I1E1L1", "li@example.org");
+    addOperator("RM", "Rita Moser", "S0A1W5I1E1L1", "rita@example.org, rita.m@example.org");
+    a->userid = "LW";
+    a->pPanel = 1;
+    startUp();
+    win = w();
+    list = win->ListOps;
+    ASSERT_EQ(list->cell(rowOf("LW"), 1), "Li Wu");
+    ASSERT_EQ(list->cell(rowOf("RM"), 2), "rita@example.org, rita.m@example.org");
+    const struct {
+        const char* id;
+        int column;  // the field edited
+        const char* typed;
+        const char* message;
+        int mend;  // the field opened for the mend
+    } cases[] = {
+        {"LW", 2, "li.wu@example.org", "Sorry, this operators name is too short...", 1},
+        {"RM", 1, "Rita Moser-Keller",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        scripted().messages.clear();
+        int r = rowOf(c.id);
+        click(r, 1);
+        EXPECT_TRUE(scripted().messages.isEmpty()) << "selecting asks nothing";
+        win->PushEdit_Action();
+        type(r, c.column, c.typed);
+        const QString before = stored(c.id, "CONCAT_WS('|', ZorviName, ZorviEmail)");
+        win->PushUpdate_Action();
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(list->editRow(), r);
+        EXPECT_EQ(list->editColumn(), c.mend);
+        EXPECT_EQ(stored(c.id, "CONCAT_WS('|', ZorviName, ZorviEmail)"), before);
+        win->PushAbort_Action();
+        // "Abspeichern" of his status (and the user's wishes) asks nothing of the fields it does not change.
+        scripted().messages.clear();
+        r = rowOf(c.id);
+        list->setCell(r, 3, "Inaktiv");
+        win->RadioAmt4->setChecked(true);
+        win->PushSave_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored(c.id, "ZorviData").left(2), "S1");
+    }
+    EXPECT_EQ(stored("LW", "ZorviData"), "S1A4W5I1E1L1") << "the user's wishes";
 }
 
 }  // namespace
