@@ -149,7 +149,7 @@ void reloadOperatorArrays(App* a) {
         a->radioEve.at(n) = s.evening;
         a->checkLang.at(n) = s.languages;
         a->opids.at(n) = op.id;
-        if (op.id.compare(a->userid, Qt::CaseInsensitive) == 0) a->usernr = n;
+        if (a->sameOperatorId(op.id, a->userid)) a->usernr = n;
     }
     // Slots no operator holds any more are cleared, their IDs too.
     a->clearOperatorSettings(n + 1);
@@ -176,7 +176,7 @@ void fillOpsList(App* a, WindowPrefs* w, const QList<OperatorRecord>& operators)
             const QString data = a->setSQLin(op.data);
             l->addRow(op.id, a->convertEncodeUTF8(a->setSQLin(op.name)), a->convertEncodeUTF8(a->setSQLin(op.email)),
                       prefsrules::statusText(data, names), true);
-            if (op.id.compare(a->userid, Qt::CaseInsensitive) == 0) a->prefsOwnData = data;
+            if (a->sameOperatorId(op.id, a->userid)) a->prefsOwnData = data;
         }
     }
     w->PushNew->setEnabled(true);
@@ -198,6 +198,9 @@ prefsdb::SaveRow changeOf(const OpsList* l, int r, const QStringList& statusName
     row.nameChanged = row.name != l->filledText(r, 1).trimmed();
     row.emailChanged = row.email != l->filledText(r, 2).trimmed();
     row.statusChanged = l->cell(r, 3) != l->filledText(r, 3);
+    // The record the row listed: a change acts on it alone.
+    row.listedName = l->filledText(r, 1);
+    row.listedEmail = l->filledText(r, 2);
     return row;
 }
 
@@ -247,32 +250,57 @@ QString missingMessage(const QStringList& ids) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// What "Abspeichern" says of the operators deleted meanwhile whose rows held a change (missing): each named as the
-// list was filled, then what was stored. Empty when none of them held one. Asked before the list counts as filled.
-QString deletedMeanwhileMessage(const OpsList* l, const QStringList& missing, const QString& userid,
+// What "Abspeichern" says of the operators whose rows held a change (and of the user's own record) when their
+// records were deleted meanwhile (missing) or their IDs name other records now (replaced): each named as the list was
+// filled, then what was stored. Empty when none of them held one. Asked before the list counts as filled.
+QString deletedMeanwhileMessage(const App& a, const OpsList* l, const prefsdb::Result& result,
                                 const QStringList& statusNames) {
-    if (missing.isEmpty()) return QString();
+    if (result.missing.isEmpty() && result.replaced.isEmpty()) return QString();
     QStringList others;
+    QStringList replacedOthers;
     QString own;
+    bool ownReplaced = false;
+    bool ownListed = false;
     bool wishesStored = false;
     bool changesStored = false;
     for (int r = 0; r < l->rowCount(); ++r) {
         if (isNewRow(l, r)) continue;
         const prefsdb::SaveRow row = changeOf(l, r, statusNames);
-        const bool isOwn = row.id.compare(userid, Qt::CaseInsensitive) == 0;
-        const bool gone = missing.contains(row.id);
+        const bool isOwn = !a.userid.isEmpty() && a.sameOperatorId(row.id, a.userid);
+        const bool gone = result.missing.contains(row.id);
+        const bool replaced = result.replaced.contains(row.id);
         const QString who = prefsrules::operatorLabel(row.id, l->filledText(r, 1));
         if (isOwn) {
-            if (gone) own = who;
-            wishesStored = wishesStored || !gone;
+            ownListed = true;
+            if (gone || replaced) {
+                own = who;
+                ownReplaced = replaced;
+            }
+            wishesStored = wishesStored || !(gone || replaced);
         } else if (row.nameChanged || row.emailChanged || row.statusChanged) {
             if (gone)
                 others << who;
+            else if (replaced)
+                replacedOthers << who;
             else
                 changesStored = true;
         }
     }
-    return prefsrules::deletedMeanwhileMessage(others, own, wishesStored, changesStored);
+    // No row listed the user's own record: his wishes had none to go to.
+    if (!ownListed && !a.userid.isEmpty()) {
+        if (result.missing.contains(a.userid) || result.replaced.contains(a.userid))
+            own = prefsrules::operatorLabel(a.userid, QString());
+        ownReplaced = result.replaced.contains(a.userid);
+    }
+    return prefsrules::deletedMeanwhileMessage(others, own, wishesStored, changesStored, replacedOthers, ownReplaced);
+}
+
+// A registry change that a check refused in a try after a COMMIT whose answer was lost: the first try may have
+// stored it, and another copy changed the record since. Says so; true when it did.
+bool refusedAfterLostCommit(App* a, const prefsdb::Result& result) {
+    if (!result.tx.afterLostCommit) return false;
+    a->notify(App::mayBeStoredBeforeText());
+    return true;
 }
 
 // The values a change writes into columns that hold text of the user's, as they are stored, with the cell each
@@ -351,6 +379,62 @@ void refuseWithoutConnection(App* a, WindowPrefs* w) {
     w->PushAbort_Action();
 }
 
+// Stores the new operator of row r with "Sichern" (insertOperator). True when he is stored; false when a check
+// refused him (said, the row kept for correction) or the transaction did not end (reported). When rows still carry
+// his ID, asks whether he is that former operator come back: Yes stores him with it (the checks made again under
+// the insert's lock), No asks for another ID. The question comes after the rollback, with no lock held.
+bool storeNewOperator(App* a, WindowPrefs* w, int r, const QString& newId, const prefsdb::SaveRow& change) {
+    OpsList* l = w->ListOps;
+    // One name for both tries of the insert: a try after a COMMIT whose answer was lost finds its record either way.
+    const TxRetry retry = namedChange(newOperatorChange(newId, change));
+    bool comesBack = false;
+    for (;;) {
+        const prefsdb::Result result =
+            prefsdb::insertOperator(a->zorviDB, newId, change.name, change.email, a->datadef, retry, comesBack);
+        switch (result.outcome) {
+            case prefsdb::Outcome::Busy:
+            case prefsdb::Outcome::Disconnected:
+            case prefsdb::Outcome::Failed:
+                a->reportTx(result.tx);  // after the rollback; the row keeps what was typed
+                return false;
+            case prefsdb::Outcome::Stored:
+                return true;
+            default:
+                break;
+        }
+        if (refusedAfterLostCommit(a, result)) return false;
+        seams().beep();
+        switch (result.outcome) {
+            case prefsdb::Outcome::NameExists:
+                a->errorMsg(QStringLiteral("Sorry, this operator already exists..."));
+                return false;
+            case prefsdb::Outcome::IdExists:
+                a->notify(prefsrules::idExistsMessage(newId, result.existingId));
+                l->openCell(r, 0);
+                return false;
+            case prefsdb::Outcome::IdInRows: {
+                // Return answers No: the rows are given to him only by a click on Yes.
+                QuestionStyle noByDefault;
+                noByDefault.noIsDefault = true;
+                if (!comesBack &&
+                    seams().question(prefsrules::formerOperatorQuestion(newId, result.existingId, change.name),
+                                     noByDefault)) {
+                    comesBack = true;
+                    continue;
+                }
+                a->notify(prefsrules::idInRowsMessage(newId, result.existingId));
+                l->openCell(r, 0);
+                return false;
+            }
+            case prefsdb::Outcome::Full:
+                a->notify(prefsrules::tooManyOperatorsMessage(result.operators, static_cast<int>(kMaxOperators)));
+                return false;
+            default:
+                return false;
+        }
+    }
+}
+
 }  // namespace
 
 // ---- Filling ----
@@ -390,8 +474,12 @@ void App::PrefsPrep() {
         if (cell) ownName = cell->text();
     }
     for (int r = 0; ownName.trimmed().isEmpty() && r < w->ListOps->rowCount(); ++r)
-        if (w->ListOps->storedId(r).compare(userid, Qt::CaseInsensitive) == 0) ownName = w->ListOps->cell(r, 1);
-    w->LabelBidName->setText(prefsrules::greeting(w->LabelBidName->text(), ownName));
+        if (sameOperatorId(w->ListOps->storedId(r), userid)) ownName = w->ListOps->cell(r, 1);
+    // The form's text holds "£" for the name; a window filled again keeps the greeting of its first fill, unless that
+    // had no name to greet.
+    const QString form = w->LabelBidName->property("form").toString();
+    if (w->LabelBidName->text() == form || w->LabelBidName->text() == prefsrules::greeting(form, QString()))
+        w->LabelBidName->setText(prefsrules::greeting(form, ownName));
 
     // Own wishes and languages: with a connection from his stored settings string, as the list read it, field by
     // field (a field that cannot be read leaves its group as it is, the others show what is stored).
@@ -528,6 +616,7 @@ bool App::PrefsSave() {
     if (fConnect) {
         prefsdb::OwnWishes own;
         own.id = userid;
+        own.idsTellCase = idsTellCase;
         own.amount = radioDigit(amountGroup(w));
         own.weekend = radioDigit(weekendGroup(w));
         own.interval = radioDigit(intervalGroup(w));
@@ -539,12 +628,12 @@ bool App::PrefsSave() {
         // Nothing stored when it reports: the window keeps everything, the version option too, for another try.
         if (reportTx(result.tx)) return false;
         reloadOperatorArrays(this);
-        const QString deleted = deletedMeanwhileMessage(l, result.missing, userid, names);
+        const QString deleted = deletedMeanwhileMessage(*this, l, result, names);
         // The list now stands for what is stored: its texts count as filled.
         for (int r = 0; r < l->rowCount(); ++r)
             if (!isNewRow(l, r))
                 for (int c = 1; c <= 3; ++c) l->item(r, c)->setData(OpsList::FilledRole, l->cell(r, c));
-        if (!result.missing.isEmpty() || !result.passedOver.isEmpty()) {
+        if (!result.missing.isEmpty() || !result.passedOver.isEmpty() || !result.replaced.isEmpty()) {
             // Only the operators whose rows held a change of this user's are named; the list shows the table anew.
             if (!deleted.isEmpty()) notify(deleted);
             sayWhatARebuildDrops(this, l, -1);
@@ -728,41 +817,22 @@ void App::PrefsOpsUpdate() {
     written.add(r, change, newId);
     if (!charactersFit(this, w, written)) return;
     if (fresh) {
-        const prefsdb::Result result = prefsdb::insertOperator(zorviDB, newId, change.name, change.email, datadef,
-                                                               namedChange(newOperatorChange(newId, change)));
-        switch (result.outcome) {
-            case prefsdb::Outcome::Busy:
-            case prefsdb::Outcome::Disconnected:
-            case prefsdb::Outcome::Failed:
-                reportTx(result.tx);  // after the rollback; the row keeps what was typed
-                return;
-            case prefsdb::Outcome::NameExists:
-                seams().beep();
-                errorMsg(QStringLiteral("Sorry, this operator already exists..."));
-                return;
-            case prefsdb::Outcome::IdExists:
-                seams().beep();
-                notify(prefsrules::idExistsMessage(newId, result.existingId));
-                l->openCell(r, 0);
-                return;
-            case prefsdb::Outcome::IdInRows:
-                seams().beep();
-                notify(prefsrules::idInRowsMessage(newId, result.existingId));
-                l->openCell(r, 0);
-                return;
-            case prefsdb::Outcome::Full:
-                seams().beep();
-                notify(prefsrules::tooManyOperatorsMessage(result.operators, static_cast<int>(kMaxOperators)));
-                return;
-            default:
-                break;
-        }
+        if (!storeNewOperator(this, w, r, newId, change)) return;
     } else if (change.nameChanged || change.emailChanged || change.statusChanged) {
-        // Only what was changed in the list is written, into the record as it is read again under lock.
+        // Only what was changed in the list is written, into the record as it is read again under lock, and only when
+        // that record is the one the row listed.
         const prefsdb::Result result =
             prefsdb::updateOperator(zorviDB, change, namedChange(QStringLiteral("operator update ") + change.id));
         if (reportTx(result.tx)) return;
-        if (result.outcome == prefsdb::Outcome::Missing) errorMsg(missingMessage({change.id}));
+        if (result.outcome == prefsdb::Outcome::Missing || result.outcome == prefsdb::Outcome::Replaced) {
+            if (!refusedAfterLostCommit(this, result)) {
+                if (result.outcome == prefsdb::Outcome::Missing)
+                    errorMsg(missingMessage({change.id}));
+                else
+                    notify(prefsrules::replacedMessage(
+                        change.id, prefsrules::operatorLabel(change.id, change.listedName), result.storedName, false));
+            }
+        }
     }
     reloadOperatorArrays(this);
     sayWhatARebuildDrops(this, l, r);
@@ -791,9 +861,13 @@ void App::PrefsOpsDelete() {
     // A row added by "Neu" stands for no record: it only leaves the list.
     const QString id = l->storedId(r);
     if (!id.isEmpty()) {
+        // Only the record of the name the list showed, for which the delete was confirmed, is deleted.
+        const QString listed = l->filledText(r, 1);
         const prefsdb::Result result =
-            prefsdb::deleteOperator(zorviDB, id, namedChange(QStringLiteral("operator delete ") + id));
+            prefsdb::deleteOperator(zorviDB, id, listed, namedChange(QStringLiteral("operator delete ") + id));
         if (reportTx(result.tx)) return;
+        if (result.outcome == prefsdb::Outcome::Replaced && !refusedAfterLostCommit(this, result))
+            notify(prefsrules::replacedMessage(id, prefsrules::operatorLabel(id, listed), result.storedName, true));
         reloadOperatorArrays(this);
     }
     sayWhatARebuildDrops(this, l, r);

@@ -38,8 +38,15 @@ int languageDigit(bool english, bool italian, bool french) {
 QString greeting(const QString& text, const QString& fullName) {
     const QString first = fullName.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     const qsizetype pound = text.indexOf(QChar(0x00A3));  // £
-    if (first.isEmpty() || pound < 0) return text;
-    return QString(text).replace(pound, 1, first);
+    if (pound < 0) return text;
+    if (!first.isEmpty()) return QString(text).replace(pound, 1, first);
+    // No name to greet: the greeting goes, and the sentence begins with what follows it.
+    qsizetype end = pound + 1;
+    if (end < text.size() && text.at(end) == QLatin1Char(',')) ++end;
+    while (end < text.size() && text.at(end).isSpace()) ++end;
+    QString rest = text.mid(end);
+    if (text.left(pound).trimmed().isEmpty() && !rest.isEmpty()) rest[0] = rest.at(0).toUpper();
+    return text.left(pound) + rest;
 }
 
 QStringList dayRows(int days) {
@@ -74,10 +81,14 @@ QPoint openingPlace(qint64 top, qint64 left, int screenWidth, int screenHeight, 
     return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
-QString statusText(const QString& settings, const QStringList& statustab) {
-    int digit = 0;
+int shownStatusDigit(const QString& settings) {
     if (settings.size() >= 2 && settings.at(0).toUpper() == QLatin1Char('S') && settings.at(1).isDigit())
-        digit = settings.at(1).digitValue();
+        return settings.at(1).digitValue();
+    return 0;
+}
+
+QString statusText(const QString& settings, const QStringList& statustab) {
+    const int digit = shownStatusDigit(settings);
     if (digit >= 0 && digit < statustab.size()) return statustab.at(digit);
     return QString::number(digit);
 }
@@ -164,6 +175,26 @@ QString idInRowsMessage(const QString& id, const QString& carried) {
            QLatin1Char('\n') + kTypeAnotherIdOfTheNewRow;
 }
 
+QString formerOperatorQuestion(const QString& id, const QString& carried, const QString& name) {
+    QString text = QStringLiteral("The ID '") + id + QStringLiteral("'");
+    if (carried != id) text += QStringLiteral(" (as '") + carried + QStringLiteral("')");
+    return text + QStringLiteral(" is still carried by the wishes, duty days or swap requests of a former operator.") +
+           QLatin1Char('\n') + QStringLiteral("Is the new operator ") + operatorLabel(QString(), name) +
+           QStringLiteral(" that former operator come back?") + QLatin1Char('\n') +
+           QStringLiteral("Yes stores him with the ID '") + carried +
+           QStringLiteral("', and he has his wishes, duty days and swap requests again. No lets you type another ID.");
+}
+
+QString replacedMessage(const QString& id, const QString& who, const QString& now, bool deleting) {
+    QString text = QStringLiteral("Sorry, the record of the operator ") + who +
+                   QStringLiteral(" is not the one the list showed any more");
+    if (!now.isEmpty())
+        text += QStringLiteral(": '") + id + QStringLiteral("' is now ") + operatorLabel(QString(), now);
+    return text + QStringLiteral("...") + QLatin1Char('\n') +
+           (deleting ? QStringLiteral("Nothing was deleted") : QStringLiteral("Nothing was saved")) +
+           QStringLiteral(": the list shows the operators as they are stored now.");
+}
+
 QString tooManyOperatorsMessage(int stored, int limit) {
     return QStringLiteral("Sorry, Zorvix loads at most %1 operators, and %2 are stored already...")
                .arg(limit)
@@ -205,12 +236,21 @@ QString checkMessage(OperatorCheck check) {
     return QString();
 }
 
-QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored) {
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored,
+                                const QStringList& replacedOthers, bool ownReplaced) {
     QStringList lines;
     for (const QString& who : others)
         lines << QStringLiteral("Sorry, the operator ") + who +
                      QStringLiteral(" does not exist any more: the changes of that row were not stored...");
-    if (!own.isEmpty())
+    for (const QString& who : replacedOthers)
+        lines << QStringLiteral("Sorry, the record of the operator ") + who +
+                     QStringLiteral(
+                         " is not the one the list showed any more: the changes of that row were not "
+                         "stored...");
+    if (!own.isEmpty() && ownReplaced)
+        lines << QStringLiteral("Sorry, your own operator record ") + own +
+                     QStringLiteral(" is not the one the list showed any more: your wishes were not stored...");
+    else if (!own.isEmpty())
         lines << QStringLiteral("Sorry, your own operator record ") + own +
                      QStringLiteral(" does not exist any more: your wishes were not stored...");
     if (wishesStored && changesStored)
@@ -245,6 +285,7 @@ QString operatorLabel(const QString& id, const QString& name) {
     const QString shown =
         c.size() > kShown ? fromCharacters(c.first(kShown)) + QString::fromUtf8("…") : fromCharacters(c);
     if (id.isEmpty()) return QLatin1Char('\'') + shown + QLatin1Char('\'');
+    if (shown.isEmpty()) return QLatin1Char('\'') + id + QLatin1Char('\'');
     return QLatin1Char('\'') + id + QStringLiteral("' (") + shown + QLatin1Char(')');
 }
 

@@ -27,7 +27,8 @@ Languages languageBoxes(qint64 digit);
 int languageDigit(bool english, bool italian, bool french);
 
 // The greeting of the page "Bidding": the first "£" of its text replaced by the operator's first name, the
-// name's first word; a text without "£" or a name of blanks only leaves the text as it is.
+// name's first word. Without a name (none, or blanks only) the "£" goes with the comma and blanks after it, and a
+// text it began then begins with a capital: "Gib hier deine ...". A text without "£" stays as it is.
 QString greeting(const QString& text, const QString& fullName);
 
 // The rows of the day pop-up after "Tag" and its separator: "1." to "<days>.", a separator "-" after "15.".
@@ -43,6 +44,9 @@ QPoint openingPlace(qint64 top, qint64 left, int screenWidth, int screenHeight, 
 
 // ---- The operator list ----
 
+// The status digit a settings string shows: its second character when it begins with "S" or "s" and that is a
+// digit, else 0.
+int shownStatusDigit(const QString& settings);
 // The status a settings string shows: its second character when it begins with "S" or "s" and that is a
 // digit (a digit without a status name shows as the digit itself); "Aktiv" (entry 0) otherwise.
 QString statusText(const QString& settings, const QStringList& statustab);
@@ -71,9 +75,17 @@ QString notTwoLettersMessage(const QString& id, bool typed);
 // The message for an ID the database already holds; stored is the ID as stored, which the server may take for
 // the new one although it differs in case or accents.
 QString idExistsMessage(const QString& id, const QString& stored);
-// The message for an ID that schedule or swap rows still carry (as carried, which the server takes for the new
-// one): the rows of an operator who is gone, which a new one with the ID would inherit.
+// The message for an ID that schedule rows with a mark or swap rows still carry (as carried, which is taken for the
+// new one): the rows of an operator who is gone, which a new one with the ID would inherit; said when the new operator
+// is not that operator come back.
 QString idInRowsMessage(const QString& id, const QString& carried);
+// The question when rows with a mark, or swap rows, still carry the ID of a new operator (as carried): whether he is
+// that former operator come back, who would be stored with the ID as carried and have his rows again.
+QString formerOperatorQuestion(const QString& id, const QString& carried, const QString& name);
+// The message for a registry change refused because the ID of the listed operator (who as operatorLabel gives it)
+// names another record now, or his record has changed past recognition (the name it has now, empty when unknown);
+// deleting: the change was a delete.
+QString replacedMessage(const QString& id, const QString& who, const QString& now, bool deleting);
 // The message for a new operator when the start-up load's limit of operators is stored already.
 QString tooManyOperatorsMessage(int stored, int limit);
 
@@ -94,8 +106,10 @@ QString checkMessage(OperatorCheck check);
 // The message of "Abspeichern" when records of operators whose rows it had something to write into no longer
 // exist: a line for each such operator (who as operatorLabel gives it) and for the current operator's own record
 // (own, empty when it still exists), then what was stored: the current operator's wishes, the changes of other
-// rows of the list.
-QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored);
+// rows of the list. Operators whose IDs now name other records than the ones listed (replacedOthers), and the
+// current operator's when ownReplaced (own names him then), have lines of their own.
+QString deletedMeanwhileMessage(const QStringList& others, const QString& own, bool wishesStored, bool changesStored,
+                                const QStringList& replacedOthers = {}, bool ownReplaced = false);
 
 // ---- Stored sizes ----
 
@@ -110,7 +124,8 @@ qsizetype storedSize(const QString& value);
 // The first of the given values (name, then e-mail address; a missing one is not written) that its column
 // cannot hold.
 std::optional<Oversize> oversized(const std::optional<QString>& name, const std::optional<QString>& email);
-// How a message names an operator: his ID in quotes (none for a new one) and his name, cut to 40 characters.
+// How a message names an operator: his ID in quotes (none for a new one) and his name, cut to 40 characters (none
+// when he has none).
 QString operatorLabel(const QString& id, const QString& name);
 // The message for a value too long for its column; who as operatorLabel gives it.
 QString oversizeMessage(const QString& who, const Oversize& o);

@@ -461,6 +461,7 @@ void WindowPrefs::createControls() {
                                            "werden sollte..."),
                          {65, 90, 577, 20});
     LabelBidName->setFont(pixelFont(kStandardSize, true));
+    LabelBidName->setProperty("form", LabelBidName->text());  // the greeting's form, "£" standing for the name
     LabelA = label(Grouoperator, "LabelA", QString::fromUtf8("Anzahl Einsätze:"), {65, 132, 110, 20});
     LabelAbstand = label(Grouoperator, "LabelAbstand", QStringLiteral("Einsatzabstand:"), {65, 222, 115, 20});
     LabelAbends = label(Grouoperator, "LabelAbends", QStringLiteral("Abends:"), {66, 267, 119, 20});
@@ -837,8 +838,7 @@ bool WindowPrefs::ListOps_CellBackgroundPaint(QPainter& g, const QRect& r, int r
     const App* a = app();
     QColor colour = row % 2 == 0 ? a->colblack : a->collightgrey;
     if (row < ListOps->rowCount()) {
-        if (ListOps->cell(row, 0).compare(a->userid, Qt::CaseInsensitive) == 0 || ListOps->rowCount() == 1)
-            colour = a->colmint;
+        if (a->sameOperatorId(ListOps->cell(row, 0), a->userid) || ListOps->rowCount() == 1) colour = a->colmint;
         if (ListOps->selectionModel()->isRowSelected(row, QModelIndex()))
             colour = ListOps->palette().color(QPalette::Active, QPalette::Highlight);
     } else {
@@ -851,7 +851,7 @@ bool WindowPrefs::ListOps_CellBackgroundPaint(QPainter& g, const QRect& r, int r
 bool WindowPrefs::ListOps_CellTextPaint(QPainter&, const QRect&, int row, int, QColor& textColour) {
     const App* a = app();
     textColour = row % 2 == 0 ? a->colwhite : a->colblack;
-    if (ListOps->cell(row, 0).compare(a->userid, Qt::CaseInsensitive) == 0) textColour = a->colblack;
+    if (a->sameOperatorId(ListOps->cell(row, 0), a->userid)) textColour = a->colblack;
     return false;
 }
 

@@ -70,6 +70,21 @@ TEST_F(PrefsFill, GreetingOfAPlannerWithoutAGridRow) {
     EXPECT_TRUE(win->RadioAmt2->isChecked());
 }
 
+// Without a name to greet (no own record, in the grid or the list) the greeting begins with what follows the name;
+// a fill once the record is there again greets by name.
+TEST_F(PrefsFill, GreetingWithoutAnOwnRecord) {
+    CONNECT_OR_SKIP();
+    addOperator("AA", "Anna Alt", "S0A5W2I2E5L0");
+    startUp();
+    WindowPrefs* win = w();
+    EXPECT_EQ(win->LabelBidName->text().toStdString(),
+              "Gib hier deine Einsatz-Vorlieben an, so wie dein Einsatz geplant werden sollte...");
+    addOperator("CC", "Chris Carter", "S3A2W1I5E1L1");
+    a->PrefsPrep();
+    EXPECT_EQ(win->LabelBidName->text().toStdString(),
+              "Chris, gib hier deine Einsatz-Vorlieben an, so wie dein Einsatz geplant werden sollte...");
+}
+
 // The arrays were loaded at start-up; an operator added since shifts the numbers, yet the window shows the
 // current operator's own wishes, read by his ID.
 TEST_F(PrefsFill, OwnWishesByIdAfterOperatorsWereAdded) {

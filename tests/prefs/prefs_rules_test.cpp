@@ -54,8 +54,11 @@ TEST(PrefsRules, GreetingTakesTheFirstWordOfTheName) {
         {"£, gib hier deine Einsatz-Vorlieben an...", "Madonna", "Madonna, gib hier deine Einsatz-Vorlieben an..."},
         {"£, gib hier deine Einsatz-Vorlieben an...", "  Émile  Zola ",
          "Émile, gib hier deine Einsatz-Vorlieben an..."},
-        {"£, gib hier deine Einsatz-Vorlieben an...", "", "£, gib hier deine Einsatz-Vorlieben an..."},
-        {"£, gib hier deine Einsatz-Vorlieben an...", "   ", "£, gib hier deine Einsatz-Vorlieben an..."},
+        // Without a name the greeting begins with what follows it.
+        {"£, gib hier deine Einsatz-Vorlieben an...", "", "Gib hier deine Einsatz-Vorlieben an..."},
+        {"£, gib hier deine Einsatz-Vorlieben an...", "   ", "Gib hier deine Einsatz-Vorlieben an..."},
+        {"Hallo £, gib hier an...", "", "Hallo gib hier an..."},
+        {"£", "", ""},
         {"Chris, gib hier deine Einsatz-Vorlieben an...", "Anna Alt", "Chris, gib hier deine Einsatz-Vorlieben an..."},
         {"£ und £", "Anna Alt", "Anna und £"},
     };
@@ -255,6 +258,7 @@ TEST(PrefsRules, StoredSizesAgainstTheColumns) {
 
 TEST(PrefsRules, MessagesNameTheOperatorAndTheField) {
     EXPECT_EQ(operatorLabel("DD", "Dana Dorn"), "'DD' (Dana Dorn)");
+    EXPECT_EQ(operatorLabel("DD", "  "), "'DD'") << "no name: the ID alone";
     EXPECT_EQ(operatorLabel("", "  Petra Pan "), "'Petra Pan'");
     EXPECT_EQ(operatorLabel("DD", QString(100, '.')), "'DD' (" + QString(40, '.') + QString::fromUtf8("…)"));
     EXPECT_EQ(operatorLabel("", QString::fromUtf8("\U0001F600").repeated(50)),

@@ -58,9 +58,17 @@ protected:
     }
 };
 
+// A row of the list as it was filled from the fixture's records (no field changed yet).
 prefsdb::SaveRow changed(const char* id) {
     prefsdb::SaveRow row;
     row.id = id;
+    if (row.id == "AB") {
+        row.listedName = "Anna Berger";
+        row.listedEmail = "anna@example.org";
+    } else if (row.id == "CC") {
+        row.listedName = "Chris Carter";
+        row.listedEmail = "chris@example.org";
+    }
     return row;
 }
 
@@ -187,7 +195,9 @@ TEST_F(PrefsDb, RowsHeldPastTheLockWaitEndInBusyAfterOneTry) {
          },
          "ZorviData = 'S0A5W5I1E2L0'"},
         {"Löschen", "SELECT * FROM ZorviOperatorTable WHERE ZorviID = 'AB' FOR UPDATE",
-         [](Database& db, const TxRetry& r) { return prefsdb::deleteOperator(db, "AB", r); }, "ZorviID = 'AB'"},
+         // Named as "Sichern" above left him.
+         [](Database& db, const TxRetry& r) { return prefsdb::deleteOperator(db, "AB", "Anna Berger-Neu", r); },
+         "ZorviID = 'AB'"},
         {"Neu, the rows", "SELECT * FROM ZorviOperatorTable FOR UPDATE",
          [](Database& db, const TxRetry& r) {
              return prefsdb::insertOperator(db, "PP", "Petra Pan", "p@example.org", "S2A1W5I1E1L1", r);
@@ -226,17 +236,22 @@ TEST_F(PrefsDb, RowsHeldPastTheLockWaitEndInBusyAfterOneTry) {
 TEST_F(PrefsDb, AnUpdateWritesOnlyTheChangedFields) {
     struct Case {
         bool name, email, status;
+        const char* other;     // name, email: what another copy stored after the list was filled
         const char* expected;  // name | email | data
     } cases[] = {
-        {true, false, false, "Anna Neu|other%46copy@example%46org|S3A2W1I2E5L3"},
-        {false, true, false, "Anna Other|mine%46new@example%46org|S3A2W1I2E5L3"},
-        {false, false, true, "Anna Other|other%46copy@example%46org|S1A2W1I2E5L3"},
-        {true, true, true, "Anna Neu|mine%46new@example%46org|S1A2W1I2E5L3"},
+        {true, false, false, "ZorviEmail = 'other%46copy@example%46org'",
+         "Anna Neu|other%46copy@example%46org|S3A2W1I2E5L3"},
+        {false, true, false, "ZorviName = 'Anna Other'", "Anna Other|mine%46new@example%46org|S3A2W1I2E5L3"},
+        {false, false, true, "ZorviName = 'Anna Other'", "Anna Other|anna@example%46org|S1A2W1I2E5L3"},
+        {false, false, true, "ZorviEmail = 'other%46copy@example%46org'",
+         "Anna Berger|other%46copy@example%46org|S1A2W1I2E5L3"},
+        {true, true, true, "ZorviName = 'Anna Berger'", "Anna Neu|mine%46new@example%46org|S1A2W1I2E5L3"},
     };
     for (const Case& c : cases) {
         t->exec(
-            "UPDATE ZorviOperatorTable SET ZorviName = 'Anna Other', ZorviEmail = 'other%46copy@example%46org', "
+            "UPDATE ZorviOperatorTable SET ZorviName = 'Anna Berger', ZorviEmail = 'anna@example%46org', "
             "ZorviData = 'S3A2W1I2E5L3' WHERE ZorviID = 'AB'");
+        t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET %1 WHERE ZorviID = 'AB'").arg(QLatin1String(c.other)));
         prefsdb::SaveRow row = changed("AB");
         row.name = "Anna Neu";
         row.email = "mine.new@example.org";
@@ -257,8 +272,7 @@ TEST_F(PrefsDb, ASaveWaitsForAnotherCopysChangeAndKeepsIt) {
     ASSERT_TRUE(other.execute("START TRANSACTION"));
     ASSERT_TRUE(other.execute("UPDATE ZorviOperatorTable SET ZorviName = 'Anna Berger-Alt' WHERE ZorviID = 'AB'"));
     auto mine = onOwnConnection([](Database& db) {
-        prefsdb::SaveRow ab;
-        ab.id = "AB";
+        prefsdb::SaveRow ab = changed("AB");
         ab.name = "Anna Berger";
         ab.email = "anna@example.org";
         ab.status = 1;
@@ -281,7 +295,7 @@ TEST_F(PrefsDb, MissingRecords) {
     gone.name = "Zora Zed";
     gone.nameChanged = true;
     EXPECT_EQ(prefsdb::updateOperator(t->db(), gone).outcome, prefsdb::Outcome::Missing);
-    EXPECT_EQ(prefsdb::deleteOperator(t->db(), "ZZ").outcome, prefsdb::Outcome::Missing);
+    EXPECT_EQ(prefsdb::deleteOperator(t->db(), "ZZ", "Zora Zed").outcome, prefsdb::Outcome::Missing);
     // A save passes over a missing record, stores the others and names what it missed: among the missing the rows
     // it had something to write into (a changed field, the current operator's wishes), apart from the others.
     prefsdb::SaveRow ab = changed("AB");
@@ -299,6 +313,76 @@ TEST_F(PrefsDb, MissingRecords) {
     EXPECT_EQ(r.passedOver, QStringList{"YY"});
     EXPECT_EQ(stored("AB", "ZorviName"), "Anna Berger-Neu");
     EXPECT_EQ(t->scalar("SELECT COUNT(*) AS v FROM ZorviOperatorTable"), "2");
+}
+
+// An edit writes into the record its row listed: one that still has the name or the address the row was filled
+// with, or the one the row writes. A record registered anew under the ID, or one whose name and address another copy
+// has both changed, is not written (Replaced, naming the record's name now); an empty address witnesses nothing.
+TEST_F(PrefsDb, AnEditActsOnTheRecordItListed) {
+    struct Case {
+        const char* what;
+        const char* other;  // the record as another copy left it: name, email
+        bool nameChanged, emailChanged;
+        bool written;
+    } cases[] = {
+        {"unchanged", "'Anna Berger', 'anna@example%46org'", false, true, true},
+        {"renamed", "'Anna Other', 'anna@example%46org'", false, true, true},
+        {"a new address", "'Anna Berger', 'other@example%46org'", true, false, true},
+        {"both changed", "'Anna Other', 'other@example%46org'", false, true, false},
+        {"registered anew", "'Alma Kunz', 'alma@example%46org'", true, true, false},
+        {"another name, the address listed", "'Alma Kunz', 'anna@example%46org'", true, false, true},
+        {"the name this edit writes", "'Anna Neu', 'other@example%46org'", true, false, true},
+        {"without addresses", "'Alma Kunz', ''", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AB'");
+        t->exec(QStringLiteral("INSERT INTO ZorviOperatorTable VALUES ('AB', %1, 'S0A2W1I2E5L3')")
+                    .arg(QLatin1String(c.other)));
+        prefsdb::SaveRow row = changed("AB");
+        if (QByteArray(c.what) == "without addresses") row.listedEmail.clear();
+        row.name = "Anna Neu";
+        row.email = "neu@example.org";
+        row.status = 1;
+        row.nameChanged = c.nameChanged;
+        row.emailChanged = c.emailChanged;
+        row.statusChanged = true;
+        const QString before = stored("AB", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)");
+        const prefsdb::Result r = prefsdb::updateOperator(t->db(), row);
+        EXPECT_EQ(r.outcome, c.written ? prefsdb::Outcome::Stored : prefsdb::Outcome::Replaced);
+        if (c.written) {
+            EXPECT_EQ(stored("AB", "ZorviData"), "S1A2W1I2E5L3");
+        } else {
+            EXPECT_EQ(stored("AB", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)"), before);
+            EXPECT_EQ(r.storedName, QString(c.other).section('\'', 1, 1));
+        }
+    }
+}
+
+// A collation may take two stored IDs for one ('BE' and 'be' under utf8mb4_general_ci, left by an older import): a
+// change reaches only the record it read and listed, never the other one.
+TEST_F(PrefsDb, AChangeWritesOnlyTheRecordItListed) {
+    t->exec(
+        "INSERT INTO ZorviOperatorTable VALUES ('BE', 'Bea Egli', 'bea@example%46org', 'S0A1W5I1E1L1'), "
+        "('be', 'Bob Ernst', 'bob@example%46org', 'S0A1W5I1E1L1')");
+    const QString both =
+        "SELECT GROUP_CONCAT(CONCAT_WS('|', ZorviID, ZorviName, ZorviData) ORDER BY ZorviName "
+        "SEPARATOR ', ') AS v FROM ZorviOperatorTable WHERE ZorviID = 'be'";
+    prefsdb::SaveRow bob;
+    bob.id = "be";
+    bob.listedName = "Bob Ernst";
+    bob.listedEmail = "bob@example.org";
+    bob.status = 1;
+    bob.statusChanged = true;
+    EXPECT_EQ(prefsdb::updateOperator(t->db(), bob).outcome, prefsdb::Outcome::Stored);
+    EXPECT_EQ(t->scalar(both), "BE|Bea Egli|S0A1W5I1E1L1, be|Bob Ernst|S1A1W5I1E1L1");
+    EXPECT_EQ(prefsdb::deleteOperator(t->db(), "be", "Bob Ernst").outcome, prefsdb::Outcome::Stored);
+    EXPECT_EQ(t->scalar(both), "BE|Bea Egli|S0A1W5I1E1L1");
+    // Confirmed for a name the ID's record does not have: nothing goes.
+    const prefsdb::Result r = prefsdb::deleteOperator(t->db(), "BE", "Bea Egli-Keller");
+    EXPECT_EQ(r.outcome, prefsdb::Outcome::Replaced);
+    EXPECT_EQ(r.storedName, "Bea Egli");
+    EXPECT_EQ(t->scalar(both), "BE|Bea Egli|S0A1W5I1E1L1");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -803,28 +804,32 @@ TEST_F(Registry, SichernKeepsAnotherCopysChange) {
         const char* what;
         int column;
         const char* typed;
+        const char* other;     // what the other copy stored
         const char* expected;  // name | address | settings, as stored
     } cases[] = {
-        {"the name changed", 1, "Dana Dornig", "Dana Dornig|other%46copy@example%46org|S3A1W5I1E1L1"},
-        {"the address changed", 2, "dana.neu@example.org", "Other Name|dana%46neu@example%46org|S3A1W5I1E1L1"},
-        {"a key typed and taken back", 1, "Dana Dorn", "Other Name|other%46copy@example%46org|S3A1W5I1E1L1"},
+        {"the name changed", 1, "Dana Dornig", "ZorviEmail = 'other%46copy@example%46org', ZorviData = 'S3A1W5I1E1L1'",
+         "Dana Dornig|other%46copy@example%46org|S3A1W5I1E1L1"},
+        {"the address changed", 2, "dana.neu@example.org", "ZorviName = 'Other Name', ZorviData = 'S3A1W5I1E1L1'",
+         "Other Name|dana%46neu@example%46org|S3A1W5I1E1L1"},
+        {"a key typed and taken back", 1, "Dana Dorn",
+         "ZorviName = 'Other Name', ZorviEmail = 'other%46copy@example%46org', ZorviData = 'S3A1W5I1E1L1'",
+         "Other Name|other%46copy@example%46org|S3A1W5I1E1L1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        scripted().messages.clear();
         t->exec(
             "UPDATE ZorviOperatorTable SET ZorviName = 'Dana Dorn', ZorviEmail = 'dana@example%46org', "
             "ZorviData = 'S2A1W5I1E1L1' WHERE ZorviID = 'DD'");
         a->PrefsOpsList();
         const int dd = rowOf("DD");
-        t->exec(
-            "UPDATE ZorviOperatorTable SET ZorviName = 'Other Name', ZorviEmail = 'other%46copy@example%46org', "
-            "ZorviData = 'S3A1W5I1E1L1' WHERE ZorviID = 'DD'");
+        t->exec(QStringLiteral("UPDATE ZorviOperatorTable SET %1 WHERE ZorviID = 'DD'").arg(QLatin1String(c.other)));
         click(dd, c.column);
         win->PushEdit_Action();
         type(dd, c.column, QString::fromLatin1(c.typed) + "x");
         type(dd, c.column, c.typed);
         win->PushUpdate_Action();
-        EXPECT_TRUE(scripted().messages.isEmpty());
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
         EXPECT_EQ(stored("DD", "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)"), c.expected);
     }
 }
@@ -1488,21 +1493,23 @@ TEST_F(RegistryNew, WhatTheRegistryStoresAnExportAndAnImportStoreAgain) {
     EXPECT_EQ(rows(), stored);
 }
 
-// A new operator never gets an ID that schedule or swap rows still carry, as the server compares IDs: those rows
-// belong to an operator who is gone, and the new one would inherit his wishes, duty days and requests. Another copy
-// writes the rows after the window was filled. The ID is refused like a stored one, and nothing is stored.
+// A new operator never gets an ID that rows with a mark or swap requests still carry, as the server compares IDs and
+// without regard to case: those rows belong to an operator who is gone, and the new one would inherit his wishes,
+// duty days and requests. Another copy writes the rows after the window was filled. "Neu" asks whether the new
+// operator is that former one come back (Return answers No); No refuses the ID like a stored one, and nothing is
+// stored.
 TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
     CONNECT_OR_SKIP();
     open();
-    const QString days(31, QLatin1Char(' '));
+    const QString marked = QStringLiteral("  X") + QString(28, QLatin1Char(' '));
     const struct {
         const char* what;
         QString rows;
         const char* carried;
     } cases[] = {
-        {"wishes", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'AT', '%1')").arg(days), "AT"},
+        {"wishes", QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'AT', '%1')").arg(marked), "AT"},
         {"duty days in another spelling",
-         QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '%1')").arg(days), "at"},
+         QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '1%1')").arg(QString(30, ' ')), "at"},
         {"a request he sent", "INSERT INTO ZorviSwitchingTable VALUES ('At', '--', '202402', '05', '')", "At"},
         {"a request sent to him", "INSERT INTO ZorviSwitchingTable VALUES ('DD', 'aT', '202402', '05', '12')", "aT"},
     };
@@ -1512,8 +1519,15 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
         t->exec("DELETE FROM ZorviSwitchingTable");
         t->exec(c.rows);
         scripted().messages.clear();
+        scripted().questions.clear();
+        scripted().questionStyles.clear();
         scripted().beeps = 0;
         const int r = addNew(QString(), "Anton Tester", "anton@example.org");
+        EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion(
+                                            "AT", QString::fromLatin1(c.carried), "Anton Tester")});
+        QuestionStyle noByDefault;
+        noByDefault.noIsDefault = true;
+        EXPECT_EQ(scripted().questionStyles, QList<QuestionStyle>{noByDefault});
         EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", QString::fromLatin1(c.carried))});
         EXPECT_EQ(scripted().beeps, 1);
         EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 0);
@@ -1527,6 +1541,10 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
               "Sorry, the ID 'AT' (as 'at') is still carried by the wishes, duty days or swap requests of a former "
               "operator, which a new operator would take over...\nPlease type another ID of two letters into the "
               "column 'ID' of the new row...");
+    EXPECT_EQ(prefsrules::formerOperatorQuestion("AT", "at", "Anton Tester"),
+              "The ID 'AT' (as 'at') is still carried by the wishes, duty days or swap requests of a former operator.\n"
+              "Is the new operator 'Anton Tester' that former operator come back?\nYes stores him with the ID 'at', "
+              "and he has his wishes, duty days and swap requests again. No lets you type another ID.");
     // Another ID is stored; so is this one once the rows are gone.
     scripted().messages.clear();
     addNew("TA", "Anton Tester", "anton@example.org");
@@ -1536,6 +1554,131 @@ TEST_F(RegistryNew, ANewOperatorIsRefusedAnIdThatRowsStillCarry) {
     addNew(QString(), "Arno Tobler", "arno@example.org");
     EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
     EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 1);
+}
+
+// Rows in which every day is blank keep no ID: each month load makes one for every listed operator, so an operator
+// registered by mistake and deleted a minute later leaves his initials free for the next colleague, who is asked
+// nothing. A single mark among them keeps the ID.
+TEST_F(RegistryNew, RowsInWhichEveryDayIsBlankKeepNoId) {
+    CONNECT_OR_SKIP();
+    addPeriod("202402", "N");
+    a->pYearMt = "202402";
+    open();
+    // Registered by mistake, a month loaded, deleted again.
+    addNew(QString(), "Anton Tester", "anton@example.org");
+    ASSERT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 1);
+    a->App22Listbox();
+    ASSERT_EQ(count("ZorviScheduleTable WHERE ZorviID = 'AT' AND ZorviYearMonth = '202402'"), 1) << "a blank row";
+    click(rowOf("AT"), 1);
+    scripted().answers = {true};
+    win->PushDelete_Action();
+    ASSERT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 0);
+    // Blank rows of other months, in other spellings, empty or without a string.
+    t->exec(
+        "INSERT INTO ZorviScheduleTable VALUES ('202401', 'at', '                               '), "
+        "('202312', 'At', ''), ('202311', 'aT', NULL)");
+    scripted().messages.clear();
+    scripted().questions.clear();
+    addNew(QString(), "Arno Tobler", "arno@example.org");
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_TRUE(scripted().questions.isEmpty()) << scripted().questions.join("|").toStdString();
+    EXPECT_EQ(stored("AT", "ZorviName"), "Arno Tobler");
+    EXPECT_FALSE(a->fOpsNew);
+    // A mark among the blanks keeps the ID.
+    click(rowOf("AT"), 1);
+    scripted().answers = {true};
+    win->PushDelete_Action();
+    t->exec("UPDATE ZorviScheduleTable SET ZorviBidding = '   ?' WHERE ZorviYearMonth = '202312'");
+    scripted().messages.clear();
+    scripted().questions.clear();
+    addNew(QString(), "Alma Thaler", "alma@example.org");
+    EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion("AT", "At", "Alma Thaler")});
+    EXPECT_EQ(scripted().messages, QStringList{prefsrules::idInRowsMessage("AT", "At")});
+    EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AT'"), 0);
+}
+
+// "Neu" with the ID that a former operator's rows carry, answered Yes: the new record is that operator come back,
+// stored with his ID as the rows carry it, so that he has them again, also where the collation tells case apart.
+// The question comes after the rollback, with no lock held, and the checks are made again under the insert's lock:
+// another copy that registers someone under the ID meanwhile is seen.
+TEST_F(RegistryNew, AFormerOperatorComesBackWhenTheAnswerIsYes) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString lockFree = QStringLiteral("SELECT IS_FREE_LOCK(CONCAT('zorvix.operators.', MD5(DATABASE()))) AS v");
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin"}) {
+        SCOPED_TRACE(collation);
+        for (const char* table : {"ZorviOperatorTable", "ZorviScheduleTable"})
+            t->exec(QStringLiteral("ALTER TABLE %1 MODIFY ZorviID TEXT(2) CHARACTER SET utf8mb4 COLLATE %2")
+                        .arg(QLatin1String(table), QLatin1String(collation)));
+        t->exec(QStringLiteral("ALTER TABLE ZorviSwitchingTable MODIFY ZorviID1 TEXT(2) CHARACTER SET utf8mb4 COLLATE "
+                               "%1, MODIFY ZorviID2 TEXT(2) CHARACTER SET utf8mb4 COLLATE %1")
+                    .arg(QLatin1String(collation)));
+        ASSERT_TRUE(a->readIdComparison());
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviName IN ('Anton Tester', 'Bea Tanner')");
+        t->exec("DELETE FROM ZorviScheduleTable");
+        t->exec("DELETE FROM ZorviSwitchingTable");
+        const QString duties = QStringLiteral("1  1") + QString(27, QLatin1Char(' '));
+        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'at', '%1')").arg(duties));
+        t->exec("INSERT INTO ZorviSwitchingTable VALUES ('at', 'DD', '202402', '01', '05')");
+        a->PrefsOpsList();
+        scripted().messages.clear();
+        scripted().questions.clear();
+        bool lockWasFree = false;
+        scripted().onQuestion = [&](const QString&) { lockWasFree = t->scalar(lockFree) == "1"; };
+        scripted().answers = {true};
+        addNew(QString(), "Anton Tester", "anton@example.org");
+        EXPECT_EQ(scripted().questions, QStringList{prefsrules::formerOperatorQuestion("AT", "at", "Anton Tester")});
+        EXPECT_TRUE(lockWasFree) << "no lock is held while the question is open";
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count("ZorviOperatorTable WHERE BINARY ZorviID = 'at' AND ZorviName = 'Anton Tester'"), 1)
+            << "stored as his rows carry the ID";
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Anton Tester'"), 1);
+        EXPECT_EQ(count("ZorviScheduleTable WHERE BINARY ZorviID = 'at'"), 1) << "his rows stay his";
+        EXPECT_FALSE(a->fOpsNew);
+        EXPECT_EQ(list->cell(rowOf("at"), 1), "Anton Tester");
+
+        // Another copy registers Bea Tanner under the ID while the question about Bruno is open.
+        t->exec(QStringLiteral("INSERT INTO ZorviScheduleTable VALUES ('202402', 'BT', '%1')").arg(duties));
+        a->PrefsOpsList();
+        scripted().messages.clear();
+        scripted().questions.clear();
+        scripted().onQuestion = [&](const QString&) {
+            t->exec("INSERT INTO ZorviOperatorTable VALUES ('bt', 'Bea Tanner', 'bea@example%46org', 'S2A1W5I1E1L1')");
+        };
+        scripted().answers = {true};
+        const int r = addNew(QString(), "Bruno Tell", "bruno@example.org");
+        EXPECT_EQ(scripted().questions.size(), 1);
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage("BT", "bt")});
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Bruno Tell'"), 0);
+        EXPECT_TRUE(a->fOpsNew);
+        EXPECT_EQ(list->cell(r, 1), "Bruno Tell") << "the row keeps what was typed";
+        scripted().onQuestion = nullptr;
+        t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviName = 'Bea Tanner'");
+    }
+}
+
+// IDs that differ only in case are one operator on every database: "Neu" refuses a second, also where the
+// collation tells them apart.
+TEST_F(RegistryNew, IdsThatDifferOnlyInCaseAreOneOperatorOnEveryDatabase) {
+    CONNECT_OR_SKIP();
+    open();
+    for (const char* collation : {"utf8mb4_general_ci", "utf8mb4_bin", "latin1_general_cs"}) {
+        SCOPED_TRACE(collation);
+        const QString set = QString::fromLatin1(collation).section('_', 0, 0);
+        t->exec(QStringLiteral("ALTER TABLE ZorviOperatorTable MODIFY ZorviID TEXT(2) CHARACTER SET %1 COLLATE %2")
+                    .arg(set, QLatin1String(collation)));
+        ASSERT_TRUE(a->readIdComparison());
+        for (const char* typed : {"ab", "Ab", "dD"}) {
+            scripted().messages.clear();
+            const QString existing = QString::fromLatin1(typed).toUpper();
+            const int r = addNew(QString::fromLatin1(typed), "Someone Else", "else@example.org");
+            EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage(typed, existing)}) << typed;
+            EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Someone Else'"), 0) << typed;
+            EXPECT_EQ(list->editColumn(), 0) << typed;
+            EXPECT_EQ(list->cell(r, 1), "Someone Else");
+            a->PrefsOpsList();
+        }
+    }
 }
 
 // The start-up load reads 20 operators: the registry refuses a 21st, naming the limit, also when another copy stored
@@ -1640,6 +1783,304 @@ TEST_F(RegistryNew, ACommitWhoseAnswerIsLostWhileTheServerStaysAwayMayBeStoredAn
     }
     EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Petra Pan'"), 1) << "stored once";
     EXPECT_EQ(count("ZorviOperatorTable"), 3);
+}
+
+// A registry change acts only on the record the list showed. Another copy deletes Anouk Keller ('AK', a planner) and
+// registers Alma Kunz, who is given the free ID 'AK': "Löschen" confirmed for Anouk, "Sichern" of her edited address
+// and "Abspeichern" of her new status leave Alma's record alone, say so and list the operators again. Another copy's
+// change of her name or her address alone leaves her record the one listed: "Sichern" and "Abspeichern" store into
+// it; "Löschen", confirmed for her name, deletes only while she has it.
+TEST_F(RegistryNew, AChangeActsOnlyOnTheRecordTheListShowed) {
+    CONNECT_OR_SKIP();
+    open();
+    const QString anouk = "'AK', 'Anouk Keller', 'anouk@example%46org', 'S3A1W5I1E1L1'";
+    const struct {
+        const char* what;
+        const char* other;  // what the other copy does once the list is filled
+        const char* now;    // the name the record has then
+        bool deletes, edits;
+    } cases[] = {
+        {"registered anew",
+         "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AK'; INSERT INTO ZorviOperatorTable VALUES ('AK', "
+         "'Alma Kunz', 'alma@example%46org', 'S2A1W5I1E1L1')",
+         "Alma Kunz", false, false},
+        {"renamed", "UPDATE ZorviOperatorTable SET ZorviName = 'Anouk Keller-Brun' WHERE ZorviID = 'AK'",
+         "Anouk Keller-Brun", false, true},
+        {"a new address", "UPDATE ZorviOperatorTable SET ZorviEmail = 'keller@example%46org' WHERE ZorviID = 'AK'",
+         "Anouk Keller", true, true},
+        {"a new status", "UPDATE ZorviOperatorTable SET ZorviData = 'S0A1W5I1E1L1' WHERE ZorviID = 'AK'",
+         "Anouk Keller", true, true},
+    };
+    const QString record = "CONCAT_WS('|', ZorviName, ZorviEmail, ZorviData)";
+    for (const auto& c : cases) {
+        for (const char* action : {"Löschen", "Sichern", "Abspeichern"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + action);
+            t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'AK'");
+            t->exec("INSERT INTO ZorviOperatorTable VALUES (" + anouk + ")");
+            a->PrefsOpsList();
+            const int r = rowOf("AK");
+            ASSERT_GE(r, 0);
+            for (const QString& sql : QString::fromLatin1(c.other).split("; ")) t->exec(sql);
+            const QString before = stored("AK", record);
+            scripted().messages.clear();
+            const QString action8 = QString::fromUtf8(action);
+            bool acts = false;
+            QString refusal;
+            const QString who = "'AK' (Anouk Keller)";
+            if (action8 == QString::fromUtf8("Löschen")) {
+                click(r, 1);
+                scripted().answers = {true};
+                win->PushDelete_Action();
+                acts = c.deletes;
+                EXPECT_EQ(scripted().questions.last(), "Do you really want to delete the operator 'Anouk Keller'?");
+                EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'AK'"), acts ? 0 : 1);
+                refusal = prefsrules::replacedMessage("AK", who, c.now, true);
+            } else if (action8 == "Sichern") {
+                click(r, 2);
+                win->PushEdit_Action();
+                type(r, 2, "anouk.keller@example.org");
+                win->PushUpdate_Action();
+                acts = c.edits;
+                if (acts) {
+                    EXPECT_EQ(stored("AK", "ZorviEmail"), "anouk%46keller@example%46org");
+                }
+                refusal = prefsrules::replacedMessage("AK", who, c.now, false);
+            } else {
+                list->setCell(r, 3, "Inaktiv");
+                win->PushSave_Action();
+                acts = c.edits;
+                if (acts) {
+                    EXPECT_EQ(stored("AK", "ZorviData").left(2), "S1");
+                }
+                refusal =
+                    "Sorry, the record of the operator 'AK' (Anouk Keller) is not the one the list showed any "
+                    "more: the changes of that row were not stored...\nYour wishes were stored.";
+            }
+            if (acts) {
+                EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+            } else {
+                EXPECT_EQ(scripted().messages, QStringList{refusal});
+                EXPECT_EQ(stored("AK", record), before) << "nothing stored";
+                EXPECT_EQ(list->cell(rowOf("AK"), 1), QString::fromLatin1(c.now)) << "listed anew";
+            }
+        }
+    }
+    EXPECT_EQ(prefsrules::replacedMessage("AK", "'AK' (Anouk Keller)", "Alma Kunz", true),
+              "Sorry, the record of the operator 'AK' (Anouk Keller) is not the one the list showed any more: 'AK' is "
+              "now 'Alma Kunz'...\nNothing was deleted: the list shows the operators as they are stored now.");
+}
+
+// On a database whose collation tells case apart, 'BE' (Bea Egli) and 'be' (Bob Ernst) are two operators: Bea's
+// window shows her own wishes and greets her, marks her row only, and "Abspeichern" stores her wishes into her record
+// alone. (Both are planners, whom the grid does not list: the window finds the own record in its list.)
+TEST_F(RegistryNew, TheOwnRecordIsTheOneTheDatabaseTakesForTheId) {
+    CONNECT_OR_SKIP();
+    t->exec("ALTER TABLE ZorviOperatorTable MODIFY ZorviID TEXT(2) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+    ASSERT_TRUE(a->readIdComparison());
+    ASSERT_TRUE(a->idsTellCase);
+    addOperator("BE", "Bea Egli", "S3A2W1I5E1L1", "bea@example.org");
+    addOperator("be", "Bob Ernst", "S3A4W2I1E2L0", "bob@example.org");
+    a->userid = "BE";
+    a->pPanel = 1;
+    startUp();
+    win = w();
+    list = win->ListOps;
+    EXPECT_TRUE(win->LabelBidName->text().startsWith("Bea, ")) << win->LabelBidName->text().toStdString();
+    EXPECT_TRUE(win->RadioAmt2->isChecked()) << "Bea's amount";
+    EXPECT_TRUE(win->RadioWkd1->isChecked()) << "Bea's weekends";
+    const auto background = [&](int row) {
+        QImage img(2, 2, QImage::Format_RGB32);
+        QPainter p(&img);
+        win->ListOps_CellBackgroundPaint(p, QRect(0, 0, 2, 2), row, 1);
+        p.end();
+        return QColor(img.pixel(0, 0)).rgb();
+    };
+    list->clearSelection();
+    EXPECT_EQ(background(rowOf("BE")), a->colmint.rgb());
+    EXPECT_NE(background(rowOf("be")), a->colmint.rgb());
+    win->RadioAmt5->setChecked(true);
+    win->PushSave_Action();
+    EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+    EXPECT_EQ(t->scalar("SELECT ZorviData AS v FROM ZorviOperatorTable WHERE BINARY ZorviID = 'BE'"), "S3A5W1I5E1L1");
+    EXPECT_EQ(t->scalar("SELECT ZorviData AS v FROM ZorviOperatorTable WHERE BINARY ZorviID = 'be'"), "S3A4W2I1E2L0");
+}
+
+// "Abspeichern" needs the user's own record for his wishes and says when it is gone: deleted before the window
+// opened (the list never showed it), deleted while it is open, or registered anew after it was filled.
+TEST_F(RegistryNew, AbspeichernWithoutTheOwnRecordSaysSo) {
+    CONNECT_OR_SKIP();
+    const struct {
+        const char* what;
+        bool before;        // deleted before the window opened
+        const char* after;  // what another copy does while it is open
+        const char* message;
+    } cases[] = {
+        {"deleted before the window opened", true, "",
+         "Sorry, your own operator record 'CC' does not exist any more: your wishes were not stored..."},
+        {"deleted before, registered anew while open", true,
+         "INSERT INTO ZorviOperatorTable VALUES ('CC', 'Carla Cruz', 'carla@example%46org', 'S2A1W5I1E1L1')",
+         "Sorry, your own operator record 'CC' is not the one the list showed any more: your wishes were not "
+         "stored..."},
+        {"deleted while open", false, "DELETE FROM ZorviOperatorTable WHERE ZorviID = 'CC'",
+         "Sorry, your own operator record 'CC' (Chris Carter) does not exist any more: your wishes were not "
+         "stored..."},
+        {"registered anew while open", false,
+         "UPDATE ZorviOperatorTable SET ZorviName = 'Carla Cruz', ZorviEmail = 'carla@example%46org', ZorviData = "
+         "'S2A1W5I1E1L1' WHERE ZorviID = 'CC'",
+         "Sorry, your own operator record 'CC' (Chris Carter) is not the one the list showed any more: your wishes "
+         "were not stored..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.reset();
+        ASSERT_TRUE(connect());
+        addOperator("AB", "Anna Berger", "S4A2W1I2E5L3", "anna@example.org");
+        if (!c.before) addOperator("CC", "Chris Carter", "S0A3W5I1E2L5", "chris@example.org");
+        a->pPanel = 2;
+        startUp();
+        win = w();
+        list = win->ListOps;
+        if (QString(c.after).size() > 0) t->exec(c.after);
+        scripted().messages.clear();
+        win->RadioAmt5->setChecked(true);
+        win->SliderL->setValue(90);
+        win->PushSave_Action();
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviData LIKE '%A5%'"), 0) << "no wishes stored";
+        EXPECT_EQ(a->pSliderL, 90) << "the weights are the preferences file's";
+        delete a->prefsWin_.data();
+    }
+}
+
+// The registry's checks run on databases of latin1, utf8mb3 and utf8mb4 alike: "Neu", the name test included,
+// "Sichern" and "Löschen" store what they should, and a character the set has no place for is refused.
+TEST_F(RegistryNew, TheRegistryWorksOnEveryCharacterSet) {
+    REQUIRE_TEST_DB();
+    for (const char* collation : {"latin1_swedish_ci", "utf8mb3_general_ci", "utf8mb4_general_ci", "utf8mb4_bin"}) {
+        SCOPED_TRACE(collation);
+        if (a->zorviDB.isOpen()) a->zorviDB.close();
+        delete a->prefsWin_.data();
+        delete a->mainWin_.data();
+        t = std::make_unique<TestDatabase>();
+        t->exec(QStringLiteral("ALTER DATABASE %1 COLLATE %2").arg(t->name(), QLatin1String(collation)));
+        t->createPlanningTables();
+        a->config = t->config();
+        ASSERT_TRUE(a->zorviDB.connect(t->settings())) << a->zorviDB.errorMessage().toStdString();
+        a->fConnect = true;
+        ASSERT_TRUE(a->readIdComparison());
+        scripted().messages.clear();
+        open();
+        addOperator("CZ", QString::fromUtf8("Chloé Zürcher"), "S0A1W5I1E1L1", "chloe@example.org");
+        a->PrefsOpsList();
+        // Neu: a new name is stored, one the collation takes for a stored one is refused, and so is a stored ID.
+        addNew(QString(), "Dora Dornbusch", "dora@example.org");
+        EXPECT_EQ(scripted().messages, QStringList{prefsrules::idExistsMessage("DD", "DD")});
+        EXPECT_EQ(stored("DD", "ZorviName"), "Dana Dorn");
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviName = 'Dora Dornbusch'"), 0) << "'DD' is Dana's";
+        scripted().messages.clear();
+        win->PushAbort_Action();
+        addNew("DB", "Dora Dornbusch", "dora@example.org");
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored("DB", "ZorviName"), "Dora Dornbusch");
+        const bool bin = QByteArray(collation).endsWith("_bin");
+        for (const char* name : {"dora dornbusch", "Chloé Zürcher", "CHLOÉ ZÜRCHER"}) {
+            scripted().messages.clear();
+            const bool exists = !bin || QByteArray(name) == "Chloé Zürcher";
+            addNew("NX", QString::fromUtf8(name), "nx@example.org");
+            EXPECT_EQ(scripted().messages,
+                      exists ? QStringList{"Sorry, this operator already exists..."} : QStringList{})
+                << name;
+            t->exec("DELETE FROM ZorviOperatorTable WHERE ZorviID = 'NX'");
+            a->PrefsOpsList();
+        }
+        // A character the column's set cannot hold is refused before anything is written.
+        const QByteArray set = QByteArray(collation).left(QByteArray(collation).indexOf('_'));
+        const struct {
+            const char* id;
+            const char* name;
+            bool fits;
+        } characters[] = {
+            {"OM", "Omega Ω Mann", set != "latin1"},
+            {"SM", "Smiley 😀 Mann", set == "utf8mb4"},
+        };
+        for (const auto& c : characters) {
+            scripted().messages.clear();
+            addNew(c.id, QString::fromUtf8(c.name), "someone@example.org");
+            EXPECT_EQ(scripted().messages.size(), c.fits ? 0 : 1) << scripted().messages.join("|").toStdString();
+            EXPECT_EQ(count(QStringLiteral("ZorviOperatorTable WHERE ZorviID = '%1'").arg(c.id)), c.fits ? 1 : 0);
+            a->PrefsOpsList();
+        }
+        // Sichern.
+        scripted().messages.clear();
+        int r = rowOf("DB");
+        click(r, 1);
+        win->PushEdit_Action();
+        type(r, 1, QString::fromUtf8("Dora Dornbüsch"));
+        win->PushUpdate_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored("DB", "ZorviName"), QString::fromUtf8("Dora Dornbüsch"));
+        // Löschen.
+        r = rowOf("DB");
+        click(r, 1);
+        scripted().answers = {true};
+        win->PushDelete_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(count("ZorviOperatorTable WHERE ZorviID = 'DB'"), 0);
+        EXPECT_EQ(rowOf("DB"), -1);
+    }
+}
+
+// A record that breaks the registry's rules for what is typed (an older name such as "Li Wu", two addresses), which
+// the import takes, is listed and may be selected without a word; "Sichern" of an edit of it asks for the mend (the
+// name or address check refuses, the field opened), while "Abspeichern" checks only what it changes, so his status and
+// his own wishes are stored.
+TEST_F(RegistryNew, AnOlderRecordAsksForAMendOnlyWhenItIsEdited) {
+    CONNECT_OR_SKIP();
+    addOperator("LW", "Li Wu", "S0A1W5I1E1L1", "li@example.org");
+    addOperator("RM", "Rita Moser", "S0A1W5I1E1L1", "rita@example.org, rita.m@example.org");
+    a->userid = "LW";
+    a->pPanel = 1;
+    startUp();
+    win = w();
+    list = win->ListOps;
+    ASSERT_EQ(list->cell(rowOf("LW"), 1), "Li Wu");
+    ASSERT_EQ(list->cell(rowOf("RM"), 2), "rita@example.org, rita.m@example.org");
+    const struct {
+        const char* id;
+        int column;  // the field edited
+        const char* typed;
+        const char* message;
+        int mend;  // the field opened for the mend
+    } cases[] = {
+        {"LW", 2, "li.wu@example.org", "Sorry, this operators name is too short...", 1},
+        {"RM", 1, "Rita Moser-Keller",
+         "Sorry, the email address contains a comma or a semicolon: it must be one address...", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        scripted().messages.clear();
+        int r = rowOf(c.id);
+        click(r, 1);
+        EXPECT_TRUE(scripted().messages.isEmpty()) << "selecting asks nothing";
+        win->PushEdit_Action();
+        type(r, c.column, c.typed);
+        const QString before = stored(c.id, "CONCAT_WS('|', ZorviName, ZorviEmail)");
+        win->PushUpdate_Action();
+        EXPECT_EQ(scripted().messages, QStringList{c.message});
+        EXPECT_EQ(list->editRow(), r);
+        EXPECT_EQ(list->editColumn(), c.mend);
+        EXPECT_EQ(stored(c.id, "CONCAT_WS('|', ZorviName, ZorviEmail)"), before);
+        win->PushAbort_Action();
+        // "Abspeichern" of his status (and the user's wishes) asks nothing of the fields it does not change.
+        scripted().messages.clear();
+        r = rowOf(c.id);
+        list->setCell(r, 3, "Inaktiv");
+        win->RadioAmt4->setChecked(true);
+        win->PushSave_Action();
+        EXPECT_TRUE(scripted().messages.isEmpty()) << scripted().messages.join("|").toStdString();
+        EXPECT_EQ(stored(c.id, "ZorviData").left(2), "S1");
+    }
+    EXPECT_EQ(stored("LW", "ZorviData"), "S1A4W5I1E1L1") << "the user's wishes";
 }
 
 }  // namespace

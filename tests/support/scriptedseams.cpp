@@ -25,6 +25,7 @@ void ScriptedSeams::message(const QString& text) {
 bool ScriptedSeams::question(const QString& text, const QuestionStyle& style) {
     questions << text;
     questionStyles << style;
+    if (onQuestion) onQuestion(text);
     if (answers.empty()) return false;
     const bool a = answers.front();
     answers.pop_front();

@@ -28,6 +28,7 @@ public:
     std::deque<int> randoms;            // next random results; lo when empty
     QDateTime clock;                    // the current time; the real one when invalid
     std::function<void(const QString&)> onMessage;  // called for each message box
+    std::function<void(const QString&)> onQuestion;  // called for each yes/no question, before it is answered
 
     void message(const QString& text) override;
     using Seams::question;
