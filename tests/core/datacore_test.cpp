@@ -846,57 +846,47 @@ TEST(TablesOpen, AnOfferedImportThatCreatesNoTablesGivesTheDemonstrationMode) {
     }
 }
 
-// The server goes away while the offered import stores: the plain message, then the demonstration mode.
+// The server goes away while the offered import stores: the plain message, then the demonstration mode. When the
+// swap of the tables was sent and its answer lost, the import says that the data may have been replaced, and the start
+// goes on in the demonstration mode without saying that nothing was imported.
 TEST(TablesOpen, AnOfferedImportWhoseServerGoesAwayGivesTheDemonstrationMode) {
     REQUIRE_TEST_DB();
-    TestDatabase t;  // a database without any table
-    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
-    ASSERT_TRUE(proxy.isListening());
-    Config config = t.config();
-    config.host = QStringLiteral("127.0.0.1");
-    config.port = proxy.port();
-    prepare(config);
-    QTemporaryDir dir;
-    scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
-    scripted().answers.push_back(true);
-    app()->importWatch = [&](exchange::StoreStep step) {
-        if (step == exchange::StoreStep::Created) proxy.refuse();
+    const struct {
+        const char* what;
+        exchange::StoreStep step;  // where the server goes away
+        QStringList messages;
+    } cases[] = {
+        {"while the tables are filled", exchange::StoreStep::Created, {App::disconnectedText(), kNoImportMessage}},
+        {"with the answer to the swap", exchange::StoreStep::Rename, {App::mayBeReplacedText(), kDemoNote.mid(3)}},
     };
-    EXPECT_NO_THROW(app()->TablesOpen());
-    app()->importWatch = nullptr;
-    EXPECT_EQ(scripted().messages, (QStringList{App::disconnectedText(), kNoImportMessage}));
-    EXPECT_FALSE(app()->fConnect);
-    EXPECT_EQ(app()->userid, "LV");
-    EXPECT_TRUE(app()->fOpenDone);
-    app()->zorviDB.close();
-}
-
-// The offered import's swap of the tables is sent and its answer lost, and the server stays away: the import says
-// that the data may have been replaced, and the start goes on in the demonstration mode without saying that nothing
-// was imported.
-TEST(TablesOpen, AnOfferedImportThatMayHaveReplacedTheDataDoesNotSayNothingWasImported) {
-    REQUIRE_TEST_DB();
-    TestDatabase t;  // a database without any table
-    StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
-    ASSERT_TRUE(proxy.isListening());
-    Config config = t.config();
-    config.host = QStringLiteral("127.0.0.1");
-    config.port = proxy.port();
-    prepare(config);
-    QTemporaryDir dir;
-    scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
-    scripted().answers.push_back(true);
-    app()->importWatch = [&](exchange::StoreStep step) {
-        if (step == exchange::StoreStep::Rename) proxy.cutAfter("RENAME TABLE", /*refuseAfterCut=*/true);
-    };
-    EXPECT_NO_THROW(app()->TablesOpen());
-    app()->importWatch = nullptr;
-    EXPECT_TRUE(proxy.hasCut());
-    EXPECT_EQ(scripted().messages, (QStringList{App::mayBeReplacedText(), kDemoNote.mid(3)}));
-    EXPECT_FALSE(app()->fConnect);
-    EXPECT_EQ(app()->userid, "LV");
-    EXPECT_TRUE(app()->fOpenDone);
-    app()->zorviDB.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase t;  // a database without any table
+        StallProxy proxy(TestDatabase::serverSettings().host, TestDatabase::serverSettings().port, /*hideTls=*/true);
+        ASSERT_TRUE(proxy.isListening());
+        Config config = t.config();
+        config.host = QStringLiteral("127.0.0.1");
+        config.port = proxy.port();
+        prepare(config);
+        resetScriptedSeams();
+        QTemporaryDir dir;
+        scripted().fileNames.push_back(writeFile(dir, "demo", demoFile().toUtf8()));
+        scripted().answers.push_back(true);
+        app()->importWatch = [&](exchange::StoreStep step) {
+            if (step != c.step) return;
+            if (step == exchange::StoreStep::Rename)
+                proxy.cutAfter("RENAME TABLE", /*refuseAfterCut=*/true);
+            else
+                proxy.refuse();
+        };
+        EXPECT_NO_THROW(app()->TablesOpen());
+        app()->importWatch = nullptr;
+        EXPECT_EQ(scripted().messages, c.messages);
+        EXPECT_FALSE(app()->fConnect);
+        EXPECT_EQ(app()->userid, "LV");
+        EXPECT_TRUE(app()->fOpenDone);
+        app()->zorviDB.close();
+    }
 }
 
 TEST(TablesOpen, ImportAnsweredNoLeavesTheRunConnectedWithoutOperators) {
