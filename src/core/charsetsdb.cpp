@@ -14,6 +14,20 @@ constexpr qsizetype kMostPerStatement = 1000;
 
 }  // namespace
 
+bool isPlainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return plain.match(name).hasMatch();
+}
+
+std::optional<ColumnCollation> columnCollation(Database& db, const QString& table, const QString& column) {
+    RecordSet rs = db.select(
+        QStringLiteral("SELECT CHARACTER_SET_NAME AS cs, COLLATION_NAME AS co FROM information_schema.COLUMNS WHERE "
+                       "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = %1 AND COLUMN_NAME = %2")
+            .arg(db.quote(table), db.quote(column)));
+    if (db.errorCode() != 0) return std::nullopt;
+    return ColumnCollation{rs.field(QStringLiteral("cs")), rs.field(QStringLiteral("co"))};
+}
+
 std::optional<qint64> maxAllowedPacket(Database& db) {
     RecordSet rs = db.select(QStringLiteral("SELECT @@max_allowed_packet AS v"));
     if (db.errorCode() != 0 || rs.eof()) return std::nullopt;
@@ -21,11 +35,10 @@ std::optional<qint64> maxAllowedPacket(Database& db) {
 }
 
 std::optional<QStringList> lostCharacters(Database& db, const QList<Value>& values) {
-    static const QRegularExpression setName(QStringLiteral("^[A-Za-z0-9_]+$"));
     QStringList lost(values.size());
     QList<int> asked;
     for (int i = 0; i < values.size(); ++i)
-        if (setName.match(values[i].characterSet).hasMatch()) asked << i;
+        if (isPlainName(values[i].characterSet)) asked << i;
     if (asked.isEmpty()) return lost;
     const std::optional<qint64> packet = maxAllowedPacket(db);
     if (!packet) return std::nullopt;

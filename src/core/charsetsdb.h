@@ -17,6 +17,19 @@ struct Value {
     QString characterSet;
 };
 
+// Whether the name of a character set or a collation, as the server gave it, is plain enough to enter a statement as
+// a name (letters, digits and underscores only).
+bool isPlainName(const QString& name);
+
+// The character set and the collation of a column of a table of the connection's database, as the server reports
+// them; both empty when the table or the column does not exist. nullopt when the read failed (the connection's error
+// says why).
+struct ColumnCollation {
+    QString characterSet;
+    QString collation;
+};
+std::optional<ColumnCollation> columnCollation(Database& db, const QString& table, const QString& column);
+
 // The server's max_allowed_packet: the longest statement the connection may send, room for the protocol
 // included. nullopt when it cannot be read (the connection's error says why).
 std::optional<qint64> maxAllowedPacket(Database& db);

@@ -231,13 +231,8 @@ bool Database::readSession() {
         "'UPTIME' WHERE p.ID = CONNECTION_ID()");
     // Sent once: a lost connection fails the connect, as the session's settings do; another failure leaves the
     // session unknown.
-    if (!send(sql)) return !isConnectionLost(lastCode_);
-    MYSQL_RES* res = mysql_store_result(handle_);
-    if (!res) {
-        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
-        return !isConnectionLost(lastCode_);
-    }
-    const RecordSet rs(res);
+    const RecordSet rs = selectOnce(sql);
+    if (!rs.isValid()) return !isConnectionLost(lastCode_);
     if (rs.eof()) return true;
     const qint64 id = rs.fieldInt(QStringLiteral("id"));
     session_.serverStarted = rs.fieldInt(QStringLiteral("started"));
@@ -246,6 +241,15 @@ bool Database::readSession() {
     // Without the client's address and port the mark could name another copy's session.
     if (id > 0 && !session_.host.isEmpty() && session_.serverStarted > 0) session_.id = static_cast<quint64>(id);
     return true;
+}
+
+RecordSet Database::selectOnce(const QString& sql) {
+    if (send(sql)) {
+        MYSQL_RES* res = mysql_store_result(handle_);
+        setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
+        if (res) return RecordSet(res);
+    }
+    return {};
 }
 
 bool Database::endSession(const SessionMark& mark) {
@@ -263,10 +267,7 @@ bool Database::endSession(const SessionMark& mark) {
             "utf8mb4_bin AND USER = %3 COLLATE utf8mb4_bin")
             .arg(mark.id)
             .arg(quote(mark.host), quote(mark.user));
-    bool found = false;
-    if (send(sql)) {
-        if (MYSQL_RES* res = mysql_store_result(handle_)) found = RecordSet(res).fieldInt(QStringLiteral("n")) > 0;
-    }
+    const bool found = selectOnce(sql).fieldInt(QStringLiteral("n")) > 0;
     const bool ended = found && send(QStringLiteral("KILL CONNECTION %1").arg(mark.id));
     setClientError(code, message);
     return ended;
@@ -358,11 +359,7 @@ bool Database::execute(const QString& sql) {
 RecordSet Database::select(const QString& sql) {
     for (int round = 0; round < 2; ++round) {
         affected_ = 0;
-        if (send(sql)) {
-            MYSQL_RES* res = mysql_store_result(handle_);
-            setClientError(mysql_errno(handle_), QString::fromUtf8(mysql_error(handle_)));
-            if (res) return RecordSet(res);
-        }
+        if (RecordSet rs = selectOnce(sql); rs.isValid()) return rs;
         // The answer may also be lost while it is read.
         if (round > 0 || !mayResend(true)) break;
         const unsigned code = lastCode_;

@@ -168,6 +168,8 @@ private:
     bool send(const QString& sql);
     // Whether a statement that failed with the present error may be sent again on a new connection.
     bool mayResend(bool isSelect) const;
+    // A SELECT sent once on the present connection, never again on a new one; an invalid record set on failure.
+    RecordSet selectOnce(const QString& sql);
     // The present connection's session as the server shows it (session_), read once it is made.
     bool readSession();
     bool connectReplacing();

@@ -1,7 +1,6 @@
 #include "core/exchangedb.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -95,10 +94,9 @@ std::optional<StoreFailure> firstEqualPlaces(Database& db, const std::vector<Com
     if (entries.empty()) return std::nullopt;
     RecordSet defaults = db.select(QStringLiteral("SELECT @@character_set_database AS cs, @@collation_database AS co"));
     if (db.errorCode() != 0) return failureOf(db, kCheckFailure, kColon);
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
     const QString charset = defaults.field(QStringLiteral("cs"));
     const QString collation = defaults.field(QStringLiteral("co"));
-    const bool named = plainName.match(charset).hasMatch() && plainName.match(collation).hasMatch();
+    const bool named = charsets::isPlainName(charset) && charsets::isPlainName(collation);
     const auto asStored = [&](const QString& column) {
         if (!named) return column;
         return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(column, charset, collation);

@@ -1,7 +1,6 @@
 #include "core/operatorrecords.h"
 
-#include <QRegularExpression>
-
+#include "core/charsetsdb.h"
 #include "core/database.h"
 #include "core/settingsstring.h"
 #include "core/sqltext.h"
@@ -22,19 +21,17 @@ std::optional<OperatorRecord> lockOperator(Database& db, const QString& id) {
 }
 
 std::optional<bool> idsTellCase(Database& db) {
-    RecordSet rs = db.select(
-        QStringLiteral("SELECT CHARACTER_SET_NAME AS cs, COLLATION_NAME AS co FROM information_schema.COLUMNS WHERE "
-                       "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'ZorviOperatorTable' AND COLUMN_NAME = 'ZorviID'"));
-    if (db.errorCode() != 0) return std::nullopt;
-    if (rs.eof()) return false;
-    const QString charset = rs.field(QStringLiteral("cs"));
-    const QString collation = rs.field(QStringLiteral("co"));
-    // The names come from the server; they enter the statement as names, so only plain ones are taken.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!plainName.match(charset).hasMatch() || !plainName.match(collation).hasMatch()) return false;
+    const std::optional<charsets::ColumnCollation> column =
+        charsets::columnCollation(db, QStringLiteral("ZorviOperatorTable"), QStringLiteral("ZorviID"));
+    if (!column) return std::nullopt;
+    const QString& charset = column->characterSet;
+    const QString& collation = column->collation;
+    // The names come from the server; they enter the statement as names, so only plain ones are taken (a missing
+    // table gives none).
+    if (!charsets::isPlainName(charset) || !charsets::isPlainName(collation)) return false;
     // The server says how its collation compares: "A" and "a" in the column's character set.
-    rs = db.select(QStringLiteral("SELECT CONVERT('A' USING %1) COLLATE %2 = CONVERT('a' USING %1) AS same")
-                       .arg(charset, collation));
+    RecordSet rs = db.select(QStringLiteral("SELECT CONVERT('A' USING %1) COLLATE %2 = CONVERT('a' USING %1) AS same")
+                                 .arg(charset, collation));
     if (db.errorCode() != 0) return std::nullopt;
     return rs.fieldInt(QStringLiteral("same")) == 0;
 }

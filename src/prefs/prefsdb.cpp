@@ -1,7 +1,6 @@
 #include "prefs/prefsdb.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "core/charsetsdb.h"
@@ -49,27 +48,22 @@ QString decodedBy(const Database& db, const QString& column) {
     return expression;
 }
 
-bool isPlainName(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]+$"));
-    return plain.match(name).hasMatch();
-}
-
 // The stored names as they read back, without outer blanks, made by the server for the name test: in utf8mb4, since
 // the decoding's texts hold characters that latin1 lacks ("∞"), which the server cannot mix with a latin1 column.
 // Compared by the column's collation; a column of another character set by the utf8mb4 collation of the same name
 // ("latin1_swedish_ci" by "utf8mb4_swedish_ci"), else by utf8mb4_bin when its collation tells case apart and by
 // utf8mb4_general_ci when it does not. Nothing when a read failed.
 std::optional<QString> storedNames(Database& db) {
-    RecordSet column = db.select(QStringLiteral(
-        "SELECT CHARACTER_SET_NAME AS cs, COLLATION_NAME AS co FROM information_schema.COLUMNS WHERE "
-        "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'ZorviOperatorTable' AND COLUMN_NAME = 'ZorviName'"));
-    if (db.errorCode() != 0) return std::nullopt;
-    const QString set = column.field(QStringLiteral("cs"));
-    const QString collation = column.field(QStringLiteral("co"));
+    const std::optional<charsets::ColumnCollation> column =
+        charsets::columnCollation(db, QStringLiteral("ZorviOperatorTable"), QStringLiteral("ZorviName"));
+    if (!column) return std::nullopt;
+    const QString& set = column->characterSet;
+    const QString& collation = column->collation;
     if (set.compare(QLatin1String("utf8mb4"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("TRIM(") + decodedBy(db, QStringLiteral("ZorviName")) + QLatin1Char(')');
     QString counterpart = QStringLiteral("utf8mb4_bin");  // a column of bytes compares them
-    if (isPlainName(set) && isPlainName(collation) && collation.startsWith(set + QLatin1Char('_'))) {
+    if (charsets::isPlainName(set) && charsets::isPlainName(collation) &&
+        collation.startsWith(set + QLatin1Char('_'))) {
         const QString named = QStringLiteral("utf8mb4") + collation.mid(set.size());
         RecordSet known = db.select(
             QStringLiteral("SELECT COLLATION_NAME AS co FROM information_schema.COLLATIONS WHERE COLLATION_NAME = ") +

@@ -315,15 +315,11 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                     return TxStep::Rollback;
                 }
             }
-            a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                               a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(userid) +
-                               QStringLiteral(" LOCK IN SHARE MODE"));
-            if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+            std::optional<QString> own;
+            if (!lockRow(month, userid, own)) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
             const int day = day1.toInt();
             const int daysInMonth = static_cast<int>(a->getDaysofMonth(month));
-            const QString own = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-            if (!published || day < 1 || day > daysInMonth || day > own.size() ||
-                !swaprules::isPlanMark(own.at(day - 1))) {
+            if (!published || day < 1 || day > daysInMonth || !swaprules::holdsDuty(own, day)) {
                 sent = Sent::NotValid;
                 return TxStep::Rollback;
             }
@@ -335,16 +331,14 @@ Sent sendRequest(const QString& code, const QString& month, const QString& useri
                     sent = Sent::NotValid;
                     return TxStep::Rollback;
                 }
-                if (wanted <= own.size() && swaprules::isPlanMark(own.at(wanted - 1))) {
+                if (swaprules::holdsDuty(own, wanted)) {
                     sent = Sent::OwnOnWantedDay;
                     return TxStep::Rollback;
                 }
-                a->rss = db.select(QStringLiteral("SELECT * FROM ZorviScheduleTable WHERE ZorviYearMonth = ") +
-                                   a->q(month) + QStringLiteral(" AND ZorviID = ") + a->q(addressee) +
-                                   QStringLiteral(" LOCK IN SHARE MODE"));
-                if (db.errorCode() != 0) return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
-                const QString partner = a->rss.eof() ? QString() : a->setSQLin(field(a->rss, "ZorviBidding"));
-                if (wanted > partner.size() || !swaprules::isPlanMark(partner.at(wanted - 1))) {
+                std::optional<QString> partner;
+                if (!lockRow(month, addressee, partner))
+                    return tx.fail(QStringLiteral("Error getting Zorvi Schedule data."));
+                if (!swaprules::holdsDuty(partner, wanted)) {
                     sent = Sent::PartnerOffDay;
                     return TxStep::Rollback;
                 }
